@@ -1,0 +1,2 @@
+-- placeholder: replaced by the accounts schema
+SELECT 1;
