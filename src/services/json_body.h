@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// A JSON object whose members keep the order in which they were added. The service reads bodies
+// by key, but every request goes out in one fixed, documented key order so that the same change
+// always produces the same bytes; QJsonObject sorts its keys and cannot promise that.
+class JsonBody {
+public:
+    JsonBody& add(const QString& key, const QJsonValue& value);
+    // Appends every member of `other` after the members already here.
+    JsonBody& append(const JsonBody& other);
+
+    bool isEmpty() const { return m_members.isEmpty(); }
+    QList<QPair<QString, QJsonValue>> members() const { return m_members; }
+
+    // Compact JSON text, e.g. {"title":"Milk","category":null}.
+    QByteArray toJson() const;
+
+private:
+    QList<QPair<QString, QJsonValue>> m_members;
+};
