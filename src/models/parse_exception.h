@@ -9,7 +9,5 @@
 class ParseException : public std::runtime_error {
 public:
     explicit ParseException(const QString& message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+        : std::runtime_error(message.toStdString()) {}
 };

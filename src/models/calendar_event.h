@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+// A busy block from one of the user's calendar feeds, shown beside the tasks in the planner.
+class CalendarEvent {
+    Q_GADGET
+    Q_PROPERTY(QString summary READ summary CONSTANT)
+    Q_PROPERTY(QDateTime startsAt READ startsAt CONSTANT)
+    Q_PROPERTY(QDateTime endsAt READ endsAt CONSTANT)
+    Q_PROPERTY(QString colourHex READ colourHex CONSTANT)
+    Q_PROPERTY(QString colour READ colourName CONSTANT)
+
+public:
+    CalendarEvent() = default;
+
+    // Throws ParseException on a field of the wrong JSON type, and when "starts_at" or "ends_at"
+    // is missing or not a date-time.
+    static CalendarEvent fromJson(const QJsonObject& json);
+
+    // "Busy" when the feed gave no summary or only white space.
+    QString summary() const { return m_summary; }
+    // Both keep the zone their text names: UTC for a text with "Z" or an offset, local time for a
+    // text without. The planner turns them into local time itself.
+    QDateTime startsAt() const { return m_startsAt; }
+    QDateTime endsAt() const { return m_endsAt; }
+    QString colourHex() const { return m_colourHex; }
+    // 0xAARRGGBB; violet 0xFF8B5CF6 when `colourHex` is not a hexadecimal number.
+    quint32 colour() const;
+
+private:
+    QString colourName() const;
+
+    QString m_summary = QStringLiteral("Busy");
+    QDateTime m_startsAt;
+    QDateTime m_endsAt;
+    QString m_colourHex = QStringLiteral("#8b5cf6");
+};
+
+Q_DECLARE_METATYPE(CalendarEvent)

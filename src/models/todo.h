@@ -1,0 +1,127 @@
+#pragma once
+
+#include "attachment.h"
+#include "reminder.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// Hour and minute of a task's due time, as read from its text. Values are not range-checked: a
+// time of "25:00" gives hour 25, which the planning rules carry over into the next day.
+struct DueTimeParts {
+    int hour = 0;
+    int minute = 0;
+    friend bool operator==(const DueTimeParts&, const DueTimeParts&) = default;
+};
+
+// A task as the service sends it. Immutable: a change is made on the service and the task is
+// replaced by the next answer. Dates and date-times use an invalid value for "none".
+class Todo {
+    Q_GADGET
+    Q_PROPERTY(int id READ id CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString notes READ notes CONSTANT)
+    Q_PROPERTY(QVariant category READ categoryOrNull CONSTANT)
+    Q_PROPERTY(QVariant categoryName READ categoryNameOrNull CONSTANT)
+    Q_PROPERTY(QVariant categoryColor READ categoryColorOrNull CONSTANT)
+    Q_PROPERTY(int priority READ priority CONSTANT)
+    Q_PROPERTY(QString priorityLabel READ priorityLabel CONSTANT)
+    Q_PROPERTY(QDate dueDate READ dueDate CONSTANT)
+    Q_PROPERTY(QVariant dueTime READ dueTimeOrNull CONSTANT)
+    Q_PROPERTY(bool completed READ completed CONSTANT)
+    Q_PROPERTY(bool autoComplete READ autoComplete CONSTANT)
+    Q_PROPERTY(QVariant estimatedMinutes READ estimatedMinutesOrNull CONSTANT)
+    Q_PROPERTY(QString access READ access CONSTANT)
+    Q_PROPERTY(bool isShared READ isShared CONSTANT)
+    Q_PROPERTY(QVariant ownerName READ ownerNameOrNull CONSTANT)
+    Q_PROPERTY(QVariantList reminders READ reminderList CONSTANT)
+    Q_PROPERTY(QVariantList attachments READ attachmentList CONSTANT)
+    Q_PROPERTY(bool canEdit READ canEdit CONSTANT)
+    Q_PROPERTY(bool isMine READ isMine CONSTANT)
+    Q_PROPERTY(QDateTime dueAt READ dueAt CONSTANT)
+    Q_PROPERTY(QVariant dueTimeLabel READ dueTimeLabelOrNull CONSTANT)
+    Q_PROPERTY(QString categoryColorValue READ categoryColorValueName CONSTANT)
+
+public:
+    Todo() = default;
+
+    // Throws ParseException when a key holds a value of the wrong JSON type, or when "id" or
+    // "title" is missing. Absent keys count as null and take their defaults.
+    static Todo fromJson(const QJsonObject& json);
+
+    int id() const { return m_id; }
+    QString title() const { return m_title; }
+    QString notes() const { return m_notes; }
+    std::optional<int> category() const { return m_category; }
+    std::optional<QString> categoryName() const { return m_categoryName; }
+    std::optional<QString> categoryColor() const { return m_categoryColor; }
+    int priority() const { return m_priority; }
+    QString priorityLabel() const { return m_priorityLabel; }
+    // The due day; invalid when the task has none.
+    QDate dueDate() const { return m_dueDate; }
+    bool hasDueDate() const { return m_dueDate.isValid(); }
+    // "HH:MM" or "HH:MM:SS" as sent; never empty when set.
+    std::optional<QString> dueTime() const { return m_dueTime; }
+    bool completed() const { return m_completed; }
+    bool autoComplete() const { return m_autoComplete; }
+    std::optional<int> estimatedMinutes() const { return m_estimatedMinutes; }
+    QString access() const { return m_access; }
+    bool isShared() const { return m_isShared; }
+    std::optional<QString> ownerName() const { return m_ownerName; }
+    QList<Reminder> reminders() const { return m_reminders; }
+    QList<Attachment> attachments() const { return m_attachments; }
+
+    bool canEdit() const;
+    bool isMine() const;
+    // The local due moment; invalid unless both the due date and the due time are set. An hour
+    // that is not a number reads as 0 here (compare dueTimeParts).
+    QDateTime dueAt() const;
+    // None without a due time, and also when its hour is not a number.
+    std::optional<DueTimeParts> dueTimeParts() const;
+    // The due time cut to "HH:MM"; none without a due time.
+    std::optional<QString> dueTimeLabel() const;
+    // The group colour as 0xAARRGGBB, grey 0xFF94A3B8 when it is not a hexadecimal number.
+    quint32 categoryColorValue() const;
+
+    Todo copyWith(bool completed) const;
+
+private:
+    QVariant categoryOrNull() const;
+    QVariant categoryNameOrNull() const;
+    QVariant categoryColorOrNull() const;
+    QVariant dueTimeOrNull() const;
+    QVariant estimatedMinutesOrNull() const;
+    QVariant ownerNameOrNull() const;
+    QVariant dueTimeLabelOrNull() const;
+    QVariantList reminderList() const;
+    QVariantList attachmentList() const;
+    QString categoryColorValueName() const;
+
+    int m_id = 0;
+    QString m_title;
+    QString m_notes;
+    std::optional<int> m_category;
+    std::optional<QString> m_categoryName;
+    std::optional<QString> m_categoryColor;
+    int m_priority = 2;
+    QString m_priorityLabel = QStringLiteral("Medium");
+    QDate m_dueDate;
+    std::optional<QString> m_dueTime;
+    bool m_completed = false;
+    bool m_autoComplete = false;
+    std::optional<int> m_estimatedMinutes;
+    QString m_access = QStringLiteral("owner");
+    bool m_isShared = false;
+    std::optional<QString> m_ownerName;
+    QList<Reminder> m_reminders;
+    QList<Attachment> m_attachments;
+};
+
+Q_DECLARE_METATYPE(Todo)

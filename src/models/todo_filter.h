@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+// The filter of the task list, in the order the filter pills show them.
+namespace TodoFilters {
+Q_NAMESPACE
+enum class TodoFilter { all, today, active, completed };
+Q_ENUM_NS(TodoFilter)
+} // namespace TodoFilters
+
+using TodoFilter = TodoFilters::TodoFilter;
