@@ -1,0 +1,59 @@
+#include "config.h"
+
+#include "build_config.h"
+
+#include <QHostAddress>
+
+namespace {
+
+QString& currentApiBase() {
+    static QString base = QStringLiteral(BRENU_DEFAULT_API_BASE);
+    return base;
+}
+
+QString withoutTrailingSlashes(QString text) {
+    while (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    return text;
+}
+
+bool isLoopbackHost(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+} // namespace
+
+QString AppConfig::apiBase() {
+    return currentApiBase();
+}
+
+QString AppConfig::apiUrl() {
+    return currentApiBase() + QStringLiteral("/api");
+}
+
+QString AppConfig::domainSuffix() {
+    // "https://api.brenu.app" shows as "brenu" followed by ".app".
+    const QString host = QUrl(QStringLiteral(BRENU_DEFAULT_API_BASE)).host();
+    const qsizetype dot = host.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : host.mid(dot);
+}
+
+bool AppConfig::setApiBase(const QString& origin) {
+    const QString base = withoutTrailingSlashes(origin.trimmed());
+    if (!isAcceptableApiBase(QUrl(base)))
+        return false;
+    currentApiBase() = base;
+    return true;
+}
+
+bool AppConfig::isAcceptableApiBase(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+}

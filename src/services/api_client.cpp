@@ -1,0 +1,214 @@
+#include "services/api_client.h"
+
+#include "config.h"
+#include "models/parse_exception.h"
+#include "platform/secure_storage.h"
+#include "services/api_client_decoding.h"
+#include "services/api_exception.h"
+
+#include <QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString accessKey = QStringLiteral("brenu_access");
+const QString refreshKey = QStringLiteral("brenu_refresh");
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+using ReplyPointer = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+// A file name goes into a quoted header parameter; a quote or line break in it must not be able to
+// end the parameter or the header.
+QString quotedFileName(QString name) {
+    name.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    name.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+int defaultPort(const QUrl& url) {
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+} // namespace
+
+ApiClient::ApiClient(const QUrl& apiUrl, SecureStorage* storage, QObject* parent)
+    : QObject(parent)
+    , m_apiUrl(apiUrl)
+    , m_storage(storage)
+    , m_network(new QNetworkAccessManager(this)) {
+    if (!AppConfig::isAcceptableApiBase(apiUrl))
+        throw std::invalid_argument("The service address must be https, or http to this machine");
+    // The service's own answers are never redirected; a redirect must not carry the token elsewhere.
+    m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+ApiClient::~ApiClient() = default;
+
+QUrl ApiClient::_uri(const QString& path) const {
+    return QUrl(m_apiUrl.toString(QUrl::StripTrailingSlash) + path);
+}
+
+QNetworkRequest ApiClient::_headers(const QUrl& url, bool auth) const {
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (auth && m_access)
+        request.setRawHeader("Authorization", "Bearer " + m_access->toUtf8());
+    return request;
+}
+
+QCoro::Task<ApiClient::Answer> ApiClient::_await(QNetworkReply* rawReply) {
+    ReplyPointer reply(rawReply);
+    co_await reply.get();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw TransportException(reply->errorString());
+    co_return Answer{status.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                     reply->readAll()};
+}
+
+QCoro::Task<ApiClient::Answer> ApiClient::_dispatch(QString method, QString path, bool auth,
+                                                    std::optional<QByteArray> body) {
+    const QNetworkRequest request = _headers(_uri(path), auth);
+    const QByteArray payload = body.value_or(QByteArray());
+    QNetworkReply* reply = nullptr;
+    if (method == QLatin1String("POST"))
+        reply = m_network->post(request, payload);
+    else if (method == QLatin1String("PATCH") || method == QLatin1String("DELETE"))
+        reply = m_network->sendCustomRequest(request, method.toLatin1(), payload);
+    else
+        reply = m_network->get(request);
+    co_return co_await _await(reply);
+}
+
+QCoro::Task<QJsonValue> ApiClient::_send(QString method, QString path, std::optional<QByteArray> body,
+                                         bool auth, bool retry) {
+    const Answer answer = co_await _dispatch(method, path, auth, body);
+    if (answer.status == 401 && auth && retry && m_refresh) {
+        if (co_await _refreshAccess())
+            co_return co_await _send(method, path, body, auth, false);
+    }
+    co_return api_decoding::decodeResponse(answer.status, answer.contentType, answer.body);
+}
+
+QCoro::Task<QJsonValue> ApiClient::get(QString path) {
+    co_return co_await _send(QStringLiteral("GET"), path, std::nullopt, true, true);
+}
+
+QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<QByteArray> body, bool auth) {
+    co_return co_await _send(QStringLiteral("POST"), path, body, auth, true);
+}
+
+QCoro::Task<QJsonValue> ApiClient::patch(QString path, QByteArray body) {
+    co_return co_await _send(QStringLiteral("PATCH"), path, body, true, true);
+}
+
+QCoro::Task<QJsonValue> ApiClient::del(QString path) {
+    co_return co_await _send(QStringLiteral("DELETE"), path, std::nullopt, true, true);
+}
+
+QCoro::Task<bool> ApiClient::_refreshAccess() {
+    try {
+        QNetworkRequest request(_uri(QStringLiteral("/auth/token/refresh/")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{QStringLiteral("refresh"), m_refresh.value_or(QString())}})
+                .toJson(QJsonDocument::Compact);
+        const Answer answer = co_await _await(m_network->post(request, body));
+        if (answer.status == 200) {
+            const QJsonValue value =
+                api_decoding::parseJson(api_decoding::bodyText(answer.contentType, answer.body));
+            const QJsonValue access = value[QLatin1String("access")];
+            const QJsonValue refresh = value[QLatin1String("refresh")];
+            if (access.isString() && (refresh.isString() || refresh.isUndefined() || refresh.isNull())) {
+                co_await saveTokens(access.toString(),
+                                    refresh.isString() ? std::optional(refresh.toString()) : std::nullopt);
+                co_return true;
+            }
+            qDebug() << "Token renewal failed: the answer carries no usable tokens";
+        } else {
+            qDebug() << "Token renewal failed: HTTP" << answer.status;
+        }
+    } catch (const std::exception& error) {
+        qDebug().noquote() << "Token renewal failed:" << error.what();
+    }
+    co_await clearTokens();
+    co_return false;
+}
+
+QCoro::Task<ApiClient::Answer> ApiClient::_postFile(QString path, QByteArray bytes, QString filename) {
+    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart file;
+    file.setHeader(
+        QNetworkRequest::ContentDispositionHeader,
+        QString(QStringLiteral("form-data; name=\"file\"; filename=") + quotedFileName(filename)).toUtf8());
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    file.setBody(bytes);
+    form->append(file);
+
+    QNetworkRequest request(_uri(path));
+    if (m_access)
+        request.setRawHeader("Authorization", "Bearer " + m_access->toUtf8());
+    QNetworkReply* reply = m_network->post(request, form);
+    form->setParent(reply);
+    co_return co_await _await(reply);
+}
+
+QCoro::Task<QJsonValue> ApiClient::upload(QString path, QByteArray bytes, QString filename, bool retry) {
+    const Answer answer = co_await _postFile(path, bytes, filename);
+    if (answer.status == 401 && retry && m_refresh) {
+        if (co_await _refreshAccess())
+            co_return co_await upload(path, bytes, filename, false);
+    }
+    co_return api_decoding::decodeResponse(answer.status, answer.contentType, answer.body);
+}
+
+bool ApiClient::isSameOriginAsService(const QUrl& url) const {
+    return url.scheme().compare(m_apiUrl.scheme(), Qt::CaseInsensitive) == 0 &&
+           url.host().compare(m_apiUrl.host(), Qt::CaseInsensitive) == 0 &&
+           defaultPort(url) == defaultPort(m_apiUrl);
+}
+
+QCoro::Task<QByteArray> ApiClient::fetchBytes(QUrl url, bool retry) {
+    QNetworkRequest request(url);
+    const bool sendsToken = m_access && isSameOriginAsService(url);
+    if (sendsToken)
+        request.setRawHeader("Authorization", "Bearer " + m_access->toUtf8());
+    const Answer answer = co_await _await(m_network->get(request));
+    if (answer.status == 401 && retry && m_refresh && isSameOriginAsService(url)) {
+        if (co_await _refreshAccess())
+            co_return co_await fetchBytes(url, false);
+    }
+    if (answer.status < 200 || answer.status > 299)
+        throw ApiException(QStringLiteral("Could not fetch that file."));
+    co_return answer.body;
+}
+
+QCoro::Task<> ApiClient::loadTokens() {
+    m_access = co_await m_storage->read(accessKey);
+    m_refresh = co_await m_storage->read(refreshKey);
+}
+
+QCoro::Task<> ApiClient::saveTokens(QString access, std::optional<QString> refresh) {
+    m_access = access;
+    co_await m_storage->write(accessKey, access);
+    if (refresh) {
+        m_refresh = refresh;
+        co_await m_storage->write(refreshKey, *refresh);
+    }
+}
+
+QCoro::Task<> ApiClient::clearTokens() {
+    m_access.reset();
+    m_refresh.reset();
+    co_await m_storage->remove(accessKey);
+    co_await m_storage->remove(refreshKey);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class SecureStorage;
+
+// The one door to the service. Builds every request from one base address, carries the bearer
+// token, turns answers into JSON values and failed answers into ApiException (a sentence for the
+// user), renews an expired access token once per request, and keeps both tokens in the keychain.
+//
+// Failures: ApiException for answers outside 200..299, TransportException when no answer came,
+// ParseException when the answer is not JSON. Nothing is caught here.
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    // `apiUrl` is the service's base address followed by "/api". Throws std::invalid_argument for an
+    // address that would send tokens in the clear over a network (see AppConfig::isAcceptableApiBase).
+    ApiClient(const QUrl& apiUrl, SecureStorage* storage, QObject* parent = nullptr);
+    ~ApiClient() override;
+
+    QUrl apiUrl() const { return m_apiUrl; }
+    std::optional<QString> access() const { return m_access; }
+    std::optional<QString> refresh() const { return m_refresh; }
+
+    // `path` is the part after apiUrl, such as "/todos/?category=3". Bodies are finished JSON text,
+    // so callers decide the order of keys. The result is the decoded JSON value, or an undefined
+    // QJsonValue for an empty body.
+    QCoro::Task<QJsonValue> get(QString path);
+    QCoro::Task<QJsonValue> post(QString path, std::optional<QByteArray> body = std::nullopt,
+                                 bool auth = true);
+    QCoro::Task<QJsonValue> patch(QString path, QByteArray body);
+    QCoro::Task<QJsonValue> del(QString path);
+
+    // A multipart form with one part "file".
+    QCoro::Task<QJsonValue> upload(QString path, QByteArray bytes, QString filename, bool retry = true);
+    // The bytes at an absolute address (an attachment's url). The token goes along only when the
+    // address has the service's own origin, so a link elsewhere never sees it.
+    QCoro::Task<QByteArray> fetchBytes(QUrl url, bool retry = true);
+
+    QCoro::Task<> loadTokens();
+    // A renewal answer may come without a refresh token: the old one is then kept.
+    QCoro::Task<> saveTokens(QString access, std::optional<QString> refresh);
+    QCoro::Task<> clearTokens();
+
+private:
+    struct Answer {
+        int status = 0;
+        QByteArray contentType;
+        QByteArray body;
+    };
+
+    QUrl _uri(const QString& path) const;
+    QNetworkRequest _headers(const QUrl& url, bool auth) const;
+    QCoro::Task<Answer> _dispatch(QString method, QString path, bool auth, std::optional<QByteArray> body);
+    QCoro::Task<QJsonValue> _send(QString method, QString path, std::optional<QByteArray> body, bool auth,
+                                  bool retry);
+    QCoro::Task<Answer> _postFile(QString path, QByteArray bytes, QString filename);
+    QCoro::Task<bool> _refreshAccess();
+    QCoro::Task<Answer> _await(QNetworkReply* reply);
+
+    bool isSameOriginAsService(const QUrl& url) const;
+
+    QUrl m_apiUrl;
+    SecureStorage* m_storage;
+    QNetworkAccessManager* m_network;
+    std::optional<QString> m_access;
+    std::optional<QString> m_refresh;
+};
