@@ -1,22 +1,117 @@
-#include <httplib.h>
-#include <cstdio>
-#include <string>
+#include "app.h"
+#include "config.h"
+#include "server_app.h"
 
-// Placeholder until the real server lands: binds, prints its port, refuses everything with 401.
-int main(int argc, char** argv)
-{
-    std::string host = "127.0.0.1";
-    int port = 0;
-    for (int i = 1; i + 1 < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--host") host = argv[++i];
-        else if (a == "--port") port = std::stoi(argv[++i]);
+#include <httplib.h>
+#include <sodium.h>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if __has_include("ics_import.h")
+#include "ics_import.h"
+#define BRENU_HAS_ICS_IMPORT 1
+#endif
+#if __has_include("seed_demo.h")
+#include "seed_demo.h"
+#define BRENU_HAS_SEED_DEMO 1
+#endif
+
+namespace {
+
+void printUsage() {
+    std::fprintf(stderr,
+                 "usage: brenu-server --data DIR [--host HOST] [--port N] [--access-ttl SECONDS]\n"
+                 "                    [--refresh-ttl SECONDS] [--max-upload-bytes N] [--public-base URL]\n"
+                 "                    [--seed-demo [--demo-email E] [--demo-password P]]\n"
+                 "       brenu-server import-ics --data DIR --user EMAIL --feed NAME FILE.ics\n");
+}
+
+// Blocks SIGINT and SIGTERM in every thread (the worker threads inherit the mask), then waits for
+// them on one thread of our own, where stopping the server is safe.
+std::thread watchForStopSignals(httplib::Server& server) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return std::thread([&server, signals] {
+        int received = 0;
+        sigwait(&signals, &received);
+        std::fprintf(stderr, "Stopping on signal %d\n", received);
+        server.stop();
+    });
+}
+
+int runServer(const std::vector<std::string>& args) {
+    Config config;
+    try {
+        config = parseConfig(args);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "brenu-server: %s\n", error.what());
+        printUsage();
+        return 2;
     }
+
+    App app(config);
+    if (config.seedDemo) {
+#ifdef BRENU_HAS_SEED_DEMO
+        auto db = app.db();
+        seedDemo(*db, app.config());
+#else
+        std::fprintf(stderr, "brenu-server: this build has no demo data\n");
+        return 2;
+#endif
+    }
+
     httplib::Server server;
-    server.Get(".*", [](const httplib::Request&, httplib::Response& res) { res.status = 401; });
-    int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) return 1;
-    std::printf("brenu-server listening on %s:%d\n", host.c_str(), bound);
+    configureServer(server, app);
+    const int port = config.port == 0 ? server.bind_to_any_port(config.host)
+                                      : (server.bind_to_port(config.host, config.port) ? config.port : -1);
+    if (port <= 0) {
+        std::fprintf(stderr, "brenu-server: cannot listen on %s:%d\n", config.host.c_str(), config.port);
+        return 1;
+    }
+    app.setBoundPort(port);
+
+    auto stopper = watchForStopSignals(server);
+    std::printf("brenu-server listening on %s:%d\n", config.host.c_str(), port);
     std::fflush(stdout);
-    server.listen_after_bind();
+    const bool clean = server.listen_after_bind();
+    // The signal thread may still be waiting when listening failed; the process ends regardless.
+    stopper.detach();
+    return clean ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (sodium_init() < 0) {
+        std::fprintf(stderr, "brenu-server: libsodium could not start\n");
+        return 1;
+    }
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (!args.empty() && args.front() == "import-ics") {
+#ifdef BRENU_HAS_ICS_IMPORT
+            return runImportIcs(std::vector<std::string>(args.begin() + 1, args.end()));
+#else
+            std::fprintf(stderr, "brenu-server: this build cannot import calendar files\n");
+            return 2;
+#endif
+        }
+        if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
+            printUsage();
+            return 0;
+        }
+        return runServer(args);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "brenu-server: %s\n", error.what());
+        return 1;
+    }
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Database;
+struct Config;
+
+// A long random text, URL-safe, from the system's secure random source.
+std::string randomToken(std::size_t bytes = 32);
+
+// What is stored in place of a token: its SHA-256 digest (raw bytes).
+std::string tokenDigest(const std::string& token);
+
+std::string hashPassword(const std::string& password);
+bool verifyPassword(const std::string& hash, const std::string& password);
+
+struct TokenPair {
+    std::string access;
+    std::string refresh;
+};
+
+// Issues a fresh access and refresh token for the account.
+TokenPair issueTokens(Database& db, const Config& config, std::int64_t userId);
+
+// The account an unexpired access token belongs to.
+std::optional<std::int64_t> userForAccessToken(Database& db, const std::string& token);
+
+// Spends a refresh token: it stops working, and a new pair is issued for its account.
+// Nothing when the token is unknown, already spent or expired.
+std::optional<TokenPair> rotateRefreshToken(Database& db, const Config& config, const std::string& refresh);

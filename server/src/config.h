@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Everything the command line can change. Defaults are the production values.
+struct Config {
+    std::string dataDir;
+    std::string host = "127.0.0.1";
+    int port = 8000;
+    std::int64_t accessTtlSeconds = 15 * 60;           // 0 is allowed: tokens are born expired
+    std::int64_t refreshTtlSeconds = 30LL * 24 * 3600; // 30 days
+    std::int64_t maxUploadBytes = 25LL * 1024 * 1024;
+    std::string publicBase; // empty: http://HOST:PORT as actually bound
+    bool seedDemo = false;
+    std::string demoEmail = "demo@brenu.app";
+    std::string demoPassword = "brenu-demo";
+
+    std::string databasePath() const { return dataDir + "/brenu.sqlite3"; }
+};
+
+// Parses the server's options (everything after the program name, subcommand removed).
+// Throws std::invalid_argument with a one-line reason on an unknown option or a bad value.
+Config parseConfig(const std::vector<std::string>& args);
+
+// Reads "--name value" pairs that a subcommand accepts; unknown options throw std::invalid_argument.
+// Positional arguments are returned in order in `positional`.
+struct ParsedOptions {
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> positional;
+    std::optional<std::string> value(const std::string& name) const;
+};
+ParsedOptions parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
+                           const std::vector<std::string>& flagOptions = {});

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+// A refusal that reaches the client as a status and a JSON body. Handlers throw these; the one
+// exception handler of the server (see server_app.cpp) writes them out.
+class HttpError : public std::runtime_error {
+public:
+    HttpError(int status, nlohmann::json body)
+        : std::runtime_error("http " + std::to_string(status))
+        , m_status(status)
+        , m_body(std::move(body)) {}
+    int status() const { return m_status; }
+    const nlohmann::json& body() const { return m_body; }
+
+private:
+    int m_status;
+    nlohmann::json m_body;
+};
+
+// 400 for one field: {"field": ["sentence"]}.
+inline HttpError fieldError(const std::string& field, const std::string& sentence) {
+    return HttpError(400, {{field, nlohmann::json::array({sentence})}});
+}
+
+// 400 about the request as a whole: {"detail": "sentence"}.
+inline HttpError badRequest(const std::string& sentence) {
+    return HttpError(400, {{"detail", sentence}});
+}
+
+inline HttpError unauthorized(const std::string& sentence = "Your session expired. Please log in again.") {
+    return HttpError(401, {{"detail", sentence}});
+}
+
+inline HttpError forbidden(const std::string& sentence) {
+    return HttpError(403, {{"detail", sentence}});
+}
+
+// Something that does not exist, or that belongs to someone else: the client cannot tell which.
+inline HttpError notFound(const std::string& sentence = "Not found.") {
+    return HttpError(404, {{"detail", sentence}});
+}
+
+inline HttpError payloadTooLarge(const std::string& sentence) {
+    return HttpError(413, {{"detail", sentence}});
+}
+
+inline HttpError tooManyRequests(const std::string& sentence) {
+    return HttpError(429, {{"detail", sentence}});
+}

@@ -1,2 +1,0 @@
-#include "migrations_data.h"
-int brenuMigrationCount() { return static_cast<int>(std::size(kMigrations)); }

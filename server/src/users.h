@@ -1,0 +1,25 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Database;
+
+// The account record as the client reads it.
+nlohmann::json userJson(Database& db, std::int64_t userId);
+
+// The name shown to other people: the name, else the user name, else the e-mail address.
+std::string displayName(Database& db, std::int64_t userId);
+
+// Refusals of account fields, shared by sign-up and profile changes. Each returns the cleaned value.
+std::string checkedEmail(const std::string& raw);
+std::optional<std::string> checkedUsername(const std::string& raw); // nothing for an empty name
+std::string checkedName(const std::string& raw);
+void checkPassword(const std::string& password);
+
+// 400 when another account (not `exceptUserId`) already uses the address or the user name.
+void requireEmailFree(Database& db, const std::string& email, std::int64_t exceptUserId = 0);
+void requireUsernameFree(Database& db, const std::string& username, std::int64_t exceptUserId = 0);
