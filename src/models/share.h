@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parse_exception.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parse_exception.h"
+
 #include "attachment.h"
 #include "reminder.h"
 
