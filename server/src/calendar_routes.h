@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace httplib {
+class Server;
+}
+class App;
+
+// GET /api/calendar-events/?from=YYYY-MM-DD&to=YYYY-MM-DD
+void registerCalendarRoutes(httplib::Server& server, App& app);
+
+// Midnight UTC of a "YYYY-MM-DD" text that names a real day, in seconds since 1970.
+std::optional<std::int64_t> parseCalendarDate(std::string_view text);
