@@ -1,0 +1,73 @@
+#include "services/todo_service.h"
+
+#include "models/json_reader.h"
+#include "services/api_client.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+QJsonObject requireObject(const QJsonValue& answer, const char* what) {
+    if (!answer.isObject())
+        throw ParseException(QStringLiteral("Expected %1 as a JSON object").arg(QLatin1String(what)));
+    return answer.toObject();
+}
+
+} // namespace
+
+// None of these touches `this` after its first co_await, so a service that goes away while a
+// request is out leaves nothing dangling.
+
+QCoro::Task<QList<Todo>> TodoService::fetchTodos(std::optional<int> categoryId) {
+    const QJsonValue answer = co_await m_api->get(todo_requests::todosPath(categoryId));
+    co_return recordsFromJsonArray<Todo>(answer, "task");
+}
+
+QCoro::Task<QList<Category>> TodoService::fetchCategories() {
+    const QJsonValue answer = co_await m_api->get(todo_requests::categoriesPath());
+    co_return recordsFromJsonArray<Category>(answer, "group");
+}
+
+QCoro::Task<QList<CalendarEvent>> TodoService::fetchEvents(QDateTime from, QDateTime to) {
+    const QJsonValue answer = co_await m_api->get(todo_requests::eventsPath(from, to));
+    const QJsonValue events = requireObject(answer, "the events answer").value(QLatin1String("events"));
+    if (events.isNull() || events.isUndefined())
+        co_return QList<CalendarEvent>{};
+    co_return recordsFromJsonArray<CalendarEvent>(events, "event");
+}
+
+QCoro::Task<Todo> TodoService::createTodo(NewTodo todo) {
+    const QJsonValue answer = co_await m_api->post(todo_requests::todosPath(std::nullopt),
+                                                   todo_requests::createTodoBody(todo).toJson());
+    co_return Todo::fromJson(requireObject(answer, "the new task"));
+}
+
+QCoro::Task<Todo> TodoService::updateTodo(int id, TodoChanges changes) {
+    const QJsonValue answer =
+        co_await m_api->patch(todo_requests::todoPath(id), todo_requests::updateTodoBody(changes).toJson());
+    co_return Todo::fromJson(requireObject(answer, "the changed task"));
+}
+
+QCoro::Task<> TodoService::deleteTodo(int id) {
+    co_await m_api->del(todo_requests::todoPath(id));
+}
+
+QCoro::Task<Category> TodoService::createCategory(QString name, QString color, std::optional<int> parent) {
+    const QJsonValue answer = co_await m_api->post(
+        todo_requests::categoriesPath(), todo_requests::createCategoryBody(name, color, parent).toJson());
+    co_return Category::fromJson(requireObject(answer, "the new group"));
+}
+
+QCoro::Task<Attachment> TodoService::attach(int todoId, QByteArray bytes, QString filename) {
+    const QJsonValue answer = co_await m_api->upload(todo_requests::attachmentsPath(todoId), bytes, filename);
+    co_return Attachment::fromJson(requireObject(answer, "the new attachment"));
+}
+
+QCoro::Task<> TodoService::removeAttachment(int id) {
+    co_await m_api->del(todo_requests::attachmentPath(id));
+}
+
+QCoro::Task<QByteArray> TodoService::downloadAttachment(Attachment attachment) {
+    co_return co_await m_api->fetchBytes(QUrl(attachment.url()));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "models/attachment.h"
+#include "models/calendar_event.h"
+#include "models/category.h"
+#include "models/todo.h"
+#include "services/todo_requests.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class ApiClient;
+
+// One operation per task, group, event and attachment endpoint, turning answers into records.
+// Stateless besides the client it talks through, and it catches nothing: ApiException,
+// TransportException and ParseException reach the caller, which words them.
+class TodoService {
+public:
+    explicit TodoService(ApiClient* api)
+        : m_api(api) {}
+
+    // All tasks, or only those of one group.
+    QCoro::Task<QList<Todo>> fetchTodos(std::optional<int> categoryId = std::nullopt);
+    QCoro::Task<QList<Category>> fetchCategories();
+    // Events of the whole local days from `from` to `to`.
+    QCoro::Task<QList<CalendarEvent>> fetchEvents(QDateTime from, QDateTime to);
+
+    QCoro::Task<Todo> createTodo(NewTodo todo);
+    QCoro::Task<Todo> updateTodo(int id, TodoChanges changes);
+    QCoro::Task<> deleteTodo(int id);
+
+    // `parent` is none for a top-level group.
+    QCoro::Task<Category> createCategory(QString name, QString color, std::optional<int> parent);
+
+    QCoro::Task<Attachment> attach(int todoId, QByteArray bytes, QString filename);
+    QCoro::Task<> removeAttachment(int id);
+    QCoro::Task<QByteArray> downloadAttachment(Attachment attachment);
+
+private:
+    ApiClient* m_api;
+};
