@@ -47,7 +47,8 @@ QDateTime addCalendarDays(const QDateTime& moment, int days) {
     const QDateTime local = moment.toLocalTime();
     const QTime time = local.time();
     const QDate day = local.date().addDays(days);
-    if (time == QTime(0, 0))
+    // A day that starts later than 00:00 (clocks skipped midnight) still steps from start to start.
+    if (local == localMidnight(local.date()))
         return localMidnight(day);
     return resolveLocal(day, time);
 }

@@ -1,0 +1,247 @@
+#include "schedule_week.h"
+
+#include "local_time.h"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <vector>
+
+namespace {
+
+const int defaultTaskMinutes = 30;
+const int allDayDeadlineHour = 17;
+const qint64 longestEventMinutes = qint64(1) << 30;
+
+TaskWindow eventWindow(const CalendarEvent& event) {
+    const QDateTime start = event.startsAt().toLocalTime();
+    const QDateTime end = event.endsAt().toLocalTime();
+    const qint64 minutes = std::clamp<qint64>(start.msecsTo(end) / 60000, 1, longestEventMinutes);
+    return TaskWindow(start, end, int(minutes), false, false);
+}
+
+// The running item is the one that ends soonest; on a tie the earlier candidate (tasks before
+// events, each in input order) wins.
+struct RunningPick {
+    std::optional<PlacedTask> item;
+    int dayIndex = -1; // where the item was placed in a timed list, to read its lanes later
+    int count = 0;
+
+    void offer(const PlacedTask& candidate, int placedDay) {
+        ++count;
+        if (!item || candidate.window().end() < item->window().end()) {
+            item = candidate;
+            dayIndex = placedDay;
+        }
+    }
+};
+
+bool sameItem(const PlacedTask& a, const PlacedTask& b) {
+    if (a.window().start() != b.window().start() || a.window().end() != b.window().end())
+        return false;
+    if (a.todo() && b.todo())
+        return a.todo()->id() == b.todo()->id();
+    if (a.event() && b.event())
+        return a.event()->summary() == b.event()->summary();
+    return false;
+}
+
+void sortAllDay(QList<PlacedTask>& allDay) {
+    std::stable_sort(allDay.begin(), allDay.end(), [](const PlacedTask& a, const PlacedTask& b) {
+        const bool aDone = a.todo() && a.todo()->completed();
+        const bool bDone = b.todo() && b.todo()->completed();
+        if (aDone != bDone)
+            return !aDone;
+        return a.window().end() < b.window().end();
+    });
+}
+
+bool sortedByStart(const QList<PlacedTask>& items) {
+    return std::is_sorted(items.begin(), items.end(), [](const PlacedTask& a, const PlacedTask& b) {
+        return a.window().start() < b.window().start();
+    });
+}
+
+// First fit by scanning every lane: the plain rule, used only when the items are not in start order.
+int spreadByScanning(QList<PlacedTask>& cluster) {
+    std::vector<QDateTime> laneEnds;
+    for (PlacedTask& item : cluster) {
+        const auto free = std::find_if(laneEnds.begin(), laneEnds.end(),
+                                       [&](const QDateTime& end) { return end <= item.window().start(); });
+        if (free == laneEnds.end()) {
+            item.setLane(int(laneEnds.size()));
+            laneEnds.push_back(item.window().end());
+        } else {
+            item.setLane(int(free - laneEnds.begin()));
+            *free = item.window().end();
+        }
+    }
+    return int(laneEnds.size());
+}
+
+// The same first fit in n log n: with starts in order, a lane that is free at one item's start
+// stays free for every later item until it is reused, so free lanes can be kept in a min-heap
+// of indexes and busy lanes in a min-heap of ends.
+int spreadInStartOrder(QList<PlacedTask>& cluster) {
+    using BusyLane = std::pair<qint64, int>; // end in ms since epoch, lane index
+    std::priority_queue<BusyLane, std::vector<BusyLane>, std::greater<>> busy;
+    std::priority_queue<int, std::vector<int>, std::greater<>> free;
+    int opened = 0;
+    for (PlacedTask& item : cluster) {
+        const qint64 start = item.window().start().toMSecsSinceEpoch();
+        while (!busy.empty() && busy.top().first <= start) {
+            free.push(busy.top().second);
+            busy.pop();
+        }
+        int lane;
+        if (free.empty()) {
+            lane = opened++;
+        } else {
+            lane = free.top();
+            free.pop();
+        }
+        item.setLane(lane);
+        busy.emplace(item.window().end().toMSecsSinceEpoch(), lane);
+    }
+    return opened;
+}
+
+} // namespace
+
+std::optional<TaskWindow> windowFor(const Todo& todo) {
+    if (!todo.hasDueDate())
+        return std::nullopt;
+    const std::optional<DueTimeParts> parts = todo.dueTimeParts();
+    const QDateTime end = parts ? localDateTime(todo.dueDate(), parts->hour, parts->minute)
+                                : localDateTime(todo.dueDate(), allDayDeadlineHour, 0);
+    const int minutes = todo.estimatedMinutes().value_or(defaultTaskMinutes);
+    const QDateTime start = end.addSecs(-qint64(minutes) * 60);
+    return TaskWindow(start, end, minutes, !parts, !todo.estimatedMinutes());
+}
+
+namespace internal {
+
+void _spread(QList<PlacedTask>& cluster) {
+    const int lanes = sortedByStart(cluster) ? spreadInStartOrder(cluster) : spreadByScanning(cluster);
+    for (PlacedTask& item : cluster)
+        item.setLanes(lanes);
+}
+
+} // namespace internal
+
+void packDay(QList<PlacedTask>& timed) {
+    std::stable_sort(timed.begin(), timed.end(), [](const PlacedTask& a, const PlacedTask& b) {
+        if (a.window().start() != b.window().start())
+            return a.window().start() < b.window().start();
+        return a.window().end() < b.window().end();
+    });
+
+    // Clusters are runs of the sorted list; each is spread in a list of its own and copied back.
+    qsizetype clusterBegin = 0;
+    QDateTime clusterEnd;
+    auto spreadRun = [&timed](qsizetype begin, qsizetype end) {
+        if (end - begin == 1) {
+            timed[begin].setLane(0);
+            timed[begin].setLanes(1);
+            return;
+        }
+        QList<PlacedTask> cluster = timed.mid(begin, end - begin);
+        internal::_spread(cluster);
+        std::move(cluster.begin(), cluster.end(), timed.begin() + begin);
+    };
+    for (qsizetype i = 0; i < timed.size(); ++i) {
+        const TaskWindow& window = timed[i].window();
+        if (i > clusterBegin && window.start() >= clusterEnd) {
+            spreadRun(clusterBegin, i);
+            clusterBegin = i;
+            clusterEnd = QDateTime();
+        }
+        if (!clusterEnd.isValid() || window.end() > clusterEnd)
+            clusterEnd = window.end();
+    }
+    if (clusterBegin < timed.size())
+        spreadRun(clusterBegin, timed.size());
+}
+
+WeekPlan buildWeek(const QList<Todo>& todos, const QDateTime& firstDay, const QList<CalendarEvent>& events,
+                   const QDateTime& now, int days, bool showWeekend) {
+    const int dayCount = std::max(days, 1);
+    const QDate firstDate = firstDay.toLocalTime().date();
+
+    QList<QDateTime> dates;
+    std::vector<bool> shown;
+    std::vector<QList<PlacedTask>> timed(dayCount);
+    std::vector<QList<PlacedTask>> allDay(dayCount);
+    for (int i = 0; i < dayCount; ++i) {
+        const QDateTime date = addCalendarDays(firstDay, i);
+        dates.append(date);
+        shown.push_back(showWeekend || dayCount < 2 || date.date().dayOfWeek() < 6);
+    }
+    const QDateTime rangeEnd = addCalendarDays(firstDay, dayCount);
+    // The index of the day on show with this calendar date, or -1.
+    auto shownDayOf = [&](QDate date) {
+        const qint64 index = firstDate.daysTo(date);
+        return index >= 0 && index < dayCount && shown[size_t(index)] ? int(index) : -1;
+    };
+
+    QList<Todo> undated;
+    int deadlines = 0;
+    RunningPick running;
+
+    for (const Todo& todo : todos) {
+        const std::optional<TaskWindow> window = windowFor(todo);
+        if (!window) {
+            if (!todo.completed())
+                undated.append(todo);
+            continue;
+        }
+        const QDateTime due = localMidnight(todo.dueDate());
+        const bool inRange = due >= firstDay && due < rangeEnd;
+        if (!inRange) {
+            if (window->contains(now))
+                running.offer(PlacedTask(todo, *window), -1);
+            continue;
+        }
+        if (!todo.completed())
+            ++deadlines;
+        const int day = shownDayOf(todo.dueDate());
+        if (day < 0)
+            continue;
+        PlacedTask placed(todo, *window);
+        if (window->contains(now))
+            running.offer(placed, window->allDay() ? -1 : day);
+        (window->allDay() ? allDay : timed)[size_t(day)].append(std::move(placed));
+    }
+
+    for (const CalendarEvent& event : events) {
+        const TaskWindow window = eventWindow(event);
+        const int day = shownDayOf(window.end().date());
+        if (day < 0)
+            continue;
+        PlacedTask placed(event, window);
+        if (window.contains(now))
+            running.offer(placed, day);
+        timed[size_t(day)].append(std::move(placed));
+    }
+
+    QList<DayPlan> plans;
+    for (int i = 0; i < dayCount; ++i) {
+        if (!shown[size_t(i)])
+            continue;
+        packDay(timed[size_t(i)]);
+        sortAllDay(allDay[size_t(i)]);
+        if (running.dayIndex == i) {
+            // The running item was copied before packing; take its lanes from the packed day.
+            for (const PlacedTask& item : timed[size_t(i)]) {
+                if (sameItem(item, *running.item)) {
+                    running.item = item;
+                    break;
+                }
+            }
+        }
+        plans.append(DayPlan(dates[i], std::move(timed[size_t(i)]), std::move(allDay[size_t(i)])));
+    }
+
+    const int moreRunning = running.count > 0 ? running.count - 1 : 0;
+    return WeekPlan(std::move(plans), std::move(undated), deadlines, std::move(running.item), moreRunning);
+}
