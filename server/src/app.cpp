@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "attachment_store.h"
 #include "auth_tokens.h"
 #include "http_error.h"
 #include "migrations.h"
@@ -41,6 +42,8 @@ App::App(Config config)
     , m_publicBase(m_config.publicBase)
     , m_db(prepareDataDir(m_config)) {
     applyMigrations(m_db);
+    // Files whose rows went away while the server was down (or mid-request) are cleaned up now.
+    removeDeletedAttachmentFiles(m_db, m_config.dataDir);
 }
 
 void App::setBoundPort(int port) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The checked values of a task's fields as a request gives them. For each field: not given, or
+// given with a value, where the value may be "none" (JSON null) for fields that can be cleared.
+struct TodoFields {
+    std::optional<std::string> title;
+    std::optional<std::string> notes;
+    std::optional<std::optional<std::int64_t>> category;
+    std::optional<std::int64_t> priority;
+    std::optional<std::optional<std::string>> dueDate;
+    std::optional<std::optional<std::string>> dueTime;
+    std::optional<std::optional<std::int64_t>> estimatedMinutes;
+    std::optional<bool> autoComplete;
+    std::optional<bool> completed;
+    std::optional<std::vector<std::int64_t>> reminderTimes; // unix milliseconds
+};
+
+// Reads and checks every task field in `body` (type, range, format); 400 on the first bad one.
+// Whether a group id may be used is the caller's question.
+TodoFields readTodoFields(const nlohmann::json& body);
