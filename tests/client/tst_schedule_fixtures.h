@@ -32,7 +32,7 @@ inline Todo taskBetween(int id, QDate day, QTime start, QTime end) {
 }
 
 // Times are written without a zone (local) unless `text` carries one.
-inline CalendarEvent event(const QString& summary, const QString& startsAt, const QString& endsAt) {
+inline CalendarEvent calendarEvent(const QString& summary, const QString& startsAt, const QString& endsAt) {
     return CalendarEvent::fromJson(
         QJsonObject{{"id", 1}, {"summary", summary}, {"starts_at", startsAt}, {"ends_at", endsAt}});
 }
