@@ -1,0 +1,257 @@
+// Files on tasks: upload, download, removal, the size limit, hostile names and who may do what.
+#include "server_test_client.h"
+
+#include <QDir>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+// Sends one multipart upload the way the client does: a single part "file" of generic bytes.
+Reply upload(const TestServer& server, const std::string& access, std::int64_t todoId,
+             const std::string& filename, const std::string& bytes) {
+    httplib::Client client(server.host().toStdString(), server.port());
+    httplib::Headers headers;
+    if (!access.empty())
+        headers.emplace("Authorization", "Bearer " + access);
+    const httplib::MultipartFormDataItems items{{"file", bytes, filename, "application/octet-stream"}};
+    Reply reply;
+    if (auto result =
+            client.Post(("/api/todos/" + std::to_string(todoId) + "/attachments/").c_str(), headers, items)) {
+        reply.status = result->status;
+        reply.text = result->body;
+        reply.body = json::parse(result->body, nullptr, false);
+        if (reply.body.is_discarded())
+            reply.body = nullptr;
+    }
+    return reply;
+}
+
+// GET of an absolute attachment address, with or without a token.
+httplib::Result download(const TestServer& server, const std::string& url, const std::string& access) {
+    const std::string prefix = server.baseUrl().toStdString();
+    if (url.rfind(prefix, 0) != 0)
+        qFatal("attachment url %s is not on this server", url.c_str());
+    httplib::Client client(server.host().toStdString(), server.port());
+    httplib::Headers headers;
+    if (!access.empty())
+        headers.emplace("Authorization", "Bearer " + access);
+    return client.Get(url.substr(prefix.size()).c_str(), headers);
+}
+
+std::int64_t createTodo(ApiSession& session, const std::string& title) {
+    auto reply = session.post("/todos/", {{"title", title}});
+    if (reply.status != 201)
+        qFatal("could not create a task: %s", describe(reply).constData());
+    return reply.body["id"].get<std::int64_t>();
+}
+
+QStringList storedFiles(const TestServer& server) {
+    return QDir(server.dataDir() + "/attachments").entryList(QDir::Files);
+}
+
+// Gives `userId` an accepted read share of the task, straight in the database, as if invited.
+void shareForReading(const TestServer& server, std::int64_t ownerId, std::int64_t todoId, std::int64_t userId,
+                     const std::string& email) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open((server.dataDir() + "/brenu.sqlite3").toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* insert = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(
+                 db,
+                 "INSERT INTO shares (owner_id, todo_id, email, user_id, access, status, invite_token,"
+                 " created_at) VALUES (?1, ?2, ?3, ?4, 'read', 'active', 'test-token', 0)",
+                 -1, &insert, nullptr),
+             SQLITE_OK);
+    sqlite3_bind_int64(insert, 1, ownerId);
+    sqlite3_bind_int64(insert, 2, todoId);
+    sqlite3_bind_text(insert, 3, email.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert, 4, userId);
+    QCOMPARE(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+class AttachmentsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void uploadDownloadDelete() {
+        TestServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+        ApiSession ada(server);
+        EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
+        const auto todoId = createTodo(ada, "Quarterly report");
+        const std::string bytes("%PDF-1.4\n\0\x01\x02 binary", 20);
+
+        auto created = upload(server, ada.access, todoId, "Report Q3.pdf", bytes);
+        EXPECT_STATUS(created, 201);
+        QCOMPARE(created.body["name"], json("Report Q3.pdf"));
+        QCOMPARE(created.body["size_bytes"], json(20));
+        QCOMPARE(created.body["size_label"], json("20 B"));
+        QCOMPARE(created.body["content_type"], json("application/pdf"));
+        const std::string url = created.body["url"].get<std::string>();
+        QVERIFY2(url.rfind(server.baseUrl().toStdString() + "/", 0) == 0, url.c_str());
+
+        // The task answer lists it.
+        auto todo = ada.get("/todos/" + std::to_string(todoId) + "/");
+        EXPECT_STATUS(todo, 200);
+        QCOMPARE(todo.body["attachments"].size(), std::size_t(1));
+        QCOMPARE(todo.body["attachments"][0], created.body);
+
+        auto file = download(server, url, ada.access);
+        QVERIFY(file);
+        QCOMPARE(file->status, 200);
+        QCOMPARE(file->body, bytes);
+        // (httplib's client percent-decodes header values, so only the plain part is compared here.)
+        QVERIFY(file->get_header_value("Content-Disposition")
+                    .rfind("attachment; filename=\"Report Q3.pdf\"", 0) == 0);
+        QCOMPARE(file->get_header_value("X-Content-Type-Options"), std::string("nosniff"));
+        QCOMPARE(file->get_header_value("Content-Type"), std::string("application/pdf"));
+        QCOMPARE(storedFiles(server).size(), 1);
+
+        EXPECT_STATUS(ada.del("/attachments/" + std::to_string(created.body["id"].get<std::int64_t>()) + "/"),
+                      204);
+        QCOMPARE(download(server, url, ada.access)->status, 404);
+        QVERIFY(storedFiles(server).isEmpty());
+        QCOMPARE(ada.get("/todos/" + std::to_string(todoId) + "/").body["attachments"], json::array());
+    }
+
+    void deletingTheTaskRemovesItsFiles() {
+        TestServer server;
+        ApiSession ada(server);
+        EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
+        const auto doomed = createTodo(ada, "Doomed");
+        const auto kept = createTodo(ada, "Kept");
+        EXPECT_STATUS(upload(server, ada.access, doomed, "a.txt", "first"), 201);
+        EXPECT_STATUS(upload(server, ada.access, doomed, "b.txt", "second"), 201);
+        auto survivor = upload(server, ada.access, kept, "c.txt", "third");
+        EXPECT_STATUS(survivor, 201);
+        QCOMPARE(storedFiles(server).size(), 3);
+
+        EXPECT_STATUS(ada.del("/todos/" + std::to_string(doomed) + "/"), 204);
+        QCOMPARE(storedFiles(server).size(), 1);
+        QCOMPARE(download(server, survivor.body["url"].get<std::string>(), ada.access)->body,
+                 std::string("third"));
+    }
+
+    void hostileNames_data() {
+        QTest::addColumn<QByteArray>("uploaded");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("climbing out") << QByteArray("../../etc/passwd") << QByteArray("passwd");
+        QTest::newRow("both slashes") << QByteArray("a/b\\c.txt") << QByteArray("c.txt");
+        QTest::newRow("only dots") << QByteArray("..") << QByteArray("file");
+        QTest::newRow("quote and tab") << QByteArray("say \"hi\"\t.txt") << QByteArray("say \"hi\".txt");
+    }
+    void hostileNames() {
+        QFETCH(QByteArray, uploaded);
+        QFETCH(QByteArray, kept);
+        TestServer server;
+        ApiSession ada(server);
+        EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
+        const auto todoId = createTodo(ada, "Task");
+        auto created = upload(server, ada.access, todoId, uploaded.toStdString(), "payload");
+        EXPECT_STATUS(created, 201);
+        QCOMPARE(QByteArray::fromStdString(created.body["name"].get<std::string>()), kept);
+        // The bytes sit under a server-chosen name inside the attachments folder, nowhere else.
+        const QStringList files = storedFiles(server);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(files.front()).hasMatch());
+        QVERIFY(!QFile::exists(server.dataDir() + "/passwd"));
+        auto file = download(server, created.body["url"].get<std::string>(), ada.access);
+        const std::string disposition = file->get_header_value("Content-Disposition");
+        QVERIFY(disposition.find_first_of("\r\n/\\") == std::string::npos);
+        QVERIFY(disposition.rfind("attachment; filename=\"", 0) == 0);
+    }
+
+    // A line break in the name would split the part's headers; the upload must still land
+    // safely or be refused, never write outside the folder or break the answer headers.
+    void lineBreakInName() {
+        TestServer server;
+        ApiSession ada(server);
+        EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
+        const auto todoId = createTodo(ada, "Task");
+        auto created = upload(server, ada.access, todoId, "evil\r\nX-Injected: 1.txt", "payload");
+        if (created.status == 201) {
+            const std::string name = created.body["name"].get<std::string>();
+            QVERIFY2(name.find_first_of("\r\n") == std::string::npos, name.c_str());
+            auto file = download(server, created.body["url"].get<std::string>(), ada.access);
+            QVERIFY(!file->has_header("X-Injected"));
+        } else {
+            EXPECT_STATUS(created, 400);
+            QVERIFY(storedFiles(server).isEmpty());
+        }
+    }
+
+    void sizeLimit() {
+        TestServer server({"--max-upload-bytes", "1000"});
+        ApiSession ada(server);
+        EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
+        const auto todoId = createTodo(ada, "Task");
+
+        EXPECT_STATUS(upload(server, ada.access, todoId, "fits.bin", std::string(1000, 'x')), 201);
+        auto over = upload(server, ada.access, todoId, "over.bin", std::string(1001, 'x'));
+        EXPECT_STATUS(over, 413);
+        QVERIFY(over.body["detail"].is_string());
+        // Far beyond the limit the body is refused before it is read in full, still with a sentence.
+        auto huge = upload(server, ada.access, todoId, "huge.bin", std::string(300 * 1024, 'x'));
+        EXPECT_STATUS(huge, 413);
+        QVERIFY(huge.body["detail"].is_string());
+        QCOMPARE(storedFiles(server).size(), 1);
+    }
+
+    void accessRules() {
+        TestServer server;
+        ApiSession ada(server);
+        ApiSession eve(server);
+        ApiSession reader(server);
+        EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
+        EXPECT_STATUS(eve.signUp("eve@example.com", "eve"), 201);
+        EXPECT_STATUS(reader.signUp("rita@example.com", "rita"), 201);
+        const auto todoId = createTodo(ada, "Private");
+        auto created = upload(server, ada.access, todoId, "secret.txt", "top secret");
+        EXPECT_STATUS(created, 201);
+        const std::string url = created.body["url"].get<std::string>();
+        const std::string path =
+            "/attachments/" + std::to_string(created.body["id"].get<std::int64_t>()) + "/";
+
+        // Without a token: 401 and never the bytes.
+        auto anonymous = download(server, url, "");
+        QCOMPARE(anonymous->status, 401);
+        QVERIFY(anonymous->body.find("top secret") == std::string::npos);
+        QCOMPARE(download(server, url, "not-a-token")->status, 401);
+        EXPECT_STATUS(upload(server, "", todoId, "x.txt", "x"), 401);
+
+        // Someone else's task looks like no task at all.
+        auto foreign = download(server, url, eve.access);
+        QCOMPARE(foreign->status, 404);
+        QVERIFY(foreign->body.find("top secret") == std::string::npos);
+        EXPECT_STATUS(upload(server, eve.access, todoId, "x.txt", "x"), 404);
+        EXPECT_STATUS(eve.del(path), 404);
+
+        // Read access downloads but neither adds nor removes.
+        shareForReading(server, ada.user["id"].get<std::int64_t>(), todoId,
+                        reader.user["id"].get<std::int64_t>(), "rita@example.com");
+        QCOMPARE(download(server, url, reader.access)->body, std::string("top secret"));
+        EXPECT_STATUS(upload(server, reader.access, todoId, "x.txt", "x"), 403);
+        EXPECT_STATUS(reader.del(path), 403);
+
+        QCOMPARE(storedFiles(server).size(), 1);
+        QCOMPARE(download(server, url, ada.access)->status, 200);
+    }
+
+    void uploadWithoutAFilePart() {
+        TestServer server;
+        ApiSession ada(server);
+        EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
+        const auto todoId = createTodo(ada, "Task");
+        auto reply = ada.post("/todos/" + std::to_string(todoId) + "/attachments/", {{"file", "nope"}});
+        EXPECT_STATUS(reply, 400);
+        QVERIFY(!fieldSentence(reply, "file").empty());
+        EXPECT_STATUS(upload(server, ada.access, 999999, "x.txt", "x"), 404);
+    }
+};
+
+QTEST_GUILESS_MAIN(AttachmentsTest)
+#include "tst_attachments.moc"
