@@ -108,6 +108,13 @@ void refreshSession(RequestContext& ctx) {
     const auto body = ctx.jsonBody();
     const auto refresh = requiredString(body, "refresh", "Send the refresh token.");
     auto db = ctx.app.db();
+    if (ctx.app.config().keepRefreshToken) {
+        const auto access = accessForRefreshToken(*db, ctx.app.config(), refresh);
+        if (!access)
+            throw unauthorized();
+        ctx.sendJson({{"access", *access}});
+        return;
+    }
     const auto tokens = rotateRefreshToken(*db, ctx.app.config(), refresh);
     if (!tokens)
         throw unauthorized();

@@ -80,3 +80,15 @@ std::optional<TokenPair> rotateRefreshToken(Database& db, const Config& config, 
     });
     return pair;
 }
+
+std::optional<std::string> accessForRefreshToken(Database& db, const Config& config,
+                                                 const std::string& refresh) {
+    const auto userId = db.scalar(
+        "SELECT user_id FROM auth_tokens WHERE token_hash = ? AND kind = 'refresh' AND expires_at > ?",
+        tokenDigest(refresh), nowMs());
+    if (!userId)
+        return std::nullopt;
+    const auto access = randomToken();
+    storeToken(db, access, "access", *userId, nowMs() + config.accessTtlSeconds * 1000);
+    return access;
+}

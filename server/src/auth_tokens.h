@@ -29,4 +29,8 @@ std::optional<std::int64_t> userForAccessToken(Database& db, const std::string& 
 
 // Spends a refresh token: it stops working, and a new pair is issued for its account.
 // Nothing when the token is unknown, already spent or expired.
+// With --keep-refresh-token: a new access token for a valid refresh token, which stays valid.
+std::optional<std::string> accessForRefreshToken(Database& db, const Config& config,
+                                                 const std::string& refresh);
+
 std::optional<TokenPair> rotateRefreshToken(Database& db, const Config& config, const std::string& refresh);

@@ -52,7 +52,7 @@ Config parseConfig(const std::vector<std::string>& args) {
         parseOptions(args,
                      {"--data", "--host", "--port", "--access-ttl", "--refresh-ttl", "--max-upload-bytes",
                       "--public-base", "--demo-email", "--demo-password"},
-                     {"--seed-demo"});
+                     {"--seed-demo", "--keep-refresh-token"});
     if (!parsed.positional.empty())
         throw std::invalid_argument("unexpected argument " + parsed.positional.front());
 
@@ -77,7 +77,9 @@ Config parseConfig(const std::vector<std::string>& args) {
             config.publicBase = value;
             while (!config.publicBase.empty() && config.publicBase.back() == '/')
                 config.publicBase.pop_back();
-        } else if (name == "--seed-demo")
+        } else if (name == "--keep-refresh-token")
+            config.keepRefreshToken = true;
+        else if (name == "--seed-demo")
             config.seedDemo = true;
         else if (name == "--demo-email")
             config.demoEmail = value;

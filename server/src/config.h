@@ -14,6 +14,9 @@ struct Config {
     std::int64_t refreshTtlSeconds = 30LL * 24 * 3600; // 30 days
     std::int64_t maxUploadBytes = 25LL * 1024 * 1024;
     std::string publicBase; // empty: http://HOST:PORT as actually bound
+    // Renewal answers only a new access token and leaves the refresh token valid; lets client tests
+    // exercise a server that does not rotate refresh tokens.
+    bool keepRefreshToken = false;
     bool seedDemo = false;
     std::string demoEmail = "demo@brenu.app";
     std::string demoPassword = "brenu-demo";

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -15,11 +16,20 @@ using SteadyClock = std::chrono::steady_clock;
 // httplib runs pre-routing, the handler and the logger for one request on the same worker thread.
 thread_local SteadyClock::time_point requestStarted;
 
+// Public pages are addressed by their secret token; the log names only the kind of page.
+std::string loggablePath(const std::string& path) {
+    for (const char* prefix : {"/p/", "/invite/"}) {
+        if (path.rfind(prefix, 0) == 0)
+            return std::string(prefix) + "[token]";
+    }
+    return path;
+}
+
 void logLine(const httplib::Request& req, const httplib::Response& res) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - requestStarted).count();
     // The path without its query string: queries may carry ids we do not need in the log.
-    std::fprintf(stderr, "%s %s %d %lldms\n", req.method.c_str(), req.path.c_str(), res.status,
+    std::fprintf(stderr, "%s %s %d %lldms\n", req.method.c_str(), loggablePath(req.path).c_str(), res.status,
                  static_cast<long long>(ms));
 }
 
@@ -38,7 +48,7 @@ void answerFailure(const httplib::Request& req, httplib::Response& res, std::exc
                      error.what());
         writeJson(res, 500, {{"detail", "Something went wrong on the server."}});
     } catch (...) {
-        std::fprintf(stderr, "Request %s %s failed\n", req.method.c_str(), req.path.c_str());
+        std::fprintf(stderr, "Request %s %s failed\n", req.method.c_str(), loggablePath(req.path).c_str());
         writeJson(res, 500, {{"detail", "Something went wrong on the server."}});
     }
 }

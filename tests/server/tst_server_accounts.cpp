@@ -153,6 +153,20 @@ private slots:
         EXPECT_STATUS(alice.post("/auth/token/refresh/", {{"refresh", alice.refresh}}), 200);
     }
 
+    void keptRefreshTokensStayValid() {
+        TestServer server({"--keep-refresh-token"});
+        ApiSession alice(server);
+        EXPECT_STATUS(alice.signUp("alice@example.com", "alice"), 201);
+        for (int round = 0; round < 2; ++round) {
+            auto renewed = alice.post("/auth/token/refresh/", {{"refresh", alice.refresh}});
+            EXPECT_STATUS(renewed, 200);
+            QVERIFY(renewed.body["access"].is_string());
+            QVERIFY(!renewed.body.contains("refresh"));
+            alice.access = renewed.body["access"];
+            EXPECT_STATUS(alice.get("/auth/me/"), 200);
+        }
+    }
+
     void profileChanges() {
         TestServer server;
         ApiSession alice(server), bob(server);
