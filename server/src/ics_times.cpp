@@ -18,9 +18,12 @@ icaltimetype resolveZone(icalcomponent* component, icalproperty* property, icalt
         if (icalcomponent_isa(c) == ICAL_VCALENDAR_COMPONENT)
             zone = icalcomponent_get_timezone(c, tzid);
     }
-    if (!zone)
+    // libical reads unknown zone names as files under the zone database; a name that climbs out of
+    // it ("../../etc/x") must not choose which file the server opens.
+    const bool staysInZoneDatabase = std::string_view(tzid).find("..") == std::string_view::npos;
+    if (!zone && staysInZoneDatabase)
         zone = icaltimezone_get_builtin_timezone_from_tzid(tzid);
-    if (!zone)
+    if (!zone && staysInZoneDatabase)
         zone = icaltimezone_get_builtin_timezone(tzid);
     if (zone)
         time.zone = zone;

@@ -125,6 +125,23 @@ private slots:
         QCOMPARE(result.skipped, 1);
     }
 
+    // A TZID is only ever a name in the zone database, never a way to open another file.
+    void zoneNamesDoNotLeaveTheZoneDatabase() {
+        const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
+                                 "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Tokyo\r\n"
+                                 "DTSTART;TZID=Asia/Tokyo:20261005T100000\r\nEND:VEVENT\r\n"
+                                 "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:Climbing\r\n"
+                                 "DTSTART;TZID=../../../../usr/share/zoneinfo/Asia/Tokyo:20261005T100000\r\n"
+                                 "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        const IcsReadResult result = readIcsEvents(text, kYear2026);
+        const IcsEvent* tokyo = findBySummary(result.events, "Tokyo");
+        const IcsEvent* climbing = findBySummary(result.events, "Climbing");
+        QVERIFY(tokyo && climbing);
+        QCOMPARE(wire(tokyo->start, *tokyo), std::string("2026-10-05T01:00:00Z"));
+        QVERIFY(climbing->floating);
+        QCOMPARE(wire(climbing->start, *climbing), std::string("2026-10-05T10:00:00"));
+    }
+
     void textThatIsNoCalendarIsRefused() {
         QVERIFY_THROWS_EXCEPTION(IcsError, readIcsEvents("just some words", kYear2026));
         QVERIFY_THROWS_EXCEPTION(IcsError, readIcsEvents("", kYear2026));
