@@ -92,7 +92,12 @@ int runImportIcs(const std::vector<std::string>& args) {
         const std::string text = readWholeFile(parsed.positional.front());
         Config config;
         config.dataDir = *dataDir;
-        std::filesystem::create_directories(config.dataDir);
+        // A mistyped folder should be reported, not turned into a new, empty server.
+        if (!std::filesystem::exists(config.databasePath())) {
+            std::fprintf(stderr, "brenu-server import-ics: %s holds no brenu-server data\n",
+                         dataDir->c_str());
+            return 1;
+        }
         Database db(config.databasePath());
         applyMigrations(db);
         const auto userId = db.scalar("SELECT id FROM users WHERE email = ?1", *email);

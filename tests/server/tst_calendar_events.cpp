@@ -215,6 +215,15 @@ private slots:
         QCOMPARE(importFeed(*m_server, "ada@example.com", "Work", "calendar_single_events.ics",
                             {"--colour", "red"}) == 0,
                  false);
+        // A mistyped data folder is reported, not created.
+        QTemporaryDir scratch;
+        const QString typo = scratch.path() + "/typo";
+        QProcess process;
+        process.start(TestServer::serverPath(), {"import-ics", "--data", typo, "--user", "ada@example.com",
+                                                 "--feed", "Work", dataFile("calendar_replacement.ics")});
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY(process.exitCode() != 0);
+        QVERIFY(!QFileInfo::exists(typo));
         // Nothing of the failed imports replaced the feed.
         auto reply = m_ada->get("/calendar-events/?from=2026-03-10&to=2026-03-10");
         QVERIFY(eventNamed(reply, "Call with Ada"));
