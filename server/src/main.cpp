@@ -1,5 +1,7 @@
 #include "app.h"
 #include "config.h"
+#include "ics_import.h"
+#include "seed_demo.h"
 #include "server_app.h"
 
 #include <httplib.h>
@@ -12,15 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#if __has_include("ics_import.h")
-#include "ics_import.h"
-#define BRENU_HAS_ICS_IMPORT 1
-#endif
-#if __has_include("seed_demo.h")
-#include "seed_demo.h"
-#define BRENU_HAS_SEED_DEMO 1
-#endif
 
 namespace {
 
@@ -61,13 +54,8 @@ int runServer(const std::vector<std::string>& args) {
 
     App app(config);
     if (config.seedDemo) {
-#ifdef BRENU_HAS_SEED_DEMO
         auto db = app.db();
         seedDemo(*db, app.config());
-#else
-        std::fprintf(stderr, "brenu-server: this build has no demo data\n");
-        return 2;
-#endif
     }
 
     httplib::Server server;
@@ -98,14 +86,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (!args.empty() && args.front() == "import-ics") {
-#ifdef BRENU_HAS_ICS_IMPORT
+        if (!args.empty() && args.front() == "import-ics")
             return runImportIcs(std::vector<std::string>(args.begin() + 1, args.end()));
-#else
-            std::fprintf(stderr, "brenu-server: this build cannot import calendar files\n");
-            return 2;
-#endif
-        }
         if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
             printUsage();
             return 0;
