@@ -40,6 +40,8 @@ bool tooManyFailures(Database& db, const std::string& accountKey) {
 
 void recordFailure(Database& db, const std::string& accountKey) {
     const auto now = nowMs();
+    // Names that stopped failing long ago need no row; this keeps the table as small as the attack.
+    db.run("DELETE FROM sign_in_failures WHERE window_started_at + ? <= ?", kFailureWindowMs, now);
     db.run("INSERT INTO sign_in_failures (account_key, failures, window_started_at) VALUES (?, 1, ?) "
            "ON CONFLICT (account_key) DO UPDATE SET "
            "failures = CASE WHEN window_started_at + ? > ? THEN failures + 1 ELSE 1 END, "

@@ -87,15 +87,22 @@ void createTodo(RequestContext& ctx) {
 }
 
 // A task may move only between groups of its own owner that the user may add to; keeping the
-// group it already has is always allowed (a shared task's editor sends it back unchanged).
-void checkCategoryMove(Database& db, std::int64_t userId, std::int64_t todoId, std::int64_t categoryId) {
+// group it already has is always allowed (a shared task's editor sends it back unchanged). Only
+// the owner may take a task out of its group: anyone else would lose sight of it on the spot.
+void checkCategoryMove(Database& db, std::int64_t userId, std::int64_t todoId,
+                       std::optional<std::int64_t> categoryId) {
     auto row = db.query("SELECT owner_id, category_id FROM todos WHERE id = ?", todoId);
     row.step();
     const auto ownerId = row.int64(0);
     if (row.optInt64(1) == categoryId)
         return;
-    const auto groupOwner = db.scalar("SELECT owner_id FROM categories WHERE id = ?", categoryId);
-    if (!groupOwner || *groupOwner != ownerId || categoryAccess(db, userId, categoryId) < Access::Write)
+    if (!categoryId) {
+        if (ownerId != userId)
+            throw forbidden("Only the owner can take this task out of its group.");
+        return;
+    }
+    const auto groupOwner = db.scalar("SELECT owner_id FROM categories WHERE id = ?", *categoryId);
+    if (!groupOwner || *groupOwner != ownerId || categoryAccess(db, userId, *categoryId) < Access::Write)
         throw fieldError("category", "Pick one of your groups.");
 }
 
@@ -109,8 +116,8 @@ void updateTodo(RequestContext& ctx) {
             // Column names come from the fixed list below, never from the request.
             db->run("UPDATE todos SET " + std::string(column) + " = ? WHERE id = ?", value, todoId);
         };
-        if (fields.category && *fields.category)
-            checkCategoryMove(*db, ctx.userId, todoId, **fields.category);
+        if (fields.category)
+            checkCategoryMove(*db, ctx.userId, todoId, *fields.category);
         if (fields.title)
             set("title", *fields.title);
         if (fields.notes)

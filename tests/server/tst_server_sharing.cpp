@@ -150,7 +150,9 @@ private slots:
         // The editor sends the group back unchanged; moving between Alice's groups is fine too.
         EXPECT_STATUS(h.bob.patch(dinnerPath, {{"category", h.family.body["id"]}}), 200);
         EXPECT_STATUS(h.bob.patch(dinnerPath, {{"category", h.chores.body["id"]}}), 200);
-        // But not into Bob's own group.
+        // Taking it out of the shared groups would hide it from Bob: only Alice may.
+        EXPECT_STATUS(h.bob.patch(dinnerPath, {{"category", nullptr}}), 403);
+        // Nor into Bob's own group.
         auto bobs = h.bob.post("/categories/", {{"name", "Mine"}, {"color", nullptr}, {"parent", nullptr}});
         EXPECT_STATUS(h.bob.patch(dinnerPath, {{"category", bobs.body["id"]}}), 400);
         // Nor may Bob hang his own group under Alice's.
