@@ -57,3 +57,28 @@ int minuteOfDay(const QDateTime& localMoment) {
     const QTime time = localMoment.toLocalTime().time();
     return time.hour() * 60 + time.minute();
 }
+
+qint64 LocalDayClock::msecsAt(QDate date, int hour, int minute) {
+    const qint64 totalMinutes = qint64(hour) * 60 + minute;
+    const qint64 dayShift = floorDiv(totalMinutes, 1440);
+    const int minuteInDay = int(totalMinutes - dayShift * 1440);
+    const QDate day = date.addDays(dayShift);
+
+    auto found = m_days.constFind(day);
+    if (found == m_days.constEnd()) {
+        const QDateTime start = localMidnight(day);
+        const qint64 startMs = start.toMSecsSinceEpoch();
+        const qint64 nextMs = localMidnight(day.addDays(1)).toMSecsSinceEpoch();
+        found = m_days.insert(day, Day{startMs, start.time() == QTime(0, 0) && nextMs - startMs == 86400000});
+    }
+    if (found->regular)
+        return found->startMs + qint64(minuteInDay) * 60000;
+    return localDateTime(day, minuteInDay / 60, minuteInDay % 60).toMSecsSinceEpoch();
+}
+
+qint64 LocalDayClock::msecsOf(const QDateTime& moment) {
+    if (moment.timeSpec() != Qt::LocalTime || !moment.isValid())
+        return moment.toMSecsSinceEpoch();
+    const QTime time = moment.time();
+    return msecsAt(moment.date(), time.hour(), time.minute()) + time.second() * 1000 + time.msec();
+}

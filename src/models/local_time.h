@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 
 // Local calendar arithmetic. Days are stepped in the local calendar (a step across a change of
 // daylight-saving time lasts 23 or 25 hours); only lengths are counted in exact minutes.
@@ -20,3 +21,22 @@ QDateTime addCalendarDays(const QDateTime& moment, int days);
 
 // Minutes since the local midnight that begins the moment's day (0 to 1439); seconds are dropped.
 int minuteOfDay(const QDateTime& localMoment);
+
+// Turns many local wall-clock times into instants (milliseconds since the epoch), with the same
+// result as localDateTime(...).toMSecsSinceEpoch(). Each date's midnight is looked up once; on a
+// plain 24-hour day the rest is arithmetic, and only days with a change of the clocks take the
+// slow path. Conversions through the C library are expensive (each may re-read the zone file), and
+// a plan of a thousand tasks touches only a few dozen dates.
+class LocalDayClock {
+public:
+    qint64 msecsAt(QDate date, int hour, int minute);
+    // moment.toMSecsSinceEpoch(), cheaper for a moment in local time.
+    qint64 msecsOf(const QDateTime& moment);
+
+private:
+    struct Day {
+        qint64 startMs = 0;
+        bool regular = false; // begins at 00:00 and lasts exactly 24 hours
+    };
+    QHash<QDate, Day> m_days;
+};

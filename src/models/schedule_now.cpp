@@ -25,14 +25,15 @@ QList<NowSlice> nowSlices(const QList<Todo>& todos, const QDateTime& now) {
     const qint64 horizonMs = now.addSecs(horizonSeconds).toMSecsSinceEpoch();
 
     std::vector<Candidate> candidates;
+    LocalDayClock clock;
     for (const Todo& todo : todos) {
         if (todo.completed())
             continue;
-        const std::optional<TaskWindow> window = windowFor(todo);
+        const std::optional<TaskWindow> window = windowFor(todo, clock);
         if (!window)
             continue;
-        const qint64 start = window->start().toMSecsSinceEpoch();
-        const qint64 end = window->end().toMSecsSinceEpoch();
+        const qint64 start = window->startMs();
+        const qint64 end = window->endMs();
         if (nowMs < end && start <= horizonMs)
             candidates.push_back({todo, *window, start, end});
     }

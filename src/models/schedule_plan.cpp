@@ -5,12 +5,25 @@
 #include <algorithm>
 #include <limits>
 
+TaskWindow::TaskWindow(const QDateTime& start, const QDateTime& end, int minutes, bool allDay,
+                       bool assumedLength)
+    : TaskWindow(start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch(), minutes, allDay, assumedLength) {}
+
+QDateTime TaskWindow::start() const {
+    return QDateTime::fromMSecsSinceEpoch(m_startMs, Qt::LocalTime);
+}
+
+QDateTime TaskWindow::end() const {
+    return QDateTime::fromMSecsSinceEpoch(m_endMs, Qt::LocalTime);
+}
+
 bool TaskWindow::contains(const QDateTime& moment) const {
-    return m_start <= moment && moment < m_end;
+    const qint64 ms = moment.toMSecsSinceEpoch();
+    return m_startMs <= ms && ms < m_endMs;
 }
 
 int TaskWindow::minutesLeft(const QDateTime& now) const {
-    const qint64 left = now.msecsTo(m_end);
+    const qint64 left = m_endMs - now.toMSecsSinceEpoch();
     if (left <= 0)
         return 0;
     return int(std::min<qint64>(left / 60000, std::numeric_limits<int>::max()));

@@ -25,20 +25,28 @@ class TaskWindow {
 
 public:
     TaskWindow() = default;
-    TaskWindow(QDateTime start, QDateTime end, int minutes, bool allDay, bool assumedLength)
-        : m_start(std::move(start))
-        , m_end(std::move(end))
+    TaskWindow(const QDateTime& start, const QDateTime& end, int minutes, bool allDay, bool assumedLength);
+    // From the two instants in milliseconds since the epoch.
+    TaskWindow(qint64 startMs, qint64 endMs, int minutes, bool allDay, bool assumedLength)
+        : m_startMs(startMs)
+        , m_endMs(endMs)
         , m_minutes(minutes)
         , m_allDay(allDay)
         , m_assumedLength(assumedLength) {}
 
-    QDateTime start() const { return m_start; }
-    QDateTime end() const { return m_end; }
+    // Local time. Made on each call from the stored instant: a plan holds thousands of windows and
+    // only the few on screen are ever read this way.
+    QDateTime start() const;
+    QDateTime end() const;
     int minutes() const { return m_minutes; }
     // The task has no due time: its window ends at 17:00 and it belongs to the day's all-day row.
     bool allDay() const { return m_allDay; }
     // The task has no estimate and got the default length; screens mark it as approximate.
     bool assumedLength() const { return m_assumedLength; }
+    // The same instants in milliseconds since the epoch. Ordering and overlap use these: comparing
+    // local QDateTimes asks the C library for the zone rules on every comparison.
+    qint64 startMs() const { return m_startMs; }
+    qint64 endMs() const { return m_endMs; }
 
     // start <= moment < end
     Q_INVOKABLE bool contains(const QDateTime& moment) const;
@@ -46,8 +54,8 @@ public:
     Q_INVOKABLE int minutesLeft(const QDateTime& now) const;
 
 private:
-    QDateTime m_start;
-    QDateTime m_end;
+    qint64 m_startMs = 0;
+    qint64 m_endMs = 0;
     int m_minutes = 0;
     bool m_allDay = false;
     bool m_assumedLength = false;

@@ -13,11 +13,14 @@ const int defaultTaskMinutes = 30;
 const int allDayDeadlineHour = 17;
 const qint64 longestEventMinutes = qint64(1) << 30;
 
-TaskWindow eventWindow(const CalendarEvent& event) {
-    const QDateTime start = event.startsAt().toLocalTime();
-    const QDateTime end = event.endsAt().toLocalTime();
-    const qint64 minutes = std::clamp<qint64>(start.msecsTo(end) / 60000, 1, longestEventMinutes);
-    return TaskWindow(start, end, int(minutes), false, false);
+TaskWindow eventWindow(const CalendarEvent& event, qint64 endMs, LocalDayClock& clock) {
+    const qint64 startMs = clock.msecsOf(event.startsAt());
+    const qint64 minutes = std::clamp<qint64>((endMs - startMs) / 60000, 1, longestEventMinutes);
+    return TaskWindow(startMs, endMs, int(minutes), false, false);
+}
+
+bool containsInstant(const TaskWindow& window, qint64 ms) {
+    return window.startMs() <= ms && ms < window.endMs();
 }
 
 // The running item is the one that ends soonest; on a tie the earlier candidate (tasks before
@@ -29,7 +32,7 @@ struct RunningPick {
 
     void offer(const PlacedTask& candidate, int placedDay) {
         ++count;
-        if (!item || candidate.window().end() < item->window().end()) {
+        if (!item || candidate.window().endMs() < item->window().endMs()) {
             item = candidate;
             dayIndex = placedDay;
         }
@@ -37,7 +40,7 @@ struct RunningPick {
 };
 
 bool sameItem(const PlacedTask& a, const PlacedTask& b) {
-    if (a.window().start() != b.window().start() || a.window().end() != b.window().end())
+    if (a.window().startMs() != b.window().startMs() || a.window().endMs() != b.window().endMs())
         return false;
     if (a.todo() && b.todo())
         return a.todo()->id() == b.todo()->id();
@@ -52,28 +55,28 @@ void sortAllDay(QList<PlacedTask>& allDay) {
         const bool bDone = b.todo() && b.todo()->completed();
         if (aDone != bDone)
             return !aDone;
-        return a.window().end() < b.window().end();
+        return a.window().endMs() < b.window().endMs();
     });
 }
 
 bool sortedByStart(const QList<PlacedTask>& items) {
     return std::is_sorted(items.begin(), items.end(), [](const PlacedTask& a, const PlacedTask& b) {
-        return a.window().start() < b.window().start();
+        return a.window().startMs() < b.window().startMs();
     });
 }
 
 // First fit by scanning every lane: the plain rule, used only when the items are not in start order.
 int spreadByScanning(QList<PlacedTask>& cluster) {
-    std::vector<QDateTime> laneEnds;
+    std::vector<qint64> laneEnds;
     for (PlacedTask& item : cluster) {
         const auto free = std::find_if(laneEnds.begin(), laneEnds.end(),
-                                       [&](const QDateTime& end) { return end <= item.window().start(); });
+                                       [&](qint64 end) { return end <= item.window().startMs(); });
         if (free == laneEnds.end()) {
             item.setLane(int(laneEnds.size()));
-            laneEnds.push_back(item.window().end());
+            laneEnds.push_back(item.window().endMs());
         } else {
             item.setLane(int(free - laneEnds.begin()));
-            *free = item.window().end();
+            *free = item.window().endMs();
         }
     }
     return int(laneEnds.size());
@@ -88,7 +91,7 @@ int spreadInStartOrder(QList<PlacedTask>& cluster) {
     std::priority_queue<int, std::vector<int>, std::greater<>> free;
     int opened = 0;
     for (PlacedTask& item : cluster) {
-        const qint64 start = item.window().start().toMSecsSinceEpoch();
+        const qint64 start = item.window().startMs();
         while (!busy.empty() && busy.top().first <= start) {
             free.push(busy.top().second);
             busy.pop();
@@ -101,22 +104,27 @@ int spreadInStartOrder(QList<PlacedTask>& cluster) {
             free.pop();
         }
         item.setLane(lane);
-        busy.emplace(item.window().end().toMSecsSinceEpoch(), lane);
+        busy.emplace(item.window().endMs(), lane);
     }
     return opened;
 }
 
 } // namespace
 
-std::optional<TaskWindow> windowFor(const Todo& todo) {
+std::optional<TaskWindow> windowFor(const Todo& todo, LocalDayClock& clock) {
     if (!todo.hasDueDate())
         return std::nullopt;
     const std::optional<DueTimeParts> parts = todo.dueTimeParts();
-    const QDateTime end = parts ? localDateTime(todo.dueDate(), parts->hour, parts->minute)
-                                : localDateTime(todo.dueDate(), allDayDeadlineHour, 0);
+    const qint64 endMs = parts ? clock.msecsAt(todo.dueDate(), parts->hour, parts->minute)
+                               : clock.msecsAt(todo.dueDate(), allDayDeadlineHour, 0);
     const int minutes = todo.estimatedMinutes().value_or(defaultTaskMinutes);
-    const QDateTime start = end.addSecs(-qint64(minutes) * 60);
-    return TaskWindow(start, end, minutes, !parts, !todo.estimatedMinutes());
+    const qint64 startMs = endMs - qint64(minutes) * 60000;
+    return TaskWindow(startMs, endMs, minutes, !parts, !todo.estimatedMinutes());
+}
+
+std::optional<TaskWindow> windowFor(const Todo& todo) {
+    LocalDayClock clock;
+    return windowFor(todo, clock);
 }
 
 namespace internal {
@@ -131,14 +139,14 @@ void _spread(QList<PlacedTask>& cluster) {
 
 void packDay(QList<PlacedTask>& timed) {
     std::stable_sort(timed.begin(), timed.end(), [](const PlacedTask& a, const PlacedTask& b) {
-        if (a.window().start() != b.window().start())
-            return a.window().start() < b.window().start();
-        return a.window().end() < b.window().end();
+        if (a.window().startMs() != b.window().startMs())
+            return a.window().startMs() < b.window().startMs();
+        return a.window().endMs() < b.window().endMs();
     });
 
     // Clusters are runs of the sorted list; each is spread in a list of its own and copied back.
     qsizetype clusterBegin = 0;
-    QDateTime clusterEnd;
+    qint64 clusterEnd = 0;
     auto spreadRun = [&timed](qsizetype begin, qsizetype end) {
         if (end - begin == 1) {
             timed[begin].setLane(0);
@@ -151,13 +159,13 @@ void packDay(QList<PlacedTask>& timed) {
     };
     for (qsizetype i = 0; i < timed.size(); ++i) {
         const TaskWindow& window = timed[i].window();
-        if (i > clusterBegin && window.start() >= clusterEnd) {
+        if (i > clusterBegin && window.startMs() >= clusterEnd) {
             spreadRun(clusterBegin, i);
             clusterBegin = i;
-            clusterEnd = QDateTime();
+            clusterEnd = window.endMs();
         }
-        if (!clusterEnd.isValid() || window.end() > clusterEnd)
-            clusterEnd = window.end();
+        if (i == clusterBegin || window.endMs() > clusterEnd)
+            clusterEnd = window.endMs();
     }
     if (clusterBegin < timed.size())
         spreadRun(clusterBegin, timed.size());
@@ -177,28 +185,43 @@ WeekPlan buildWeek(const QList<Todo>& todos, const QDateTime& firstDay, const QL
         dates.append(date);
         shown.push_back(showWeekend || dayCount < 2 || date.date().dayOfWeek() < 6);
     }
-    const QDateTime rangeEnd = addCalendarDays(firstDay, dayCount);
+    // The range is firstDay <= due midnight < firstDay + dayCount calendar days. A first day that is
+    // not a midnight (never the case for the screens) moves both ends on by one date.
+    const bool startsAtMidnight = firstDay == localMidnight(firstDate);
+    const QDate rangeFirst = startsAtMidnight ? firstDate : firstDate.addDays(1);
+    const QDate rangeLast = firstDate.addDays(startsAtMidnight ? dayCount - 1 : dayCount);
+    // An event belongs to the local date of its end: the date whose midnights enclose that instant.
+    // Finding it on instants spares a conversion to local time for each of thousands of events.
+    std::vector<qint64> midnightsMs;
+    for (int i = 0; i <= dayCount; ++i)
+        midnightsMs.push_back(localMidnight(firstDate.addDays(i)).toMSecsSinceEpoch());
+    auto dayIndexOfInstant = [&](qint64 ms) {
+        if (ms < midnightsMs.front() || ms >= midnightsMs.back())
+            return -1;
+        return int(std::upper_bound(midnightsMs.begin(), midnightsMs.end(), ms) - midnightsMs.begin()) - 1;
+    };
     // The index of the day on show with this calendar date, or -1.
     auto shownDayOf = [&](QDate date) {
         const qint64 index = firstDate.daysTo(date);
         return index >= 0 && index < dayCount && shown[size_t(index)] ? int(index) : -1;
     };
 
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    LocalDayClock clock;
     QList<Todo> undated;
     int deadlines = 0;
     RunningPick running;
 
     for (const Todo& todo : todos) {
-        const std::optional<TaskWindow> window = windowFor(todo);
+        const std::optional<TaskWindow> window = windowFor(todo, clock);
         if (!window) {
             if (!todo.completed())
                 undated.append(todo);
             continue;
         }
-        const QDateTime due = localMidnight(todo.dueDate());
-        const bool inRange = due >= firstDay && due < rangeEnd;
+        const bool inRange = todo.dueDate() >= rangeFirst && todo.dueDate() <= rangeLast;
         if (!inRange) {
-            if (window->contains(now))
+            if (containsInstant(*window, nowMs))
                 running.offer(PlacedTask(todo, *window), -1);
             continue;
         }
@@ -208,18 +231,20 @@ WeekPlan buildWeek(const QList<Todo>& todos, const QDateTime& firstDay, const QL
         if (day < 0)
             continue;
         PlacedTask placed(todo, *window);
-        if (window->contains(now))
+        if (containsInstant(*window, nowMs))
             running.offer(placed, window->allDay() ? -1 : day);
         (window->allDay() ? allDay : timed)[size_t(day)].append(std::move(placed));
     }
 
     for (const CalendarEvent& event : events) {
-        const TaskWindow window = eventWindow(event);
-        const int day = shownDayOf(window.end().date());
-        if (day < 0)
+        const qint64 endMs = clock.msecsOf(event.endsAt());
+        const int index = dayIndexOfInstant(endMs);
+        if (index < 0 || !shown[size_t(index)])
             continue;
+        const int day = index;
+        const TaskWindow window = eventWindow(event, endMs, clock);
         PlacedTask placed(event, window);
-        if (window.contains(now))
+        if (containsInstant(window, nowMs))
             running.offer(placed, day);
         timed[size_t(day)].append(std::move(placed));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar_event.h"
+#include "local_time.h"
 #include "schedule_plan.h"
 #include "todo.h"
 
@@ -14,6 +15,8 @@
 // The task's window, or none without a due date. A task without a usable due time ends at 17:00
 // of its due day; one without an estimate is 30 minutes long.
 std::optional<TaskWindow> windowFor(const Todo& todo);
+// The same, sharing `clock` across many tasks so each date's zone rules are looked up once.
+std::optional<TaskWindow> windowFor(const Todo& todo, LocalDayClock& clock);
 
 // Places `todos` and `events` into `days` days starting at the local midnight `firstDay`.
 // Weekend days are left out unless `showWeekend` is set or the plan has a single day. `now` is the

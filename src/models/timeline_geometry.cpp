@@ -11,7 +11,7 @@ const int maxAllDayRows = 3;
 
 int startMinute(const DayPlan& day, const PlacedTask& item) {
     const QDateTime dayStart = localMidnight(day.date().toLocalTime().date());
-    return item.window().start() < dayStart ? 0 : minuteOfDay(item.window().start());
+    return item.window().startMs() < dayStart.toMSecsSinceEpoch() ? 0 : minuteOfDay(item.window().start());
 }
 
 } // namespace

@@ -30,101 +30,198 @@ std::optional<int> leadingInt(const QStringList& pieces, qsizetype index) {
 
 } // namespace
 
+struct Todo::Data {
+    int id = 0;
+    QString title;
+    QString notes;
+    std::optional<int> category;
+    std::optional<QString> categoryName;
+    std::optional<QString> categoryColor;
+    int priority = 2;
+    QString priorityLabel = QStringLiteral("Medium");
+    QDate dueDate;
+    std::optional<QString> dueTime;
+    bool completed = false;
+    bool autoComplete = false;
+    std::optional<int> estimatedMinutes;
+    QString access = QStringLiteral("owner");
+    bool isShared = false;
+    std::optional<QString> ownerName;
+    QList<Reminder> reminders;
+    QList<Attachment> attachments;
+
+    // Read once from dueTime: the planning rules ask for them for every task on every rebuild.
+    std::optional<DueTimeParts> dueTimeParts;
+    int dueAtHour = 0;
+    int dueAtMinute = 0;
+};
+
+Todo::Todo() {
+    // Default-made tasks (placeholders in containers) share one empty body.
+    static const std::shared_ptr<const Data> empty = std::make_shared<const Data>();
+    m_data = empty;
+}
+
 Todo Todo::fromJson(const QJsonObject& json) {
     const JsonReader reader(json, "Todo");
-    Todo todo;
-    todo.m_id = reader.requiredInt("id");
-    todo.m_title = reader.requiredText("title");
-    todo.m_notes = reader.textOr("notes", QString());
-    todo.m_category = reader.optionalInt("category");
-    todo.m_categoryName = reader.optionalText("category_name");
-    todo.m_categoryColor = reader.optionalText("category_color");
-    todo.m_priority = reader.intOr("priority", 2);
-    todo.m_priorityLabel = reader.textOr("priority_label", QStringLiteral("Medium"));
-    todo.m_dueDate = readDueDate(reader);
-    todo.m_dueTime = reader.nonEmptyText("due_time");
-    todo.m_completed = reader.boolOr("completed", false);
-    todo.m_autoComplete = reader.boolOr("auto_complete", false);
-    todo.m_estimatedMinutes = reader.optionalInt("estimated_minutes");
-    todo.m_access = reader.textOr("access", QStringLiteral("owner"));
-    todo.m_isShared = reader.boolOr("is_shared", false);
-    todo.m_ownerName = reader.optionalText("owner_name");
+    auto data = std::make_shared<Data>();
+    data->id = reader.requiredInt("id");
+    data->title = reader.requiredText("title");
+    data->notes = reader.textOr("notes", QString());
+    data->category = reader.optionalInt("category");
+    data->categoryName = reader.optionalText("category_name");
+    data->categoryColor = reader.optionalText("category_color");
+    data->priority = reader.intOr("priority", 2);
+    data->priorityLabel = reader.textOr("priority_label", QStringLiteral("Medium"));
+    data->dueDate = readDueDate(reader);
+    data->dueTime = reader.nonEmptyText("due_time");
+    data->completed = reader.boolOr("completed", false);
+    data->autoComplete = reader.boolOr("auto_complete", false);
+    data->estimatedMinutes = reader.optionalInt("estimated_minutes");
+    data->access = reader.textOr("access", QStringLiteral("owner"));
+    data->isShared = reader.boolOr("is_shared", false);
+    data->ownerName = reader.optionalText("owner_name");
     for (const QJsonObject& object : reader.objectList("reminders"))
-        todo.m_reminders.append(Reminder::fromJson(object));
+        data->reminders.append(Reminder::fromJson(object));
     for (const QJsonObject& object : reader.objectList("attachments"))
-        todo.m_attachments.append(Attachment::fromJson(object));
+        data->attachments.append(Attachment::fromJson(object));
+
+    if (data->dueTime) {
+        // A bad hour gives no parts but hour 0 for dueAt; a bad or missing minute is 0 for both.
+        const QStringList pieces = data->dueTime->split(u':');
+        const std::optional<int> hour = leadingInt(pieces, 0);
+        const int minute = leadingInt(pieces, 1).value_or(0);
+        if (hour)
+            data->dueTimeParts = DueTimeParts{*hour, minute};
+        data->dueAtHour = hour.value_or(0);
+        data->dueAtMinute = minute;
+    }
+
+    Todo todo;
+    todo.m_data = std::move(data);
     return todo;
 }
 
+int Todo::id() const {
+    return d().id;
+}
+QString Todo::title() const {
+    return d().title;
+}
+QString Todo::notes() const {
+    return d().notes;
+}
+std::optional<int> Todo::category() const {
+    return d().category;
+}
+std::optional<QString> Todo::categoryName() const {
+    return d().categoryName;
+}
+std::optional<QString> Todo::categoryColor() const {
+    return d().categoryColor;
+}
+int Todo::priority() const {
+    return d().priority;
+}
+QString Todo::priorityLabel() const {
+    return d().priorityLabel;
+}
+QDate Todo::dueDate() const {
+    return d().dueDate;
+}
+bool Todo::hasDueDate() const {
+    return d().dueDate.isValid();
+}
+std::optional<QString> Todo::dueTime() const {
+    return d().dueTime;
+}
+bool Todo::completed() const {
+    return d().completed;
+}
+bool Todo::autoComplete() const {
+    return d().autoComplete;
+}
+std::optional<int> Todo::estimatedMinutes() const {
+    return d().estimatedMinutes;
+}
+QString Todo::access() const {
+    return d().access;
+}
+bool Todo::isShared() const {
+    return d().isShared;
+}
+std::optional<QString> Todo::ownerName() const {
+    return d().ownerName;
+}
+QList<Reminder> Todo::reminders() const {
+    return d().reminders;
+}
+QList<Attachment> Todo::attachments() const {
+    return d().attachments;
+}
+
 bool Todo::canEdit() const {
-    return m_access == u"owner" || m_access == u"write";
+    return d().access == u"owner" || d().access == u"write";
 }
 
 bool Todo::isMine() const {
-    return m_access == u"owner";
+    return d().access == u"owner";
 }
 
 QDateTime Todo::dueAt() const {
-    if (!m_dueDate.isValid() || !m_dueTime)
+    if (!d().dueDate.isValid() || !d().dueTime)
         return {};
-    const QStringList pieces = m_dueTime->split(u':');
-    const int hour = leadingInt(pieces, 0).value_or(0);
-    const int minute = leadingInt(pieces, 1).value_or(0);
-    return localDateTime(m_dueDate, hour, minute);
+    return localDateTime(d().dueDate, d().dueAtHour, d().dueAtMinute);
 }
 
 std::optional<DueTimeParts> Todo::dueTimeParts() const {
-    if (!m_dueTime)
-        return std::nullopt;
-    const QStringList pieces = m_dueTime->split(u':');
-    const std::optional<int> hour = leadingInt(pieces, 0);
-    if (!hour)
-        return std::nullopt;
-    return DueTimeParts{*hour, leadingInt(pieces, 1).value_or(0)};
+    return d().dueTimeParts;
 }
 
 std::optional<QString> Todo::dueTimeLabel() const {
-    if (!m_dueTime)
+    if (!d().dueTime)
         return std::nullopt;
-    return m_dueTime->left(5);
+    return d().dueTime->left(5);
 }
 
 quint32 Todo::categoryColorValue() const {
-    return colourValueFromText(m_categoryColor.value_or(QString()), noGroupColour);
+    return colourValueFromText(d().categoryColor.value_or(QString()), noGroupColour);
 }
 
 Todo Todo::copyWith(bool completed) const {
-    Todo copy = *this;
-    copy.m_completed = completed;
+    auto data = std::make_shared<Data>(d());
+    data->completed = completed;
+    Todo copy;
+    copy.m_data = std::move(data);
     return copy;
 }
 
 QVariant Todo::categoryOrNull() const {
-    return variantOrNull(m_category);
+    return variantOrNull(d().category);
 }
 QVariant Todo::categoryNameOrNull() const {
-    return variantOrNull(m_categoryName);
+    return variantOrNull(d().categoryName);
 }
 QVariant Todo::categoryColorOrNull() const {
-    return variantOrNull(m_categoryColor);
+    return variantOrNull(d().categoryColor);
 }
 QVariant Todo::dueTimeOrNull() const {
-    return variantOrNull(m_dueTime);
+    return variantOrNull(d().dueTime);
 }
 QVariant Todo::estimatedMinutesOrNull() const {
-    return variantOrNull(m_estimatedMinutes);
+    return variantOrNull(d().estimatedMinutes);
 }
 QVariant Todo::ownerNameOrNull() const {
-    return variantOrNull(m_ownerName);
+    return variantOrNull(d().ownerName);
 }
 QVariant Todo::dueTimeLabelOrNull() const {
     return variantOrNull(dueTimeLabel());
 }
 QVariantList Todo::reminderList() const {
-    return variantList(m_reminders);
+    return variantList(d().reminders);
 }
 QVariantList Todo::attachmentList() const {
-    return variantList(m_attachments);
+    return variantList(d().attachments);
 }
 QString Todo::categoryColorValueName() const {
     return colourValueName(categoryColorValue());

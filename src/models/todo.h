@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 // Hour and minute of a task's due time, as read from its text. Values are not range-checked: a
@@ -52,33 +53,33 @@ class Todo {
     Q_PROPERTY(QString categoryColorValue READ categoryColorValueName CONSTANT)
 
 public:
-    Todo() = default;
+    Todo();
 
     // Throws ParseException when a key holds a value of the wrong JSON type, or when "id" or
     // "title" is missing. Absent keys count as null and take their defaults.
     static Todo fromJson(const QJsonObject& json);
 
-    int id() const { return m_id; }
-    QString title() const { return m_title; }
-    QString notes() const { return m_notes; }
-    std::optional<int> category() const { return m_category; }
-    std::optional<QString> categoryName() const { return m_categoryName; }
-    std::optional<QString> categoryColor() const { return m_categoryColor; }
-    int priority() const { return m_priority; }
-    QString priorityLabel() const { return m_priorityLabel; }
+    int id() const;
+    QString title() const;
+    QString notes() const;
+    std::optional<int> category() const;
+    std::optional<QString> categoryName() const;
+    std::optional<QString> categoryColor() const;
+    int priority() const;
+    QString priorityLabel() const;
     // The due day; invalid when the task has none.
-    QDate dueDate() const { return m_dueDate; }
-    bool hasDueDate() const { return m_dueDate.isValid(); }
+    QDate dueDate() const;
+    bool hasDueDate() const;
     // "HH:MM" or "HH:MM:SS" as sent; never empty when set.
-    std::optional<QString> dueTime() const { return m_dueTime; }
-    bool completed() const { return m_completed; }
-    bool autoComplete() const { return m_autoComplete; }
-    std::optional<int> estimatedMinutes() const { return m_estimatedMinutes; }
-    QString access() const { return m_access; }
-    bool isShared() const { return m_isShared; }
-    std::optional<QString> ownerName() const { return m_ownerName; }
-    QList<Reminder> reminders() const { return m_reminders; }
-    QList<Attachment> attachments() const { return m_attachments; }
+    std::optional<QString> dueTime() const;
+    bool completed() const;
+    bool autoComplete() const;
+    std::optional<int> estimatedMinutes() const;
+    QString access() const;
+    bool isShared() const;
+    std::optional<QString> ownerName() const;
+    QList<Reminder> reminders() const;
+    QList<Attachment> attachments() const;
 
     bool canEdit() const;
     bool isMine() const;
@@ -106,24 +107,11 @@ private:
     QVariantList attachmentList() const;
     QString categoryColorValueName() const;
 
-    int m_id = 0;
-    QString m_title;
-    QString m_notes;
-    std::optional<int> m_category;
-    std::optional<QString> m_categoryName;
-    std::optional<QString> m_categoryColor;
-    int m_priority = 2;
-    QString m_priorityLabel = QStringLiteral("Medium");
-    QDate m_dueDate;
-    std::optional<QString> m_dueTime;
-    bool m_completed = false;
-    bool m_autoComplete = false;
-    std::optional<int> m_estimatedMinutes;
-    QString m_access = QStringLiteral("owner");
-    bool m_isShared = false;
-    std::optional<QString> m_ownerName;
-    QList<Reminder> m_reminders;
-    QList<Attachment> m_attachments;
+    // Tasks are copied into every list, plan and slice; sharing one immutable body keeps a copy
+    // to a reference count.
+    struct Data;
+    std::shared_ptr<const Data> m_data;
+    const Data& d() const { return *m_data; }
 };
 
 Q_DECLARE_METATYPE(Todo)
