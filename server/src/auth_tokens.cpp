@@ -6,6 +6,7 @@
 
 #include <sodium.h>
 
+#include <semaphore>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,17 @@ void storeToken(Database& db, const std::string& token, const char* kind, std::i
     db.run("INSERT INTO auth_tokens (token_hash, kind, user_id, expires_at) VALUES (?, ?, ?, ?)",
            tokenDigest(token), kind, userId, expiresAt);
 }
+
+// Each argon2id run takes 64 MB for a moment; a burst of sign-ins must not take the memory of the
+// whole machine, so only a few run at once and the rest wait their turn.
+std::counting_semaphore<> hashingSlots(2);
+
+struct HashingSlot {
+    HashingSlot() { hashingSlots.acquire(); }
+    ~HashingSlot() { hashingSlots.release(); }
+    HashingSlot(const HashingSlot&) = delete;
+    HashingSlot& operator=(const HashingSlot&) = delete;
+};
 
 } // namespace
 
@@ -37,6 +49,7 @@ std::string tokenDigest(const std::string& token) {
 }
 
 std::string hashPassword(const std::string& password) {
+    const HashingSlot slot;
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -45,6 +58,7 @@ std::string hashPassword(const std::string& password) {
 }
 
 bool verifyPassword(const std::string& hash, const std::string& password) {
+    const HashingSlot slot;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 

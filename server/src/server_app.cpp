@@ -79,6 +79,9 @@ httplib::Server::HandlerResponse fillEmptyError(const httplib::Request&, httplib
 void configureServer(httplib::Server& server, App& app) {
     // Room for a file of the largest allowed size plus its multipart framing.
     server.set_payload_max_length(static_cast<std::size_t>(app.config().maxUploadBytes) + 64 * 1024);
+    // Desktop clients keep several idle keep-alive connections open, each holding a worker; a
+    // roomy pool keeps one busy client from queueing another's requests.
+    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStarted = SteadyClock::now();
         return httplib::Server::HandlerResponse::Unhandled;
