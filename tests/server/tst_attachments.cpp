@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QtTest>
-#include <sqlite3.h>
 
 namespace {
 
@@ -50,26 +49,14 @@ QStringList storedFiles(const TestServer& server) {
     return QDir(server.dataDir() + "/attachments").entryList(QDir::Files);
 }
 
-// Gives `userId` an accepted read share of the task, straight in the database, as if invited.
-void shareForReading(const TestServer& server, std::int64_t ownerId, std::int64_t todoId, std::int64_t userId,
-                     const std::string& email) {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open((server.dataDir() + "/brenu.sqlite3").toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* insert = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(
-                 db,
-                 "INSERT INTO shares (owner_id, todo_id, email, user_id, access, status, invite_token,"
-                 " created_at) VALUES (?1, ?2, ?3, ?4, 'read', 'active', 'test-token', 0)",
-                 -1, &insert, nullptr),
-             SQLITE_OK);
-    sqlite3_bind_int64(insert, 1, ownerId);
-    sqlite3_bind_int64(insert, 2, todoId);
-    sqlite3_bind_text(insert, 3, email.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(insert, 4, userId);
-    QCOMPARE(sqlite3_step(insert), SQLITE_DONE);
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
+// Shares the task with `reader` for reading, and has the reader accept, as people do.
+void shareForReading(ApiSession& owner, ApiSession& reader, std::int64_t todoId, const std::string& email) {
+    EXPECT_STATUS(owner.post("/shares/", {{"email", email}, {"access", "read"}, {"todo", todoId}}), 201);
+    auto invitations = reader.get("/invitations/");
+    EXPECT_STATUS(invitations, 200);
+    QCOMPARE(invitations.body.size(), std::size_t(1));
+    const auto invitationId = invitations.body[0]["id"].get<std::int64_t>();
+    QVERIFY(reader.post("/invitations/" + std::to_string(invitationId) + "/accept/").status / 100 == 2);
 }
 
 } // namespace
@@ -231,8 +218,9 @@ private slots:
         EXPECT_STATUS(eve.del(path), 404);
 
         // Read access downloads but neither adds nor removes.
-        shareForReading(server, ada.user["id"].get<std::int64_t>(), todoId,
-                        reader.user["id"].get<std::int64_t>(), "rita@example.com");
+        shareForReading(ada, reader, todoId, "rita@example.com");
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(download(server, url, reader.access)->body, std::string("top secret"));
         EXPECT_STATUS(upload(server, reader.access, todoId, "x.txt", "x"), 403);
         EXPECT_STATUS(reader.del(path), 403);
