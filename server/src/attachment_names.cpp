@@ -143,7 +143,11 @@ std::string attachmentDisposition(std::string_view fileName) {
     for (const char c : fileName) {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\' && c != '%';
-        fallback += plain ? c : '_';
+        // One stand-in per character: continuation bytes of a UTF-8 sequence add nothing.
+        if (plain)
+            fallback += c;
+        else if ((byte & 0xC0) != 0x80)
+            fallback += '_';
         if (std::isalnum(byte) || std::string_view("!#$&+-.^_`|~").find(c) != std::string_view::npos) {
             encoded += c;
         } else {

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(QString::fromStdString(attachmentDisposition("a \"b\"\\c.txt")),
                  QString("attachment; filename=\"a _b__c.txt\"; filename*=UTF-8''a%20%22b%22%5Cc.txt"));
         QCOMPARE(QString::fromStdString(attachmentDisposition("Ü.md")),
-                 QString("attachment; filename=\"__.md\"; filename*=UTF-8''%C3%9C.md"));
+                 QString("attachment; filename=\"_.md\"; filename*=UTF-8''%C3%9C.md"));
     }
 
     void storedNamesAreRandomAndRecognised() {
