@@ -83,6 +83,17 @@ private slots:
         EXPECT_STATUS(second.signIn("fresh@example.com"), 401);
     }
 
+    void accountsAndSessionsSurviveARestart() {
+        TestServer server;
+        ApiSession alice(server);
+        EXPECT_STATUS(alice.signUp("alice@example.com", "alice"), 201);
+        QVERIFY(server.restart());
+        ApiSession again(server);
+        again.access = alice.access;
+        EXPECT_STATUS(again.get("/auth/me/"), 200);
+        EXPECT_STATUS(ApiSession(server).signIn("alice"), 200);
+    }
+
     void wrongCredentialsAnswer401WithDetail() {
         TestServer server;
         ApiSession alice(server);

@@ -234,6 +234,17 @@ private slots:
         QCOMPARE(shares.body[0]["invite_url"], json(""));
         EXPECT_STATUS(dora.post("/invitations/" + idText(share) + "/accept/"), 200);
         QCOMPARE(dora.get("/todos/").body.size(), std::size_t(2));
+
+        // Taking on an address later works the same way.
+        auto forLater = h.alice.post(
+            "/shares/",
+            {{"email", "carol.new@example.com"}, {"access", "write"}, {"todo", h.dinner.body["id"]}});
+        QCOMPARE(forLater.body["status"], json("waiting"));
+        QCOMPARE(h.carol.get("/invitations/").body, json::array());
+        EXPECT_STATUS(h.carol.patch("/auth/me/", {{"email", "carol.new@example.com"}}), 200);
+        auto carolsInvitations = h.carol.get("/invitations/");
+        QCOMPARE(carolsInvitations.body.size(), std::size_t(1));
+        QCOMPARE(carolsInvitations.body[0]["target_kind"], json("task"));
     }
 
     void shareRequestsAreChecked_data() {

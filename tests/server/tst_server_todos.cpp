@@ -162,6 +162,9 @@ private slots:
         EXPECT_STATUS(alice.postRaw("/todos/", "not json"), 400);
         EXPECT_STATUS(alice.postRaw("/todos/", "[1, 2]"), 400);
         QVERIFY(alice.postRaw("/todos/", "[1, 2]").body["detail"].is_string());
+        // Task bodies are small; a huge one is refused before it is read as JSON.
+        EXPECT_STATUS(alice.post("/todos/", {{"title", std::string(2 * 1024 * 1024, 'x')}}), 413);
+        QCOMPARE(alice.get("/todos/").body, json::array());
     }
 
     void editsApplyOnlyTheGivenKeys() {
