@@ -5,7 +5,6 @@
 #include "html.h"
 #include "share_target.h"
 #include "todo_json.h"
-#include "users.h"
 
 namespace {
 
@@ -33,6 +32,18 @@ std::string taskItem(Statement& row, std::optional<std::int64_t> targetGroup) {
     if (const auto notes = row.text(1); !notes.empty())
         item += "<div class=\"notes\">" + escapeHtml(notes) + "</div>";
     return item + "</li>\n";
+}
+
+// Pages reach anyone holding the address, so the owner appears by name, never by e-mail address.
+std::string publicName(Database& db, std::int64_t userId) {
+    auto row = db.query("SELECT name, username FROM users WHERE id = ?", userId);
+    if (row.step()) {
+        for (int column = 0; column < 2; ++column) {
+            if (auto text = row.text(column); !text.empty())
+                return text;
+        }
+    }
+    return "A brenu user";
 }
 
 std::string notFoundPage() {
@@ -80,7 +91,7 @@ void showPublicLink(RequestContext& ctx) {
     }
     const auto name = targetName(*db, target);
     std::string body = "<h1>" + escapeHtml(name) + "</h1>\n";
-    body += "<p class=\"sub\">Shared by " + escapeHtml(displayName(*db, ownerId));
+    body += "<p class=\"sub\">Shared by " + escapeHtml(publicName(*db, ownerId));
     if (isGroup)
         body += " · " + std::to_string(count) + (count == 1 ? " task" : " tasks");
     body += "</p>\n";
@@ -102,7 +113,7 @@ void showInvitation(RequestContext& ctx) {
         return;
     }
     const auto target = targetOf(share.optInt64(3), share.optInt64(4));
-    const auto from = displayName(*db, share.int64(0));
+    const auto from = publicName(*db, share.int64(0));
     const auto what = std::string(target.kindWord()) + " " + targetName(*db, target);
     std::string body = "<h1>" + escapeHtml(from) + " shared the " + escapeHtml(what) + " with you</h1>\n";
     if (share.text(2) == "waiting")

@@ -380,6 +380,15 @@ private slots:
         auto page = ApiSession(h.server).page(link.body["url"]);
         EXPECT_STATUS(page, 200);
         QVERIFY(page.text.find("Do the dishes") != std::string::npos);
+        QVERIFY(page.text.find("Alice Adams") != std::string::npos);
+        QVERIFY(page.text.find("alice@example.com") == std::string::npos);
+        // An owner with neither name nor user name is not shown by address.
+        auto carols = h.carol.post("/todos/", task("Carol's task", nullptr));
+        auto carolsLink = h.carol.post("/public-links/", {{"todo", carols.body["id"]}});
+        h.carol.patch("/auth/me/", {{"username", ""}});
+        auto carolsPage = ApiSession(h.server).page(carolsLink.body["url"]);
+        QVERIFY(carolsPage.text.find("carol@example.com") == std::string::npos);
+        QVERIFY(carolsPage.text.find("Carol&#39;s task") != std::string::npos);
         QVERIFY(page.text.find("Cook dinner") == std::string::npos);
         EXPECT_STATUS(ApiSession(h.server).page("/p/not-a-real-link-token/"), 404);
     }
