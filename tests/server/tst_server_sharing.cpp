@@ -309,6 +309,28 @@ private slots:
         QCOMPARE(h.alice.get("/shares/?todo=" + idText(h.dishes)).body.size(), std::size_t(1));
     }
 
+    void subGroupSharedAlone() {
+        Household h;
+        auto share = h.alice.post(
+            "/shares/",
+            {{"email", "bob@example.com"}, {"access", "write"}, {"category", h.chores.body["id"]}});
+        EXPECT_STATUS(h.bob.post("/invitations/" + idText(share) + "/accept/"), 200);
+        auto groups = h.bob.get("/categories/");
+        QCOMPARE(groups.body.size(), std::size_t(1));
+        // The parent stays Alice's private business: the group shows as a top-level one.
+        QCOMPARE(groups.body[0]["name"], json("Chores"));
+        QCOMPARE(groups.body[0]["parent"], json(nullptr));
+        QCOMPARE(groups.body[0]["parent_name"], json(nullptr));
+        QCOMPARE(groups.body[0]["access"], json("write"));
+        auto todos = h.bob.get("/todos/");
+        QCOMPARE(todos.body.size(), std::size_t(1));
+        QCOMPARE(todos.body[0]["id"], h.dishes.body["id"]);
+        EXPECT_STATUS(h.bob.get("/todos/?category=" + idText(h.family)), 404);
+        // Alice's view: the sub-group is shared, its parent is not.
+        QCOMPARE(findById(h.alice.get("/categories/").body, h.chores.body["id"])["share_count"], json(1));
+        QCOMPARE(findById(h.alice.get("/categories/").body, h.family.body["id"])["is_shared"], json(false));
+    }
+
     void publicLinkPage() {
         Household h;
         auto tricky =
