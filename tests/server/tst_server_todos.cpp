@@ -1,5 +1,10 @@
 #include "server_test_client.h"
 
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
 // Tasks and groups over loopback: every field, the refusals, and two users kept apart.
 class ServerTodos : public QObject {
     Q_OBJECT
@@ -283,6 +288,38 @@ private slots:
         QCOMPARE(inMeetings.body.size(), std::size_t(2));
         EXPECT_STATUS(alice.get("/todos/?category=abc"), 400);
         EXPECT_STATUS(alice.get("/todos/?category=999"), 404);
+    }
+
+    void parallelClientsKeepEveryChange() {
+        TestServer server;
+        ApiSession alice(server);
+        alice.signUp("alice@example.com", "alice");
+        constexpr int kClients = 6, kTasksEach = 15;
+        std::vector<std::thread> clients;
+        std::atomic<int> created{0};
+        for (int c = 0; c < kClients; ++c) {
+            clients.emplace_back([&, c] {
+                ApiSession session(server);
+                session.access = alice.access;
+                for (int i = 0; i < kTasksEach; ++i) {
+                    auto reply = session.post(
+                        "/todos/", fullTask({{"title", std::to_string(c) + "-" + std::to_string(i)}}));
+                    if (reply.status == 201 &&
+                        reply.body["title"] == json(std::to_string(c) + "-" + std::to_string(i)))
+                        ++created;
+                    session.get("/todos/");
+                }
+            });
+        }
+        for (auto& client : clients)
+            client.join();
+        QCOMPARE(created.load(), kClients * kTasksEach);
+        auto list = alice.get("/todos/");
+        QCOMPARE(list.body.size(), std::size_t(kClients * kTasksEach));
+        std::set<std::int64_t> ids;
+        for (const auto& t : list.body)
+            ids.insert(t["id"].get<std::int64_t>());
+        QCOMPARE(ids.size(), std::size_t(kClients * kTasksEach));
     }
 
     void twoUsersCannotSeeEachOthersThings() {
