@@ -6,8 +6,7 @@
 class ServerStarts : public QObject {
     Q_OBJECT
 private slots:
-    void answersOnLoopback()
-    {
+    void answersOnLoopback() {
         TestServer server;
         QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
         httplib::Client client(server.host().toStdString(), server.port());
