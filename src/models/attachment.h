@@ -29,6 +29,8 @@ public:
     QString contentType() const { return m_contentType; }
     QString url() const { return m_url; }
 
+    friend bool operator==(const Attachment&, const Attachment&) = default;
+
 private:
     int m_id = 0;
     QString m_name;

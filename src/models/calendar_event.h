@@ -34,6 +34,8 @@ public:
     // 0xAARRGGBB; violet 0xFF8B5CF6 when `colourHex` is not a hexadecimal number.
     quint32 colour() const;
 
+    friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
+
 private:
     QString colourName() const;
 

@@ -53,6 +53,8 @@ public:
     // "Parent / Child" for a nested group, the name alone for a top-level one.
     QString pathLabel() const;
 
+    friend bool operator==(const Category&, const Category&) = default;
+
 private:
     QVariant parentOrNull() const;
     QVariant parentNameOrNull() const;

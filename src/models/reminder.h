@@ -27,6 +27,8 @@ public:
     // reminder", "2nd reminder", ..., and "Final reminder" for the last one.
     Q_INVOKABLE static QString labelFor(int index, int count);
 
+    friend bool operator==(const Reminder&, const Reminder&) = default;
+
 private:
     int m_id = 0;
     QDateTime m_remindAt;

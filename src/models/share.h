@@ -49,6 +49,8 @@ public:
     // The address has an account whose holder has not accepted yet.
     bool isInvited() const { return m_status == u"invited"; }
 
+    friend bool operator==(const Share&, const Share&) = default;
+
 private:
     QVariant personOrNull() const;
 
@@ -90,6 +92,8 @@ public:
     // Completes the sentence "You can {accessLabel}."
     QString accessLabel() const;
 
+    friend bool operator==(const Invitation&, const Invitation&) = default;
+
 private:
     int m_id = 0;
     QString m_targetKind = QStringLiteral("list");
@@ -120,6 +124,8 @@ public:
     int viewCount() const { return m_viewCount; }
     // Local time; invalid when unknown.
     QDateTime lastViewedAt() const { return m_lastViewedAt; }
+
+    friend bool operator==(const PublicLink&, const PublicLink&) = default;
 
 private:
     int m_id = 0;

@@ -54,6 +54,8 @@ struct Todo::Data {
     std::optional<DueTimeParts> dueTimeParts;
     int dueAtHour = 0;
     int dueAtMinute = 0;
+
+    friend bool operator==(const Data&, const Data&) = default;
 };
 
 Todo::Todo() {
@@ -158,6 +160,10 @@ QList<Reminder> Todo::reminders() const {
 }
 QList<Attachment> Todo::attachments() const {
     return d().attachments;
+}
+
+bool operator==(const Todo& a, const Todo& b) {
+    return a.m_data == b.m_data || *a.m_data == *b.m_data;
 }
 
 bool Todo::canEdit() const {

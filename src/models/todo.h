@@ -95,6 +95,9 @@ public:
 
     Todo copyWith(bool completed) const;
 
+    // Equal when every field is equal, so a reload that changed nothing can be told apart.
+    friend bool operator==(const Todo& a, const Todo& b);
+
 private:
     QVariant categoryOrNull() const;
     QVariant categoryNameOrNull() const;

@@ -110,6 +110,20 @@ private slots:
         QVERIFY(todo.completed()); // the original stays as it was
     }
 
+    void equalityComparesEveryField() {
+        const QJsonObject reminder{{"id", 1}, {"remind_at", "2025-03-05T08:00:00Z"}};
+        const QJsonObject json =
+            withKey(withKey(minimalTodo, "due_date", "2025-03-05"), "reminders", QJsonArray{reminder});
+        const Todo todo = Todo::fromJson(json);
+        QVERIFY(todo == Todo::fromJson(json)); // separately read, same content
+        QVERIFY(todo == todo.copyWith(false));
+        QVERIFY(!(todo == todo.copyWith(true)));
+        QVERIFY(!(todo == Todo::fromJson(withKey(json, "notes", "changed"))));
+        const QJsonObject laterReminder{{"id", 1}, {"remind_at", "2025-03-05T08:05:00Z"}};
+        QVERIFY(!(todo == Todo::fromJson(withKey(json, "reminders", QJsonArray{laterReminder}))));
+        QVERIFY(Todo() == Todo());
+    }
+
     void todoWrongTypeFailsTheRecord_data() {
         QTest::addColumn<QJsonObject>("json");
         const QJsonObject base = minimalTodo;
