@@ -1,0 +1,75 @@
+#include "todo_list_rules.h"
+
+#include "models/date_format.h"
+#include "models/local_time.h"
+#include "models/schedule_deadlines.h"
+
+QString resolveView(ViewChoice choice, const QList<Todo>& visible, const QDateTime& now, int weekStartsOn) {
+    switch (choice) {
+    case ViewChoice::List:
+        return QStringLiteral("list");
+    case ViewChoice::Week:
+        return QStringLiteral("week");
+    case ViewChoice::Day:
+        return QStringLiteral("day");
+    case ViewChoice::Auto:
+        break;
+    }
+    const QDateTime dayStart = localMidnight(now.toLocalTime().date());
+    if (countDeadlines(visible, dayStart, 1) >= 4)
+        return QStringLiteral("day");
+    if (countDeadlines(visible, weekStartFor(now, weekStartsOn)) >= 7)
+        return QStringLiteral("week");
+    return QStringLiteral("list");
+}
+
+BodyCase bodyCaseFor(const BodyInputs& inputs) {
+    if (inputs.loading && !inputs.hasTodos)
+        return BodyCase::Loading;
+    if (!inputs.error.isEmpty() && !inputs.hasTodos)
+        return BodyCase::LoadFailed;
+    if (!inputs.hasVisibleTodos)
+        return inputs.hasInvitations ? BodyCase::Invitations : BodyCase::AllClear;
+    return BodyCase::List;
+}
+
+QString allClearMessage(const std::optional<Category>& activeGroup) {
+    if (activeGroup && !activeGroup->canEdit()) {
+        const QString owner = activeGroup->ownerName().value_or(QStringLiteral("The owner"));
+        return QStringLiteral("%1 has nothing open in this group.").arg(owner);
+    }
+    return QStringLiteral("Nothing here. Tap + to add a task.");
+}
+
+QString readOnlyNotice(const std::optional<QString>& ownerName) {
+    if (!ownerName)
+        return QStringLiteral("Shared with you as view-only.");
+    return QStringLiteral("%1 shared this with you as view-only.").arg(*ownerName);
+}
+
+QString sharedByLine(const Category& group) {
+    const QString owner = group.ownerName().value_or(QStringLiteral("someone"));
+    const QString access = group.canEdit() ? QStringLiteral("you can edit") : QStringLiteral("view only");
+    return QStringLiteral("Shared by %1 · %2").arg(owner, access);
+}
+
+QString wideHeaderSubtitle(const std::optional<Category>& activeGroup, const QDateTime& now) {
+    if (!activeGroup || activeGroup->isMine())
+        return formatDate(now, u"EEEE, MMM d");
+    return sharedByLine(*activeGroup);
+}
+
+TaskCounts countTasks(const QList<Todo>& todos, const QDate& today) {
+    TaskCounts counts;
+    counts.total = int(todos.size());
+    for (const Todo& todo : todos) {
+        if (todo.completed()) {
+            ++counts.done;
+            continue;
+        }
+        ++counts.open;
+        if (todo.dueDate() == today)
+            ++counts.dueToday;
+    }
+    return counts;
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Brenu
+
+// One group in the group list: fold button, colour dot, name, access mark and task total. A long
+// press (or a right click) opens the group's sheet.
+Rectangle {
+    id: row
+
+    property string name
+    property color dotColor
+    property int depth: 0
+    property bool selected: false
+    property bool collapsed: false
+    property bool showToggle: false
+    property int total: 0
+    property int accessMark: 0 // 0 none, 1 shared editable, 2 shared view-only, 3 shared by me
+    signal tapped
+    signal toggled
+    signal menuRequested
+
+    readonly property color deepTeal: "#0d9488"
+
+    implicitHeight: 36
+    radius: 8
+    color: selected ? "#f0fdfa" : "transparent"
+
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: row.tapped()
+        onLongPressed: row.menuRequested()
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: row.menuRequested()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8 + 16 * row.depth
+        anchors.rightMargin: 10
+        spacing: 6
+
+        Item {
+            Layout.preferredWidth: 30
+            Layout.fillHeight: true
+
+            ToolButton {
+                objectName: "groupToggle"
+                anchors.centerIn: parent
+                visible: row.showToggle
+                width: 26
+                height: 26
+                padding: 0
+                ToolTip.visible: hovered
+                ToolTip.text: row.collapsed ? "Expand" : "Collapse"
+                contentItem: IconGlyph {
+                    text: row.collapsed ? "\ue5cc" : "\ue5cf" // chevron_right : expand_more
+                    size: 18
+                }
+                onClicked: row.toggled()
+            }
+        }
+
+        Rectangle {
+            width: 8
+            height: 8
+            radius: 4
+            color: row.dotColor
+        }
+
+        Text {
+            objectName: "groupName"
+            Layout.fillWidth: true
+            text: row.name
+            elide: Text.ElideRight
+            color: row.selected ? row.deepTeal : Theme.palette.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: row.selected ? Font.ExtraBold : Font.DemiBold
+        }
+
+        IconGlyph {
+            objectName: "groupAccessMark"
+            visible: row.accessMark !== 0
+            // people : visibility : link
+            text: row.accessMark === 1 ? "\ue7fb" : (row.accessMark === 2 ? "\ue8f4" : "\ue157")
+            size: 14
+            color: Theme.palette.faint
+        }
+
+        Text {
+            objectName: "groupTotal"
+            visible: row.total > 0
+            text: row.total
+            color: row.selected ? row.deepTeal : Theme.palette.muted
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+        }
+    }
+}

@@ -1,0 +1,170 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Brenu
+
+// A group's sheet from the bottom of the window: who shares it, and for an own group the way to
+// share it.
+Popup {
+    id: sheet
+
+    property string name
+    property color dotColor
+    property string sharingLine
+    property bool mine: false
+    property bool canEdit: false
+    property string accessTitle
+    property string accessHint
+    signal shareRequested
+
+    objectName: "groupSheet"
+    modal: true
+    dim: true
+    padding: 20
+    width: Math.min(560, parent ? parent.width : 560)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height - height : 0
+
+    background: Rectangle {
+        color: Theme.palette.surface
+        radius: 18
+
+        // Square off the bottom corners so only the top ones are round.
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 18
+            color: parent.color
+        }
+    }
+
+    enter: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 120
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        RowLayout {
+            spacing: 12
+
+            Rectangle {
+                width: 12
+                height: 12
+                radius: 6
+                color: sheet.dotColor
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                Text {
+                    objectName: "groupSheetName"
+                    Layout.fillWidth: true
+                    text: sheet.name
+                    elide: Text.ElideRight
+                    color: Theme.palette.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 17
+                    font.bold: true
+                }
+
+                Text {
+                    objectName: "groupSheetSharing"
+                    Layout.fillWidth: true
+                    text: sheet.sharingLine
+                    color: Theme.palette.muted
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            height: 1
+            color: Theme.palette.border
+        }
+
+        ItemDelegate {
+            objectName: "groupSheetShare"
+            Layout.fillWidth: true
+            visible: sheet.mine
+            onClicked: {
+                sheet.close()
+                sheet.shareRequested()
+            }
+            contentItem: RowLayout {
+                spacing: 14
+
+                IconGlyph {
+                    text: "\ue80d" // share
+                    size: 22
+                    color: Theme.palette.text
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+
+                    Text {
+                        text: "Share this group"
+                        color: Theme.palette.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                    }
+
+                    Text {
+                        text: "Invite people, or create a public link"
+                        color: Theme.palette.muted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "groupSheetAccess"
+            Layout.fillWidth: true
+            Layout.margins: 8
+            visible: !sheet.mine
+            spacing: 14
+
+            IconGlyph {
+                text: sheet.canEdit ? "\ue3c9" : "\ue8f4" // edit : visibility
+                size: 22
+                color: Theme.palette.text
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                Text {
+                    objectName: "groupSheetAccessTitle"
+                    text: sheet.accessTitle
+                    color: Theme.palette.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                }
+
+                Text {
+                    objectName: "groupSheetAccessHint"
+                    text: sheet.accessHint
+                    color: Theme.palette.muted
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,134 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Brenu
+
+// The user's groups as a foldable tree, then the groups shared with the user. Choosing a row
+// reports the group (null for "All groups") and then `picked`, so a drawer can close itself.
+ListView {
+    id: tree
+
+    property alias groups: rows.groups
+    property alias activeId: rows.activeId
+    property alias collapsed: rows.collapsed
+    property alias withAllGroupsRow: rows.withAllGroupsRow
+    signal selectRequested(var groupId)
+    signal toggleRequested(int groupId)
+    signal menuRequested(var group)
+    signal picked
+
+    clip: true
+    spacing: 2
+    boundsBehavior: Flickable.StopAtBounds
+    model: GroupTreeModel {
+        id: rows
+    }
+
+    delegate: Loader {
+        id: line
+
+        required property string kind
+        required property var groupId
+        required property string name
+        required property color groupColor
+        required property int depth
+        required property bool selected
+        required property bool collapsed
+        required property bool showToggle
+        required property int total
+        required property int accessMark
+        required property var category
+
+        width: ListView.view.width
+        sourceComponent: kind === "group" ? groupRow
+                       : kind === "all" ? allRow
+                       : kind === "heading" ? heading : noGroups
+
+        Component {
+            id: groupRow
+            GroupRow {
+                objectName: "groupRow_" + line.name
+                name: line.name
+                dotColor: line.groupColor
+                depth: line.depth
+                selected: line.selected
+                collapsed: line.collapsed
+                showToggle: line.showToggle
+                total: line.total
+                accessMark: line.accessMark
+                onTapped: {
+                    tree.selectRequested(line.groupId)
+                    tree.picked()
+                }
+                onToggled: tree.toggleRequested(line.groupId)
+                onMenuRequested: tree.menuRequested(line.category)
+            }
+        }
+
+        Component {
+            id: allRow
+            Rectangle {
+                objectName: "allGroupsRow"
+                implicitHeight: 36
+                radius: 8
+                color: line.selected ? "#f0fdfa" : "transparent"
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    spacing: 10
+
+                    IconGlyph {
+                        text: "\ue156" // inbox
+                        color: line.selected ? "#0d9488" : Theme.palette.muted
+                    }
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: "All groups"
+                        color: line.selected ? "#0d9488" : Theme.palette.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                    }
+                }
+
+                TapHandler {
+                    onTapped: {
+                        tree.selectRequested(null)
+                        tree.picked()
+                    }
+                }
+            }
+        }
+
+        Component {
+            id: heading
+            Text {
+                objectName: "sharedHeading"
+                topPadding: 14
+                bottomPadding: 4
+                leftPadding: 12
+                text: "SHARED WITH ME"
+                color: Theme.palette.faint
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Bold
+                font.letterSpacing: 0.8
+            }
+        }
+
+        Component {
+            id: noGroups
+            Text {
+                objectName: "noGroupsLine"
+                padding: 12
+                wrapMode: Text.Wrap
+                text: "No groups yet. Use + to make one."
+                color: Theme.palette.muted
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+            }
+        }
+    }
+}

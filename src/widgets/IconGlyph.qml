@@ -1,0 +1,13 @@
+import QtQuick
+import Brenu
+
+// One Material icon, drawn from the bundled icon font by its code point.
+Text {
+    property int size: 18
+
+    font.family: Theme.iconFontFamily
+    font.pixelSize: size
+    color: Theme.palette.muted
+    verticalAlignment: Text.AlignVCenter
+    horizontalAlignment: Text.AlignHCenter
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Layouts
+import Brenu
+
+// One list filter in the side panel, with its count in a badge when above zero.
+Rectangle {
+    id: item
+
+    property string glyph
+    property string label
+    property int count: 0
+    property bool selected: false
+    signal tapped
+
+    readonly property color darkTeal: "#0f766e"
+
+    implicitHeight: 38
+    radius: 10
+    color: selected ? "#f0fdfa" : "transparent"
+
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 10
+        spacing: 10
+
+        IconGlyph {
+            text: item.glyph
+            color: item.selected ? item.darkTeal : Theme.palette.muted
+        }
+
+        Text {
+            Layout.fillWidth: true
+            text: item.label
+            color: item.selected ? item.darkTeal : Theme.palette.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+        }
+
+        Rectangle {
+            objectName: "navBadge"
+            visible: item.count > 0
+            implicitWidth: Math.max(22, badgeText.implicitWidth + 12)
+            implicitHeight: 20
+            radius: 10
+            color: item.selected ? "#ccfbf1" : Theme.palette.background
+
+            Text {
+                id: badgeText
+                objectName: "navCount"
+                anchors.centerIn: parent
+                text: item.count
+                color: item.selected ? item.darkTeal : Theme.palette.muted
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+
+    TapHandler {
+        onTapped: item.tapped()
+    }
+}

@@ -1,0 +1,259 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Brenu
+
+// "New group": a name, a colour and an optional parent. The choices live only while the dialog
+// is open; the groups offered as parents are those known when it opened.
+Dialog {
+    id: dialog
+
+    // Category values of the store, taken when the dialog opens.
+    property var groups: []
+    property var parentLabels: []
+    property string chosenColor: Theme.groupColors[0]
+    signal addRequested(string name, string color, var parentId)
+
+    function prepare(currentGroups: var) {
+        groups = currentGroups
+        const labels = ["No parent (top level)"]
+        for (let i = 0; i < currentGroups.length; ++i)
+            labels.push(currentGroups[i].pathLabel)
+        parentLabels = labels
+        nameField.text = ""
+        chosenColor = Theme.groupColors[0]
+        parentBox.currentIndex = 0
+    }
+
+    objectName: "newGroupDialog"
+    title: "New group"
+    modal: true
+    width: Math.min(420, parent ? parent.width - 32 : 420)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? (parent.height - height) / 3 : 0
+    padding: 20
+    onOpened: nameField.forceActiveFocus()
+
+    background: Rectangle {
+        color: Theme.palette.surface
+        radius: 16
+    }
+
+    header: Text {
+        padding: 20
+        bottomPadding: 0
+        text: dialog.title
+        color: Theme.palette.text
+        font.family: Theme.fontFamily
+        font.pixelSize: 19
+        font.bold: true
+    }
+
+    ColumnLayout {
+        spacing: 14
+
+        AppTextField {
+            id: nameField
+            objectName: "newGroupName"
+            Layout.fillWidth: true
+            placeholderText: "e.g. Shopping"
+            onAccepted: dialog.accept()
+        }
+
+        Row {
+            objectName: "newGroupColors"
+            spacing: 10
+
+            Repeater {
+                model: Theme.groupColors
+                delegate: Rectangle {
+                    id: swatch
+                    required property string modelData
+                    objectName: "swatch_" + modelData
+                    width: 30
+                    height: 30
+                    radius: 15
+                    color: "transparent"
+                    border.width: dialog.chosenColor === modelData ? 2 : 0
+                    border.color: Theme.palette.text
+
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 22
+                        height: 22
+                        radius: 11
+                        color: swatch.modelData
+                    }
+
+                    TapHandler {
+                        onTapped: dialog.chosenColor = swatch.modelData
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            visible: dialog.groups.length > 0
+            spacing: 0
+
+            FieldLabel {
+                text: "Parent group (optional)"
+            }
+
+            ComboBox {
+                id: parentBox
+                objectName: "newGroupParent"
+                Layout.fillWidth: true
+                model: dialog.parentLabels
+                delegate: ItemDelegate {
+                    id: choice
+                    required property int index
+                    required property string modelData
+                    width: ListView.view ? ListView.view.width : implicitWidth
+                    contentItem: Text {
+                        text: choice.modelData
+                        elide: Text.ElideRight
+                        color: Theme.palette.text
+                        font.family: Theme.fontFamily
+                    }
+                    highlighted: parentBox.highlightedIndex === index
+                }
+                contentItem: Text {
+                    leftPadding: 12
+                    rightPadding: parentBox.indicator.width
+                    verticalAlignment: Text.AlignVCenter
+                    text: parentBox.displayText
+                    elide: Text.ElideRight
+                    color: Theme.palette.text
+                    font.family: Theme.fontFamily
+                }
+            }
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        Button {
+            objectName: "newGroupCancel"
+            Layout.bottomMargin: 16
+            text: "Cancel"
+            flat: true
+            onClicked: dialog.reject()
+        }
+
+        Button {
+            objectName: "newGroupAdd"
+            Layout.bottomMargin: 16
+            Layout.rightMargin: 16
+            text: "Add"
+            onClicked: dialog.accept()
+        }
+    }
+
+    onAccepted: dialog.accept()
+        }
+
+        Row {
+            objectName: "newGroupColors"
+            spacing: 10
+
+            Repeater {
+                model: Theme.groupColors
+                delegate: Rectangle {
+                    id: swatch
+                    required property string modelData
+                    objectName: "swatch_" + modelData
+                    width: 30
+                    height: 30
+                    radius: 15
+                    color: "transparent"
+                    border.width: dialog.chosenColor === modelData ? 2 : 0
+                    border.color: Theme.palette.text
+
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 22
+                        height: 22
+                        radius: 11
+                        color: swatch.modelData
+                    }
+
+                    TapHandler {
+                        onTapped: dialog.chosenColor = swatch.modelData
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            visible: dialog.groups.length > 0
+            spacing: 0
+
+            FieldLabel {
+                text: "Parent group (optional)"
+            }
+
+            ComboBox {
+                id: parentBox
+                objectName: "newGroupParent"
+                Layout.fillWidth: true
+                model: dialog.parentLabels
+                delegate: ItemDelegate {
+                    id: choice
+                    required property int index
+                    required property string modelData
+                    width: ListView.view ? ListView.view.width : implicitWidth
+                    contentItem: Text {
+                        text: choice.modelData
+                        elide: Text.ElideRight
+                        color: Theme.palette.text
+                        font.family: Theme.fontFamily
+                    }
+                    highlighted: parentBox.highlightedIndex === index
+                }
+                contentItem: Text {
+                    leftPadding: 12
+                    rightPadding: parentBox.indicator.width
+                    verticalAlignment: Text.AlignVCenter
+                    text: parentBox.displayText
+                    elide: Text.ElideRight
+                    color: Theme.palette.text
+                    font.family: Theme.fontFamily
+                }
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        background: Rectangle {
+            color: "transparent"
+        }
+
+        Button {
+            objectName: "newGroupCancel"
+            text: "Cancel"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+
+        Button {
+            objectName: "newGroupAdd"
+            text: "Add"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+
+    onAccepted: {
+        const parentIndex = parentBox.currentIndex - 1
+        const parentId = parentIndex >= 0 && parentIndex < groups.length ? groups[parentIndex].id : null
+        addRequested(nameField.text, chosenColor, parentId)
+    }
+}

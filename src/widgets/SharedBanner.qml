@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Layouts
+import Brenu
+
+// Above the tasks of a group someone else owns: whose group it is and what the user may do.
+Rectangle {
+    id: banner
+
+    property bool canEdit: false
+    property string text
+
+    implicitHeight: row.implicitHeight + 24
+    radius: 12
+    color: "#f0fdfa"
+    border.width: 1
+    border.color: Qt.rgba(0x14 / 255, 0xb8 / 255, 0xa6 / 255, 0.35)
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 10
+
+        IconGlyph {
+            objectName: "sharedBannerIcon"
+            text: banner.canEdit ? "\ue7ef" : "\ue8f4" // group : visibility
+            color: "#0f766e"
+        }
+
+        Text {
+            objectName: "sharedBannerText"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: banner.text
+            color: "#0f766e"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+        }
+    }
+}

@@ -1,0 +1,53 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Brenu
+
+// One task row: tick box, title and the facts under it. Rows the user may edit can be swiped (or
+// dragged with the mouse) to the left to delete them.
+SwipeDelegate {
+    id: tile
+
+    required property var todo
+    required property tileFacts facts
+    property bool swipeToDelete: false
+    property bool current: false
+    signal toggleRequested
+    signal deleteRequested
+
+    readonly property color red: "#f43f5e"
+
+    padding: 0
+    swipe.enabled: swipeToDelete && !facts.readOnly
+    implicitHeight: contentItem.implicitHeight
+    hoverEnabled: true
+
+    background: Item {}
+
+    swipe.right: Rectangle {
+        objectName: "deletePanel"
+        width: tile.width
+        height: tile.height
+        anchors.right: parent.right
+        radius: 14
+        color: tile.red
+
+        IconGlyph {
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\ue872" // delete
+            size: 22
+            color: "white"
+        }
+    }
+
+    swipe.onCompleted: tile.deleteRequested()
+
+    contentItem: TodoTileCard {
+        todo: tile.todo
+        facts: tile.facts
+        current: tile.current
+        onToggleRequested: tile.toggleRequested()
+    }
+}

@@ -1,0 +1,130 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Brenu
+
+// The card of a task row: tick box, title and facts, outlined in red when the task is late.
+Rectangle {
+    id: card
+
+    required property var todo
+    required property tileFacts facts
+    property bool current: false
+    signal toggleRequested
+
+    readonly property color red: "#f43f5e"
+
+    implicitHeight: layout.implicitHeight + 28
+    radius: 14
+    color: Theme.palette.surface
+    border.width: card.current ? 2 : 1
+    border.color: card.facts.late ? card.red : (card.current ? Theme.palette.accent : Theme.palette.border)
+
+    RowLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 12
+
+        TaskCheckbox {
+            objectName: "tileCheckbox"
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 1
+            done: card.todo.completed
+            readOnly: card.facts.readOnly
+            onTapped: card.toggleRequested()
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+
+            Text {
+                objectName: "tileTitle"
+                Layout.fillWidth: true
+                text: card.todo.title
+                wrapMode: Text.Wrap
+                color: card.todo.completed ? Theme.palette.faint : Theme.palette.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                font.strikeout: card.todo.completed
+            }
+
+            Flow {
+                objectName: "tileFacts"
+                Layout.fillWidth: true
+                spacing: 10
+
+                PriorityChip {
+                    label: card.facts.priorityLabel
+                    tint: card.facts.priorityColor
+                }
+
+                MetaFact {
+                    objectName: "tileDue"
+                    visible: card.facts.dueText !== ""
+                    glyph: card.facts.late ? "\ue614" : "\ue878" // event_busy : event
+                    text: card.facts.dueText
+                    tint: card.facts.late ? card.red : "transparent"
+                }
+
+                MetaFact {
+                    objectName: "tileDuration"
+                    visible: card.facts.durationText !== ""
+                    glyph: "\ue88b" // hourglass_empty
+                    text: card.facts.durationText
+                }
+
+                Row {
+                    objectName: "tileGroup"
+                    visible: card.facts.groupName !== ""
+                    spacing: 5
+                    height: 18
+
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: card.facts.groupColor
+                    }
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: card.facts.groupName
+                        color: Theme.palette.muted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                    }
+                }
+
+                IconGlyph {
+                    objectName: "tileNotes"
+                    visible: card.facts.hasNotes
+                    text: "\ue26c" // notes
+                    size: 14
+                    height: 18
+                    color: Theme.palette.faint
+                }
+
+                MetaFact {
+                    objectName: "tileOwner"
+                    visible: card.facts.ownerText !== ""
+                    glyph: card.facts.ownedByOther ? "\ue7fd" : "\ue157" // person : link
+                    text: card.facts.ownerText
+                }
+
+                IconGlyph {
+                    objectName: "tileViewOnly"
+                    visible: card.facts.readOnly
+                    text: "\ue8f4" // visibility
+                    size: 14
+                    height: 18
+                    color: Theme.palette.faint
+                }
+            }
+        }
+    }
+
+}

@@ -1,0 +1,22 @@
+#include "group_sheet_texts.h"
+
+#include "screens/todo_list_rules.h"
+
+QString groupSharingLine(const Category& group) {
+    if (group.sharedWithMe())
+        return sharedByLine(group);
+    const int people = group.shareCount();
+    if (people < 1)
+        return QStringLiteral("Only you");
+    return QStringLiteral("Shared with %1 person%2").arg(people).arg(people == 1 ? "" : "s");
+}
+
+QString groupAccessTitle(const Category& group) {
+    return group.canEdit() ? QStringLiteral("You can add and tick off tasks")
+                           : QStringLiteral("You can only look at this list");
+}
+
+QString groupAccessHint(const Category& group) {
+    return QStringLiteral("Ask %1 to change your access.")
+        .arg(group.ownerName().value_or(QStringLiteral("the owner")));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "models/category.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+// One group with its sub-groups, sorted by name.
+struct GroupNode {
+    Category category;
+    QList<GroupNode> children;
+
+    // Tasks of this group and of every group below it.
+    int total() const;
+};
+
+// Turns the flat list of groups into a tree. A group whose parent is not in `groups` (or whose
+// parent links run in a circle) is put at the top level, so no group is ever lost. Siblings are
+// sorted by name without regard to case.
+QList<GroupNode> buildGroupTree(const QList<Category>& groups);
+
+// The small mark after a group's name.
+enum class GroupAccessMark { None, SharedEditable, SharedViewOnly, SharedByMe };
+
+GroupAccessMark accessMarkFor(const Category& group);
+
+// One line of the group list as the screen draws it.
+struct GroupTreeRow {
+    enum class Kind { AllGroups, Group, NoGroupsLine, SharedHeading };
+
+    Kind kind = Kind::Group;
+    std::optional<Category> group; // set for Kind::Group
+    int depth = 0;
+    bool selected = false;
+    bool collapsed = false;
+    bool hasChildren = false;
+    // Shared groups are listed flat, so their fold button does nothing.
+    bool canToggle = false;
+    int total = 0;
+};
+
+// The rows of the group list: optionally "All groups", the user's own groups depth first (children
+// hidden below a collapsed group), a line when there are none, then the groups shared with the user
+// under their heading, top level only.
+QList<GroupTreeRow> groupTreeRows(const QList<Category>& groups, std::optional<int> activeId,
+                                  const QSet<int>& collapsed, bool withAllGroupsRow);

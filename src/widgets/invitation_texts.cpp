@@ -1,0 +1,22 @@
+#include "invitation_texts.h"
+
+InvitationSentence invitationSentence(const Invitation& invitation) {
+    const QString kind = invitation.targetKind().isEmpty() ? QStringLiteral("list") : invitation.targetKind();
+    return {invitation.fromName(), QStringLiteral(" shared the %1 ").arg(kind), invitation.targetName(),
+            QStringLiteral(" with you. You can %1.").arg(invitation.accessLabel())};
+}
+
+QString acceptedToast(const Invitation& invitation) {
+    return QStringLiteral("%1 is now in your groups.").arg(invitation.targetName());
+}
+
+QString answerFailedToast(const QString& reason) {
+    return QStringLiteral("Could not answer the invite: ") + reason;
+}
+
+QString sharedBannerText(const Category& group) {
+    const QString owner = group.ownerName().value_or(QStringLiteral("Someone"));
+    const QString ending =
+        group.canEdit() ? QStringLiteral(". You can add and tick off tasks.") : QStringLiteral(" to view.");
+    return owner + QStringLiteral(" shared this group with you") + ending;
+}
