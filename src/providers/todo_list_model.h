@@ -1,0 +1,50 @@
+#pragma once
+
+#include "models/todo.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+// The tasks a list shows, as rows keyed by task id. setTodos() works out the difference to the
+// rows already shown and reports only that: rows that left, rows that arrived, rows that moved and
+// rows whose task changed. A 15-second poll that changes nothing therefore redraws nothing, and a
+// view keeps its scroll position and delegates across reloads.
+class TodoListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role {
+        TodoRole = Qt::UserRole + 1, // the whole Todo gadget
+        TodoIdRole,
+        TitleRole,
+        CompletedRole,
+    };
+    Q_ENUM(Role)
+
+    explicit TodoListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QList<Todo> todos() const { return m_todos; }
+    // The task at `row`; a default Todo outside the rows.
+    Q_INVOKABLE Todo todoAt(int row) const;
+    // The row of the first task with this id, or -1.
+    Q_INVOKABLE int rowOf(int todoId) const;
+
+    // Makes the rows show `todos`, in that order, with the fewest row signals.
+    void setTodos(const QList<Todo>& todos);
+
+signals:
+    void countChanged();
+
+private:
+    void removeRowsMissingFrom(const QList<Todo>& todos);
+    void insertRun(int row, const QList<Todo>& todos, int from, int count);
+    void moveRow(int from, int to);
+    void replaceRow(int row, const Todo& todo);
+
+    QList<Todo> m_todos;
+};
