@@ -1,7 +1,5 @@
 #include "providers/todo_list_model.h"
 
-#include "providers/todo_equality.h"
-
 #include <QSet>
 
 TodoListModel::TodoListModel(QObject* parent)
@@ -86,7 +84,7 @@ void TodoListModel::setTodos(const QList<Todo>& todos) {
                 continue;
             }
         }
-        if (!sameTodo(m_todos.at(row), wanted))
+        if (m_todos.at(row) != wanted)
             replaceRow(row, wanted);
         ++row;
     }

@@ -1,4 +1,3 @@
-#include "providers/todo_equality.h"
 #include "providers/todo_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -123,7 +122,7 @@ void TodoListModelTest::followsEveryReorderAndChange() {
 
     QCOMPARE(model.rowCount(), reload.size());
     for (int row = 0; row < reload.size(); ++row)
-        QVERIFY2(sameTodo(model.todoAt(row), reload.at(row)), qPrintable(QStringLiteral("row %1").arg(row)));
+        QVERIFY2(model.todoAt(row) == reload.at(row), qPrintable(QStringLiteral("row %1").arg(row)));
     QTEST(int(spies.inserted.count()), "insertSignals");
     QTEST(int(spies.removed.count()), "removeSignals");
     QTEST(int(spies.moved.count()), "moveSignals");
