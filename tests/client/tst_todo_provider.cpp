@@ -1,0 +1,411 @@
+#include "platform/in_memory_key_value_store.h"
+#include "providers/todo_provider.h"
+#include "services/api_exception.h"
+#include "services/settings_service.h"
+#include "services/todo_service.h"
+#include "tst_todo_service_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList titles(const QList<Todo>& todos) {
+    QStringList list;
+    for (const Todo& todo : todos)
+        list.append(todo.title());
+    return list;
+}
+
+const Todo* findTodo(const QList<Todo>& todos, int id) {
+    for (const Todo& todo : todos) {
+        if (todo.id() == id)
+            return &todo;
+    }
+    return nullptr;
+}
+
+// A fresh account with its own store, settings and a service to change things behind the store's back.
+struct StoreFixture {
+    StoreFixture(const TestServer& server, const QString& name)
+        : client(server, name)
+        , settings(&keyValues)
+        , store(&client.api, &settings)
+        , server(&client.api)
+        , tester(store.visibleTodosModel(), QAbstractItemModelTester::FailureReportingMode::QtTest) {}
+
+    Todo addTask(const QString& title, std::optional<QDate> due = std::nullopt, bool completed = false,
+                 std::optional<int> groupId = std::nullopt) {
+        NewTodo draft;
+        draft.title = title;
+        draft.dueDate = due;
+        draft.categoryId = groupId;
+        Todo created = resultOf(server.createTodo(draft));
+        if (completed) {
+            TodoChanges tick;
+            tick.completed = true;
+            created = resultOf(server.updateTodo(created.id(), tick));
+        }
+        return created;
+    }
+
+    // The list model must always show exactly the visible tasks.
+    bool modelMatchesStore() const { return store.visibleTodosModel()->todos() == store.visibleTodos(); }
+
+    SignedInClient client;
+    InMemoryKeyValueStore keyValues;
+    SettingsService settings;
+    TodoProvider store;
+    TodoService server;
+    QAbstractItemModelTester tester;
+};
+
+// Sends the requests for one path through a proxy that is not there, and the rest directly.
+class FailingPathProxy : public QNetworkProxyFactory {
+public:
+    explicit FailingPathProxy(QString path)
+        : m_path(std::move(path)) {}
+
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        if (query.url().path().startsWith(m_path))
+            return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9)};
+        return {QNetworkProxy(QNetworkProxy::NoProxy)};
+    }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+// The task store against a real server.
+class TodoProviderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void filtersWhatIsShownWithoutReloading_data();
+    void filtersWhatIsShownWithoutReloading();
+    void groupFilterReloadsOnlyThatGroupsTasks();
+    void aTickShowsAtOnceAndTakesTheServersVersion();
+    void aTickRefusedByTheServiceFlipsBack();
+    void aTickOfAReadOnlyTaskChangesNothing();
+    void deleteRemovesTheRowAtOnce();
+    void rescheduleMovesTheDeadlineAndKeepsTheEstimate();
+    void changesGoThroughTheServiceAndReload();
+    void loadSucceedsWhenInvitationsCannotBeHad();
+    void unreachableServerKeepsTheOldTasks();
+    void eventsAreEmptyWhenTheyCannotBeHad();
+    void foldingTwiceUnfoldsAndStoresBothTimes();
+    void aReloadThatChangesNothingMovesNoRows();
+
+private:
+    QString nextName() { return QStringLiteral("user%1").arg(++m_accounts); }
+
+    std::unique_ptr<TestServer> m_server;
+    int m_accounts = 0;
+};
+
+void TodoProviderTest::initTestCase() {
+    m_server = std::make_unique<TestServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+}
+
+void TodoProviderTest::filtersWhatIsShownWithoutReloading_data() {
+    QTest::addColumn<TodoFilter>("filter");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("all") << TodoFilter::all << QStringList{"due today", "done today", "yesterday",
+                                                           "tomorrow",  "undated",    "done undated"};
+    QTest::newRow("today: open and due today only") << TodoFilter::today << QStringList{"due today"};
+    QTest::newRow("active") << TodoFilter::active
+                            << QStringList{"due today", "yesterday", "tomorrow", "undated"};
+    QTest::newRow("completed") << TodoFilter::completed << QStringList{"done today", "done undated"};
+}
+
+void TodoProviderTest::filtersWhatIsShownWithoutReloading() {
+    QFETCH(TodoFilter, filter);
+    StoreFixture f(*m_server, nextName());
+    const QDate today = QDate::currentDate();
+    f.addTask(QStringLiteral("due today"), today);
+    f.addTask(QStringLiteral("done today"), today, true);
+    f.addTask(QStringLiteral("yesterday"), today.addDays(-1));
+    f.addTask(QStringLiteral("tomorrow"), today.addDays(1));
+    f.addTask(QStringLiteral("undated"));
+    f.addTask(QStringLiteral("done undated"), std::nullopt, true);
+    resultOf(f.store.load());
+
+    f.addTask(QStringLiteral("added after the load"), today);
+    QSignalSpy changed(&f.store, &TodoProvider::changed);
+    f.store.setFilter(filter);
+    QCOMPARE(changed.count(), 1);
+
+    QCOMPARE(f.store.filter(), filter);
+    QFETCH(QStringList, shown);
+    // The service's order is kept: the shown tasks are the loaded ones that pass, in load order.
+    QStringList expected;
+    for (const QString& title : titles(f.store.todos())) {
+        if (shown.contains(title))
+            expected.append(title);
+    }
+    QCOMPARE(expected.size(), shown.size());
+    QCOMPARE(titles(f.store.visibleTodos()), expected);
+    QVERIFY(f.modelMatchesStore());
+    // The counts ignore the filter.
+    QCOMPARE(f.store.openCount(), 4);
+    QCOMPARE(f.store.doneCount(), 2);
+}
+
+void TodoProviderTest::groupFilterReloadsOnlyThatGroupsTasks() {
+    StoreFixture f(*m_server, nextName());
+    const Category home =
+        resultOf(f.server.createCategory(QStringLiteral("Home"), QStringLiteral("#14b8a6"), {}));
+    const Category work =
+        resultOf(f.server.createCategory(QStringLiteral("Work"), QStringLiteral("#f43f5e"), {}));
+    f.addTask(QStringLiteral("dishes"), std::nullopt, false, home.id());
+    f.addTask(QStringLiteral("report"), std::nullopt, false, work.id());
+    f.addTask(QStringLiteral("loose"));
+    resultOf(f.store.load());
+    QCOMPARE(f.store.todos().size(), 3);
+    QCOMPARE(f.store.activeCategory(), std::nullopt);
+
+    resultOf(f.store.setCategoryFilter(work.id()));
+    QCOMPARE(titles(f.store.todos()), QStringList{"report"});
+    QCOMPARE(f.store.categories().size(), 2);
+    QCOMPARE(f.store.categoryFilter(), std::optional<int>(work.id()));
+    QCOMPARE(f.store.activeCategory()->name(), QStringLiteral("Work"));
+    QVERIFY(f.modelMatchesStore());
+
+    resultOf(f.store.setCategoryFilter(std::nullopt));
+    QCOMPARE(f.store.todos().size(), 3);
+    QCOMPARE(f.store.activeCategory(), std::nullopt);
+}
+
+void TodoProviderTest::aTickShowsAtOnceAndTakesTheServersVersion() {
+    StoreFixture f(*m_server, nextName());
+    const Todo task = f.addTask(QStringLiteral("water plants"));
+    resultOf(f.store.load());
+
+    QCoro::Task<> tick = f.store.toggle(task);
+    // Shown ticked before the service has answered.
+    QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), true);
+    QVERIFY(f.modelMatchesStore());
+    resultOf(std::move(tick));
+
+    QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), true);
+    QCOMPARE(findTodo(resultOf(f.server.fetchTodos()), task.id())->completed(), true);
+    QCOMPARE(f.store.doneCount(), 1);
+}
+
+void TodoProviderTest::aTickRefusedByTheServiceFlipsBack() {
+    StoreFixture f(*m_server, nextName());
+    const Todo task = f.addTask(QStringLiteral("gone meanwhile"));
+    resultOf(f.store.load());
+    resultOf(f.server.deleteTodo(task.id())); // deleted elsewhere; the store still shows it
+
+    QCoro::Task<> tick = f.store.toggle(task);
+    QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), true);
+    resultOf(std::move(tick));
+
+    QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), false);
+    QVERIFY(f.store.error().isEmpty()); // a failed tick is undone without a word
+    QVERIFY(f.modelMatchesStore());
+}
+
+void TodoProviderTest::aTickOfAReadOnlyTaskChangesNothing() {
+    StoreFixture f(*m_server, nextName());
+    const Todo task = f.addTask(QStringLiteral("look only"));
+    resultOf(f.store.load());
+    const QJsonObject readOnly{{"id", task.id()}, {"title", task.title()}, {"access", "read"}};
+
+    QSignalSpy changed(&f.store, &TodoProvider::changed);
+    resultOf(f.store.toggle(Todo::fromJson(readOnly)));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(findTodo(resultOf(f.server.fetchTodos()), task.id())->completed(), false);
+
+    // A task that is not in the list is not ticked either.
+    const QJsonObject stranger{{"id", task.id() + 1000}, {"title", "elsewhere"}};
+    resultOf(f.store.toggle(Todo::fromJson(stranger)));
+    QCOMPARE(changed.count(), 0);
+}
+
+void TodoProviderTest::deleteRemovesTheRowAtOnce() {
+    StoreFixture f(*m_server, nextName());
+    const Todo keep = f.addTask(QStringLiteral("keep"));
+    const Todo drop = f.addTask(QStringLiteral("drop"));
+    resultOf(f.store.load());
+
+    QCoro::Task<> deletion = f.store.deleteTodo(drop.id());
+    QCOMPARE(titles(f.store.todos()), QStringList{"keep"});
+    QCOMPARE(f.store.visibleTodosModel()->rowCount(), 1);
+    resultOf(std::move(deletion));
+    QVERIFY(!findTodo(resultOf(f.server.fetchTodos()), drop.id()));
+
+    // A refused delete reaches the caller; the row is not put back.
+    resultOf(f.server.deleteTodo(keep.id()));
+    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(f.store.deleteTodo(keep.id())));
+    QVERIFY(f.store.todos().isEmpty());
+}
+
+void TodoProviderTest::rescheduleMovesTheDeadlineAndKeepsTheEstimate() {
+    StoreFixture f(*m_server, nextName());
+    NewTodo draft;
+    draft.title = QStringLiteral("essay");
+    draft.dueDate = QDate(2026, 3, 2);
+    draft.dueTime = QStringLiteral("09:00");
+    draft.estimatedMinutes = 120;
+    const Todo task = resultOf(f.server.createTodo(draft));
+    resultOf(f.store.load());
+
+    resultOf(f.store.reschedule(task, QDateTime(QDate(2026, 3, 4), QTime(7, 5)), std::nullopt));
+    const Todo* moved = findTodo(f.store.todos(), task.id());
+    QCOMPARE(moved->dueDate(), QDate(2026, 3, 4));
+    QCOMPARE(moved->dueTimeLabel(), std::optional<QString>(QStringLiteral("07:05")));
+    QCOMPARE(moved->estimatedMinutes(), std::optional<int>(120));
+
+    resultOf(f.store.reschedule(*moved, QDateTime(QDate(2026, 3, 5), QTime(18, 30)), 45));
+    moved = findTodo(f.store.todos(), task.id());
+    QCOMPARE(moved->dueDate(), QDate(2026, 3, 5));
+    QCOMPARE(moved->estimatedMinutes(), std::optional<int>(45));
+
+    // Not the user's to move: nothing is sent.
+    const QJsonObject readOnly{{"id", task.id()}, {"title", "essay"}, {"access", "read"}};
+    resultOf(f.store.reschedule(Todo::fromJson(readOnly), QDateTime(QDate(2026, 9, 9), QTime(9, 9)), 5));
+    QCOMPARE(findTodo(resultOf(f.server.fetchTodos()), task.id())->dueDate(), QDate(2026, 3, 5));
+}
+
+void TodoProviderTest::changesGoThroughTheServiceAndReload() {
+    StoreFixture f(*m_server, nextName());
+    resultOf(f.store.addCategory(QStringLiteral("Garden"), QStringLiteral("#10b981"), std::nullopt));
+    QCOMPARE(f.store.categories().size(), 1);
+    const int groupId = f.store.categories().first().id();
+
+    NewTodo draft;
+    draft.title = QStringLiteral("seeds");
+    draft.categoryId = groupId;
+    resultOf(f.store.addTodo(draft));
+    QCOMPARE(titles(f.store.todos()), QStringList{"seeds"});
+    const int id = f.store.todos().first().id();
+
+    TodoChanges edit;
+    edit.title = QStringLiteral("buy seeds");
+    edit.clearCategory = true;
+    edit.completed = true; // ticking is not the editor's business
+    resultOf(f.store.editTodo(id, edit));
+    QCOMPARE(f.store.todos().first().title(), QStringLiteral("buy seeds"));
+    QCOMPARE(f.store.todos().first().category(), std::nullopt);
+    QCOMPARE(f.store.todos().first().completed(), false);
+
+    resultOf(f.store.attach(id, QStringLiteral("list.txt"), QByteArray("tomatoes")));
+    QCOMPARE(f.store.todos().first().attachments().size(), 1);
+    const Attachment attachment = f.store.todos().first().attachments().first();
+    QCOMPARE(resultOf(f.store.downloadAttachment(attachment)), QByteArray("tomatoes"));
+    resultOf(f.store.removeAttachment(attachment.id()));
+    QVERIFY(f.store.todos().first().attachments().isEmpty());
+
+    NewTodo untitled;
+    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(f.store.addTodo(untitled)));
+}
+
+void TodoProviderTest::loadSucceedsWhenInvitationsCannotBeHad() {
+    // The invitations request alone goes to a proxy nobody listens on: a real network failure
+    // for that request, while tasks and groups reach the server.
+    StoreFixture f(*m_server, nextName());
+    f.addTask(QStringLiteral("still here"));
+    f.client.api.findChild<QNetworkAccessManager*>()->setProxyFactory(
+        new FailingPathProxy(QStringLiteral("/api/invitations/")));
+    QVERIFY_THROWS_EXCEPTION(TransportException, resultOf(ShareService(&f.client.api).fetchInvitations()));
+
+    resultOf(f.store.load());
+    QCOMPARE(titles(f.store.todos()), QStringList{"still here"});
+    QVERIFY(f.store.invitations().isEmpty());
+    QVERIFY(f.store.error().isEmpty());
+    QCOMPARE(f.store.loading(), false);
+}
+
+void TodoProviderTest::unreachableServerKeepsTheOldTasks() {
+    auto doomed = std::make_unique<TestServer>();
+    StoreFixture f(*doomed, QStringLiteral("lonely"));
+    f.addTask(QStringLiteral("old task"));
+    resultOf(f.store.load());
+    QCOMPARE(f.store.todos().size(), 1);
+
+    doomed.reset();
+    QList<bool> loadingSeen;
+    connect(&f.store, &TodoProvider::changed, this, [&] { loadingSeen.append(f.store.loading()); });
+    resultOf(f.store.load());
+
+    QCOMPARE(f.store.error(), QStringLiteral("Could not reach the server. Check your connection."));
+    QCOMPARE(titles(f.store.todos()), QStringList{"old task"});
+    QCOMPARE(f.store.visibleTodosModel()->rowCount(), 1);
+    QCOMPARE(loadingSeen, (QList<bool>{true, false}));
+}
+
+void TodoProviderTest::eventsAreEmptyWhenTheyCannotBeHad() {
+    auto doomed = std::make_unique<TestServer>();
+    StoreFixture f(*doomed, QStringLiteral("eventful"));
+    const QString ics = TestServer::testDataDir() + QStringLiteral("/calendar_single_events.ics");
+    QCOMPARE(doomed->runCommand({QStringLiteral("import-ics"), QStringLiteral("--user"),
+                                 QStringLiteral("eventful@example.com"), QStringLiteral("--feed"),
+                                 QStringLiteral("Work"), ics}),
+             0);
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
+    const QDateTime to(QDate(2026, 3, 31), QTime(0, 0));
+    resultOf(f.store.loadEvents(from, to));
+    QVERIFY(!f.store.events().isEmpty());
+
+    doomed.reset();
+    QSignalSpy changed(&f.store, &TodoProvider::changed);
+    resultOf(f.store.loadEvents(from, to));
+    QVERIFY(f.store.events().isEmpty());
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(f.store.error().isEmpty());
+}
+
+void TodoProviderTest::foldingTwiceUnfoldsAndStoresBothTimes() {
+    StoreFixture f(*m_server, nextName());
+    f.settings.setCollapsedGroups({3});
+    f.store.loadCollapsedGroups();
+    QCOMPARE(f.store.collapsedGroups(), QSet<int>{3});
+
+    f.store.toggleGroupExpanded(8);
+    QCOMPARE(f.store.collapsedGroups(), (QSet<int>{3, 8}));
+    QCOMPARE(f.settings.collapsedGroups(), (QSet<int>{3, 8}));
+
+    f.store.toggleGroupExpanded(8);
+    QCOMPARE(f.store.collapsedGroups(), QSet<int>{3});
+    QCOMPARE(f.settings.collapsedGroups(), QSet<int>{3});
+    QVERIFY(!f.store.isCollapsed(8));
+}
+
+void TodoProviderTest::aReloadThatChangesNothingMovesNoRows() {
+    StoreFixture f(*m_server, nextName());
+    for (int i = 0; i < 5; ++i)
+        f.addTask(QStringLiteral("task %1").arg(i));
+    const Todo changing = f.addTask(QStringLiteral("will change"));
+    resultOf(f.store.load());
+
+    TodoListModel* model = f.store.visibleTodosModel();
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy dataChanged(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    resultOf(f.store.load());
+    QCOMPARE(inserted.count() + removed.count() + moved.count() + dataChanged.count() + reset.count(), 0);
+
+    TodoChanges rename;
+    rename.title = QStringLiteral("changed");
+    resultOf(f.server.updateTodo(changing.id(), rename));
+    resultOf(f.store.load());
+    QCOMPARE(dataChanged.count(), 1);
+    QCOMPARE(dataChanged.first().first().toModelIndex().row(), model->rowOf(changing.id()));
+    QCOMPARE(inserted.count() + removed.count() + moved.count() + reset.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(TodoProviderTest)
+#include "tst_todo_provider.moc"
