@@ -31,7 +31,8 @@ const Todo* findTodo(const QList<Todo>& todos, int id) {
 // A fresh account with its own store, settings and a service to change things behind the store's back.
 struct StoreFixture {
     StoreFixture(const TestServer& server, const QString& name)
-        : client(server, name)
+        : name(name)
+        , client(server, name)
         , settings(&keyValues)
         , store(&client.api, &settings)
         , server(&client.api)
@@ -55,6 +56,7 @@ struct StoreFixture {
     // The list model must always show exactly the visible tasks.
     bool modelMatchesStore() const { return store.visibleTodosModel()->todos() == store.visibleTodos(); }
 
+    QString name;
     SignedInClient client;
     InMemoryKeyValueStore keyValues;
     SettingsService settings;
@@ -62,6 +64,10 @@ struct StoreFixture {
     TodoService server;
     QAbstractItemModelTester tester;
 };
+
+QString guestEmail(const StoreFixture& fixture) {
+    return fixture.name + QStringLiteral("@example.com");
+}
 
 // Sends the requests for one path through a proxy that is not there, and the rest directly.
 class FailingPathProxy : public QNetworkProxyFactory {
@@ -93,7 +99,9 @@ private slots:
     void groupFilterReloadsOnlyThatGroupsTasks();
     void aTickShowsAtOnceAndTakesTheServersVersion();
     void aTickRefusedByTheServiceFlipsBack();
+    void aTickRefusedForAReadOnlyShareFlipsBack();
     void aTickOfAReadOnlyTaskChangesNothing();
+    void invitationsLeaveAtOnceAndAcceptingLoadsTheGroup();
     void deleteRemovesTheRowAtOnce();
     void rescheduleMovesTheDeadlineAndKeepsTheEstimate();
     void changesGoThroughTheServiceAndReload();
@@ -214,6 +222,69 @@ void TodoProviderTest::aTickRefusedByTheServiceFlipsBack() {
     QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), false);
     QVERIFY(f.store.error().isEmpty()); // a failed tick is undone without a word
     QVERIFY(f.modelMatchesStore());
+}
+
+void TodoProviderTest::aTickRefusedForAReadOnlyShareFlipsBack() {
+    StoreFixture owner(*m_server, nextName());
+    StoreFixture guest(*m_server, nextName());
+    const Todo task = owner.addTask(QStringLiteral("shared chore"));
+    ShareService ownersShares(&owner.client.api);
+    const Share share = resultOf(
+        ownersShares.invite(guestEmail(guest), QStringLiteral("write"), ShareTarget::task(task.id())));
+    resultOf(guest.store.load());
+    QCOMPARE(guest.store.invitations().size(), 1);
+    resultOf(guest.store.acceptInvitation(guest.store.invitations().first()));
+    const Todo* seen = findTodo(guest.store.todos(), task.id());
+    QVERIFY(seen);
+    QVERIFY(seen->canEdit());
+
+    // The owner takes the right away; the guest's list still offers the tick.
+    resultOf(ownersShares.setAccess(share.id(), QStringLiteral("read")));
+    resultOf(guest.store.toggle(*seen));
+    QCOMPARE(findTodo(guest.store.todos(), task.id())->completed(), false);
+    QCOMPARE(findTodo(resultOf(owner.server.fetchTodos()), task.id())->completed(), false);
+}
+
+void TodoProviderTest::invitationsLeaveAtOnceAndAcceptingLoadsTheGroup() {
+    StoreFixture owner(*m_server, nextName());
+    StoreFixture guest(*m_server, nextName());
+    const Category trip =
+        resultOf(owner.server.createCategory(QStringLiteral("Trip"), QStringLiteral("#14b8a6"), {}));
+    const Category chores =
+        resultOf(owner.server.createCategory(QStringLiteral("Chores"), QStringLiteral("#14b8a6"), {}));
+    owner.addTask(QStringLiteral("pack"), std::nullopt, false, trip.id());
+    ShareService ownersShares(&owner.client.api);
+    resultOf(ownersShares.invite(guestEmail(guest), QStringLiteral("write"), ShareTarget::group(trip.id())));
+    resultOf(ownersShares.invite(guestEmail(guest), QStringLiteral("read"), ShareTarget::group(chores.id())));
+    resultOf(guest.store.load());
+    QCOMPARE(guest.store.invitations().size(), 2);
+    const auto named = [&](const QString& name) {
+        const QList<Invitation> pending = guest.store.invitations();
+        return *std::find_if(pending.begin(), pending.end(),
+                             [&](const Invitation& i) { return i.targetName() == name; });
+    };
+
+    QCoro::Task<> accepting = guest.store.acceptInvitation(named(QStringLiteral("Trip")));
+    QCOMPARE(guest.store.invitations().size(), 1);
+    resultOf(std::move(accepting));
+    QCOMPARE(titles(guest.store.todos()), QStringList{"pack"});
+    QVERIFY(
+        std::any_of(guest.store.categories().begin(), guest.store.categories().end(),
+                    [&](const Category& group) { return group.id() == trip.id() && group.sharedWithMe(); }));
+
+    QSignalSpy changed(&guest.store, &TodoProvider::changed);
+    resultOf(guest.store.declineInvitation(named(QStringLiteral("Chores"))));
+    QVERIFY(guest.store.invitations().isEmpty());
+    QCOMPARE(changed.count(), 1); // removed and notified once; no reload follows
+    QVERIFY(resultOf(ShareService(&guest.client.api).fetchInvitations()).isEmpty());
+
+    // A refused answer reaches the caller with the card already gone.
+    resultOf(ownersShares.invite(guestEmail(guest), QStringLiteral("read"), ShareTarget::group(chores.id())));
+    resultOf(guest.store.load());
+    const Invitation again = guest.store.invitations().first();
+    resultOf(ShareService(&guest.client.api).declineInvitation(again.id()));
+    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(guest.store.acceptInvitation(again)));
+    QVERIFY(guest.store.invitations().isEmpty());
 }
 
 void TodoProviderTest::aTickOfAReadOnlyTaskChangesNothing() {
