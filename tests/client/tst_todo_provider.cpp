@@ -268,9 +268,10 @@ void TodoProviderTest::invitationsLeaveAtOnceAndAcceptingLoadsTheGroup() {
     QCOMPARE(guest.store.invitations().size(), 1);
     resultOf(std::move(accepting));
     QCOMPARE(titles(guest.store.todos()), QStringList{"pack"});
-    QVERIFY(
-        std::any_of(guest.store.categories().begin(), guest.store.categories().end(),
-                    [&](const Category& group) { return group.id() == trip.id() && group.sharedWithMe(); }));
+    const QList<Category> groups = guest.store.categories();
+    QVERIFY(std::any_of(groups.begin(), groups.end(), [&](const Category& group) {
+        return group.id() == trip.id() && group.sharedWithMe();
+    }));
 
     QSignalSpy changed(&guest.store, &TodoProvider::changed);
     resultOf(guest.store.declineInvitation(named(QStringLiteral("Chores"))));
