@@ -54,6 +54,16 @@ void BM_parseTasks(benchmark::State& state) {
 }
 BENCHMARK(BM_parseTasks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// The share of the JSON reader alone, to tell it from the records' own work.
+void BM_parseDocumentOnly(benchmark::State& state) {
+    const QByteArray answer = makeAnswer(int(state.range(0)));
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(answer);
+        benchmark::DoNotOptimize(document);
+    }
+}
+BENCHMARK(BM_parseDocumentOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

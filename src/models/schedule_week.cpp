@@ -238,10 +238,9 @@ WeekPlan buildWeek(const QList<Todo>& todos, const QDateTime& firstDay, const QL
 
     for (const CalendarEvent& event : events) {
         const qint64 endMs = clock.msecsOf(event.endsAt());
-        const int index = dayIndexOfInstant(endMs);
-        if (index < 0 || !shown[size_t(index)])
+        const int day = dayIndexOfInstant(endMs);
+        if (day < 0 || !shown[size_t(day)])
             continue;
-        const int day = index;
         const TaskWindow window = eventWindow(event, endMs, clock);
         PlacedTask placed(event, window);
         if (containsInstant(window, nowMs))
