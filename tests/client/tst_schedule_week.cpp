@@ -286,6 +286,27 @@ private slots:
             !buildWeek({task(5, wednesday)}, at(monday, 0), {}, at(wednesday, 16, 29), 7, true).running());
     }
 
+    void weekWhereMidnightDoesNotExist() {
+        // In 2018 the clocks in São Paulo went from 00:00 straight to 01:00 on Sunday, November 4.
+        ScopedTimeZone saoPaulo("America/Sao_Paulo");
+        const QDate monday(2018, 10, 29);
+        const QDate sunday(2018, 11, 4);
+        const QList<Todo> todos{task(1, sunday, "00:30", 30), task(2, sunday)};
+        const WeekPlan plan =
+            buildWeek(todos, QDateTime(monday, QTime(0, 0)), {}, QDateTime(monday, QTime(9, 0)), 7, true);
+        QCOMPARE(plan.days().size(), 7);
+        for (int i = 0; i < 7; ++i) {
+            QVERIFY(plan.days()[i].date().isValid());
+            QCOMPARE(plan.days()[i].date().date(), monday.addDays(i));
+        }
+        QCOMPARE(plan.days()[6].date().time(), QTime(1, 0)); // the first moment that day has
+        QCOMPARE(plan.deadlines(), 2);
+        const TaskWindow early = plan.days()[6].timed().first().window();
+        QCOMPARE(early.end(), QDateTime(sunday, QTime(1, 30))); // moved on by the skipped hour
+        QCOMPARE(early.start().secsTo(early.end()), 30 * 60);
+        QCOMPARE(plan.days()[6].allDay().first().window().end(), QDateTime(sunday, QTime(17, 0)));
+    }
+
     void daylightSavingWeeks_data() {
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QDate>("firstDay");
