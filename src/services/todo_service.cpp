@@ -31,10 +31,14 @@ QCoro::Task<QList<Category>> TodoService::fetchCategories() {
 
 QCoro::Task<QList<CalendarEvent>> TodoService::fetchEvents(QDateTime from, QDateTime to) {
     const QJsonValue answer = co_await m_api->get(todo_requests::eventsPath(from, to));
+    co_return eventsFromAnswer(answer);
+}
+
+QList<CalendarEvent> TodoService::eventsFromAnswer(const QJsonValue& answer) {
     const QJsonValue events = requireObject(answer, "the events answer").value(QLatin1String("events"));
     if (events.isNull() || events.isUndefined())
-        co_return QList<CalendarEvent>{};
-    co_return recordsFromJsonArray<CalendarEvent>(events, "event");
+        return {};
+    return recordsFromJsonArray<CalendarEvent>(events, "event");
 }
 
 QCoro::Task<Todo> TodoService::createTodo(NewTodo todo) {

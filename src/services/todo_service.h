@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QDateTime>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -39,6 +40,9 @@ public:
     QCoro::Task<Attachment> attach(int todoId, QByteArray bytes, QString filename);
     QCoro::Task<> removeAttachment(int id);
     QCoro::Task<QByteArray> downloadAttachment(Attachment attachment);
+
+    // The events of an events answer: an object whose "events" list may be null or absent.
+    static QList<CalendarEvent> eventsFromAnswer(const QJsonValue& answer);
 
 private:
     ApiClient* m_api;

@@ -1,7 +1,11 @@
+#include "models/parse_exception.h"
 #include "services/todo_requests.h"
+#include "services/todo_service.h"
 #include "services/wire_format.h"
 #include "time_zone.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 // What the task endpoints are sent, byte for byte: the server reads keys by name, but the fixed
@@ -20,6 +24,8 @@ private slots:
     void reminderInBerlinFollowsTheSeason();
     void dates_data();
     void dates();
+    void eventAnswers_data();
+    void eventAnswers();
 };
 
 void TodoServiceRequestsTest::paths_data() {
@@ -169,6 +175,32 @@ void TodoServiceRequestsTest::dates() {
     QFETCH(QDate, day);
     QFETCH(QString, expected);
     QCOMPARE(wire::date(day), expected);
+}
+
+void TodoServiceRequestsTest::eventAnswers_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("events"); // -1: the answer fails to parse
+
+    const QByteArray one = R"({"events":[{"id":1,"summary":"Dentist","starts_at":"2026-03-10T14:00:00Z",)"
+                           R"("ends_at":"2026-03-10T15:00:00Z"}]})";
+    QTest::newRow("a list") << one << 1;
+    QTest::newRow("null events are none") << QByteArray(R"({"events":null})") << 0;
+    QTest::newRow("absent events are none") << QByteArray(R"({})") << 0;
+    QTest::newRow("an answer that is a list fails") << QByteArray(R"([])") << -1;
+    QTest::newRow("events that are not a list fail") << QByteArray(R"({"events":{}})") << -1;
+}
+
+void TodoServiceRequestsTest::eventAnswers() {
+    QFETCH(QByteArray, answer);
+    QFETCH(int, events);
+    const QJsonDocument document = QJsonDocument::fromJson(answer);
+    const QJsonValue value =
+        document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    if (events < 0) {
+        QVERIFY_THROWS_EXCEPTION(ParseException, TodoService::eventsFromAnswer(value));
+        return;
+    }
+    QCOMPARE(TodoService::eventsFromAnswer(value).size(), events);
 }
 
 Q_DECLARE_METATYPE(NewTodo)
