@@ -110,6 +110,7 @@ private slots:
     void eventsAreEmptyWhenTheyCannotBeHad();
     void foldingTwiceUnfoldsAndStoresBothTimes();
     void aReloadThatChangesNothingMovesNoRows();
+    void aStoreGoneMidRequestIsLeftAlone();
 
 private:
     QString nextName() { return QStringLiteral("user%1").arg(++m_accounts); }
@@ -477,6 +478,29 @@ void TodoProviderTest::aReloadThatChangesNothingMovesNoRows() {
     QCOMPARE(dataChanged.count(), 1);
     QCOMPARE(dataChanged.first().first().toModelIndex().row(), model->rowOf(changing.id()));
     QCOMPARE(inserted.count() + removed.count() + moved.count() + reset.count(), 0);
+}
+
+void TodoProviderTest::aStoreGoneMidRequestIsLeftAlone() {
+    SignedInClient client(*m_server, nextName());
+    InMemoryKeyValueStore keyValues;
+    SettingsService settings(&keyValues);
+    NewTodo draft;
+    draft.title = QStringLiteral("outlives the store");
+    const Todo task = resultOf(TodoService(&client.api).createTodo(draft));
+
+    auto store = std::make_unique<TodoProvider>(&client.api, &settings);
+    resultOf(store->load());
+    QCoro::Task<> loading = store->load();
+    QCoro::Task<> ticking = store->toggle(task);
+    QCoro::Task<> events = store->loadEvents(QDateTime::currentDateTime(), QDateTime::currentDateTime());
+    QVERIFY(store->loading());
+    store.reset();
+
+    // Each finishes without touching the store that is gone; the tick still reached the server.
+    resultOf(std::move(loading));
+    resultOf(std::move(ticking));
+    resultOf(std::move(events));
+    QCOMPARE(findTodo(resultOf(TodoService(&client.api).fetchTodos()), task.id())->completed(), true);
 }
 
 QTEST_GUILESS_MAIN(TodoProviderTest)
