@@ -112,13 +112,13 @@ Dialog {
                     required property int index
                     required property string modelData
                     width: ListView.view ? ListView.view.width : implicitWidth
+                    highlighted: parentBox.highlightedIndex === index
                     contentItem: Text {
                         text: choice.modelData
                         elide: Text.ElideRight
                         color: Theme.palette.text
                         font.family: Theme.fontFamily
                     }
-                    highlighted: parentBox.highlightedIndex === index
                 }
                 contentItem: Text {
                     leftPadding: 12
@@ -154,100 +154,6 @@ Dialog {
             Layout.rightMargin: 16
             text: "Add"
             onClicked: dialog.accept()
-        }
-    }
-
-    onAccepted: dialog.accept()
-        }
-
-        Row {
-            objectName: "newGroupColors"
-            spacing: 10
-
-            Repeater {
-                model: Theme.groupColors
-                delegate: Rectangle {
-                    id: swatch
-                    required property string modelData
-                    objectName: "swatch_" + modelData
-                    width: 30
-                    height: 30
-                    radius: 15
-                    color: "transparent"
-                    border.width: dialog.chosenColor === modelData ? 2 : 0
-                    border.color: Theme.palette.text
-
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 22
-                        height: 22
-                        radius: 11
-                        color: swatch.modelData
-                    }
-
-                    TapHandler {
-                        onTapped: dialog.chosenColor = swatch.modelData
-                    }
-                }
-            }
-        }
-
-        ColumnLayout {
-            Layout.fillWidth: true
-            visible: dialog.groups.length > 0
-            spacing: 0
-
-            FieldLabel {
-                text: "Parent group (optional)"
-            }
-
-            ComboBox {
-                id: parentBox
-                objectName: "newGroupParent"
-                Layout.fillWidth: true
-                model: dialog.parentLabels
-                delegate: ItemDelegate {
-                    id: choice
-                    required property int index
-                    required property string modelData
-                    width: ListView.view ? ListView.view.width : implicitWidth
-                    contentItem: Text {
-                        text: choice.modelData
-                        elide: Text.ElideRight
-                        color: Theme.palette.text
-                        font.family: Theme.fontFamily
-                    }
-                    highlighted: parentBox.highlightedIndex === index
-                }
-                contentItem: Text {
-                    leftPadding: 12
-                    rightPadding: parentBox.indicator.width
-                    verticalAlignment: Text.AlignVCenter
-                    text: parentBox.displayText
-                    elide: Text.ElideRight
-                    color: Theme.palette.text
-                    font.family: Theme.fontFamily
-                }
-            }
-        }
-    }
-
-    footer: DialogButtonBox {
-        background: Rectangle {
-            color: "transparent"
-        }
-
-        Button {
-            objectName: "newGroupCancel"
-            text: "Cancel"
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-
-        Button {
-            objectName: "newGroupAdd"
-            text: "Add"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
 
