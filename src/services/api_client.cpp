@@ -99,20 +99,30 @@ QCoro::Task<QJsonValue> ApiClient::_send(QString method, QString path, std::opti
     co_return api_decoding::decodeResponse(answer.status, answer.contentType, answer.body);
 }
 
+// Arguments of a call awaited in place are always named values here: GCC 12 destroys a temporary
+// passed by value into a coroutine twice, which corrupts shared Qt data.
+
 QCoro::Task<QJsonValue> ApiClient::get(QString path) {
-    co_return co_await _send(QStringLiteral("GET"), path, std::nullopt, true, true);
+    const QString method = QStringLiteral("GET");
+    const std::optional<QByteArray> noBody;
+    co_return co_await _send(method, path, noBody, true, true);
 }
 
 QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<QByteArray> body, bool auth) {
-    co_return co_await _send(QStringLiteral("POST"), path, body, auth, true);
+    const QString method = QStringLiteral("POST");
+    co_return co_await _send(method, path, body, auth, true);
 }
 
 QCoro::Task<QJsonValue> ApiClient::patch(QString path, QByteArray body) {
-    co_return co_await _send(QStringLiteral("PATCH"), path, body, true, true);
+    const QString method = QStringLiteral("PATCH");
+    const std::optional<QByteArray> payload = body;
+    co_return co_await _send(method, path, payload, true, true);
 }
 
 QCoro::Task<QJsonValue> ApiClient::del(QString path) {
-    co_return co_await _send(QStringLiteral("DELETE"), path, std::nullopt, true, true);
+    const QString method = QStringLiteral("DELETE");
+    const std::optional<QByteArray> noBody;
+    co_return co_await _send(method, path, noBody, true, true);
 }
 
 QCoro::Task<bool> ApiClient::_refreshAccess() {
@@ -129,8 +139,11 @@ QCoro::Task<bool> ApiClient::_refreshAccess() {
             const QJsonValue access = value[QLatin1String("access")];
             const QJsonValue refresh = value[QLatin1String("refresh")];
             if (access.isString() && (refresh.isString() || refresh.isUndefined() || refresh.isNull())) {
-                co_await saveTokens(access.toString(),
-                                    refresh.isString() ? std::optional(refresh.toString()) : std::nullopt);
+                const QString newAccess = access.toString();
+                std::optional<QString> newRefresh;
+                if (refresh.isString())
+                    newRefresh = refresh.toString();
+                co_await saveTokens(newAccess, newRefresh);
                 co_return true;
             }
             qDebug() << "Token renewal failed: the answer carries no usable tokens";

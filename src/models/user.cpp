@@ -1,0 +1,27 @@
+#include "models/user.h"
+
+#include "models/json_reader.h"
+
+User User::fromJson(const QJsonObject& json) {
+    const JsonReader reader(json, "user");
+    reader.checkRequiredInt("id");
+    User user;
+    user.m_email = reader.textOr("email", QString());
+    user.m_username = reader.textOr("username", QString());
+    user.m_name = reader.textOr("name", QString());
+    user.m_weekStartsOn = reader.intOr("week_starts_on", 0) + 1;
+    user.m_showWeekend = reader.boolOr("show_weekend", false);
+    return user;
+}
+
+QString User::displayName() const {
+    if (!m_name.isEmpty())
+        return m_name;
+    if (!m_username.isEmpty())
+        return m_username;
+    return m_email;
+}
+
+QString User::initials() const {
+    return displayName().trimmed().left(2).toUpper();
+}

@@ -1,0 +1,26 @@
+#include "platform/device_startup.h"
+
+#include <QDebug>
+
+namespace device_startup {
+
+QCoro::Task<> initNotifications() {
+    // Desktop notifications over D-Bus need no set-up before use.
+    co_return;
+}
+
+QCoro::Task<> initBackgroundRefresh() {
+    qDebug() << "Background refresh unavailable: the desktop has no periodic background scheduler";
+    co_return;
+}
+
+void registerWidgetInteraction() {
+    // The desktop has no home-screen widget whose links could arrive here.
+}
+
+QCoro::Task<> requestNotificationPermission() {
+    // The desktop shows notifications without asking.
+    co_return;
+}
+
+} // namespace device_startup

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCoroTask>
+
+// The device facilities the app prepares at start and after its first frame. Each catches its own
+// failure and logs it; none can stop the start.
+namespace device_startup {
+
+// Prepares local notifications before the first frame.
+QCoro::Task<> initNotifications();
+// Registers the periodic background refresh where the platform has a scheduler for it.
+QCoro::Task<> initBackgroundRefresh();
+// Lets the home-screen widget's links reach the app.
+void registerWidgetInteraction();
+// Asks the user once per start for permission to show reminders.
+QCoro::Task<> requestNotificationPermission();
+
+} // namespace device_startup

@@ -1,0 +1,37 @@
+#include "platform/ini_key_value_store.h"
+
+#include <QStandardPaths>
+
+IniKeyValueStore::IniKeyValueStore(const QString& path)
+    : m_settings(path, QSettings::IniFormat) {}
+
+QString IniKeyValueStore::defaultPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/brenu/shared.ini");
+}
+
+void IniKeyValueStore::throwOnError(const char* action) {
+    switch (m_settings.status()) {
+    case QSettings::NoError:
+        return;
+    case QSettings::AccessError:
+        throw KeyValueStoreException(
+            QStringLiteral("cannot %1 %2").arg(QLatin1String(action), m_settings.fileName()));
+    case QSettings::FormatError:
+        throw KeyValueStoreException(QStringLiteral("%1 is damaged").arg(m_settings.fileName()));
+    }
+}
+
+std::optional<QVariant> IniKeyValueStore::value(const QString& key) {
+    m_settings.sync();
+    throwOnError("read");
+    if (!m_settings.contains(key))
+        return std::nullopt;
+    return m_settings.value(key);
+}
+
+void IniKeyValueStore::setValue(const QString& key, const QVariant& value) {
+    m_settings.setValue(key, value);
+    m_settings.sync();
+    throwOnError("write");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/key_value_store.h"
+
+#include <QSettings>
+
+// The shared store as an INI file in one fixed place that the widget knows too. Every read first
+// picks up what the widget may have written since.
+class IniKeyValueStore : public KeyValueStore {
+public:
+    explicit IniKeyValueStore(const QString& path = defaultPath());
+
+    // <config folder>/brenu/shared.ini, e.g. ~/.config/brenu/shared.ini.
+    static QString defaultPath();
+
+    std::optional<QVariant> value(const QString& key) override;
+    void setValue(const QString& key, const QVariant& value) override;
+
+private:
+    void throwOnError(const char* action);
+
+    QSettings m_settings;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "models/user.h"
+#include "services/auth_service.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class ApiClient;
+
+// Who is signed in. The root gate swaps between the waiting, sign-in and signed-in screens on
+// `status`; the sign-in screens disable their button on `busy`. Every change of a field is followed
+// by one `changed()`.
+class AuthProvider : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(AuthStatus status READ status NOTIFY changed)
+    Q_PROPERTY(QVariant user READ userValue NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+
+public:
+    enum class AuthStatus { Unknown, Authenticated, Unauthenticated };
+    Q_ENUM(AuthStatus)
+
+    explicit AuthProvider(ApiClient* api, QObject* parent = nullptr);
+
+    ApiClient* api() const { return m_api; }
+    AuthStatus status() const { return m_status; }
+    std::optional<User> user() const { return m_user; }
+    bool busy() const { return m_busy; }
+
+    // Restores the session from the keychain and asks the service who it belongs to. Never fails:
+    // any failure of that check (also a missing network) forgets the tokens and signs out.
+    QCoro::Task<> bootstrap();
+    // Failures reach the caller unchanged (ApiException, TransportException, ParseException);
+    // status and user then stay as they were.
+    QCoro::Task<> login(QString email, QString password);
+    QCoro::Task<> registerAccount(QString email, QString username, QString name, QString password);
+    QCoro::Task<> logout();
+    QCoro::Task<> updateProfile(ProfileChanges changes);
+
+    // For QML: signs out without waiting.
+    Q_INVOKABLE void requestLogout();
+
+signals:
+    void changed();
+
+private:
+    QVariant userValue() const { return m_user ? QVariant::fromValue(*m_user) : QVariant(); }
+    QCoro::Task<> _run(std::function<QCoro::Task<User>()> call);
+
+    ApiClient* m_api;
+    AuthService m_service;
+    AuthStatus m_status = AuthStatus::Unknown;
+    std::optional<User> m_user;
+    bool m_busy = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "models/user.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
+class ApiClient;
+
+// The fields of a profile change; only those that are set are sent.
+struct ProfileChanges {
+    std::optional<QString> email;
+    std::optional<QString> name;
+    std::optional<bool> showWeekend;
+    std::optional<QString> username;
+    std::optional<int> weekStartsOn; // 1 (Monday) to 7 (Sunday)
+};
+
+// The account endpoints. Stateless: the tokens live in the ApiClient.
+class AuthService {
+public:
+    explicit AuthService(ApiClient* api)
+        : m_api(api) {}
+
+    // `email` is whatever the user typed as account name: an address or a user name.
+    QCoro::Task<User> login(QString email, QString password);
+    QCoro::Task<User> registerAccount(QString email, QString name, QString password, QString username);
+    QCoro::Task<User> me();
+    QCoro::Task<User> updateProfile(ProfileChanges changes);
+    // Forgets the tokens on this device; the service is not told.
+    QCoro::Task<> logout();
+
+private:
+    QCoro::Task<User> storeSession(QJsonValue answer);
+
+    ApiClient* m_api;
+};

@@ -1,0 +1,264 @@
+#include "models/parse_exception.h"
+#include "models/user.h"
+#include "platform/in_memory_secure_storage.h"
+#include "providers/auth_provider.h"
+#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/auth_service.h"
+#include "test_server.h"
+
+#include "wait_for.h"
+
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+
+using AuthStatus = AuthProvider::AuthStatus;
+
+namespace {
+
+// Records the path of every request the client sends.
+void recordPaths(ApiClient& api, QList<QString>* paths) {
+    auto* network = api.findChild<QNetworkAccessManager*>();
+    QObject::connect(network, &QNetworkAccessManager::finished, network,
+                     [paths](QNetworkReply* reply) { paths->append(reply->request().url().path()); });
+}
+
+} // namespace
+
+class TestAuth : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsUsers_data();
+    void readsUsers();
+    void refusesBadUsers_data();
+    void refusesBadUsers();
+
+    void bootstrapWithoutTokensAsksNobody();
+    void bootstrapWithGoodTokensSignsIn();
+    void bootstrapRenewsAnExpiredAccessToken();
+    void bootstrapWithUnreachableServerSignsOut();
+
+    void registerLoginAndLogout();
+    void failedLoginKeepsStatusAndPassesTheSentenceOn();
+    void updateProfileSendsOnlyGivenFields();
+};
+
+void TestAuth::readsUsers_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("weekStartsOn");
+    QTest::addColumn<bool>("showWeekend");
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("initials");
+
+    QTest::newRow("monday from 0, name wins")
+        << QByteArray(
+               R"({"id":1,"email":"a@b.c","username":"ann","name":"ann lee","week_starts_on":0,"show_weekend":true})")
+        << 1 << true << "ann lee"
+        << "AN";
+    QTest::newRow("sunday from 6, user name when no name")
+        << QByteArray(R"({"id":1,"email":"a@b.c","username":"jo","name":"","week_starts_on":6})") << 7
+        << false << "jo"
+        << "JO";
+    QTest::newRow("nulls and missing keys take defaults")
+        << QByteArray(
+               R"({"id":1,"email":"a@b.c","username":null,"name":null,"week_starts_on":null,"show_weekend":null})")
+        << 1 << false << "a@b.c"
+        << "A@";
+    QTest::newRow("one letter gives one initial") << QByteArray(R"({"id":1,"name":"x"})") << 1 << false << "x"
+                                                  << "X";
+    QTest::newRow("initials skip surrounding spaces")
+        << QByteArray(R"({"id":1,"name":"  bo"})") << 1 << false << "  bo"
+        << "BO";
+    QTest::newRow("white space only gives no initials")
+        << QByteArray(R"({"id":1,"name":"   "})") << 1 << false << "   "
+        << "";
+}
+
+void TestAuth::readsUsers() {
+    QFETCH(QByteArray, json);
+    const User user = User::fromJson(QJsonDocument::fromJson(json).object());
+    QTEST(user.weekStartsOn(), "weekStartsOn");
+    QTEST(user.showWeekend(), "showWeekend");
+    QTEST(user.displayName(), "displayName");
+    QTEST(user.initials(), "initials");
+}
+
+void TestAuth::refusesBadUsers_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("no id") << QByteArray(R"({"email":"a@b.c"})");
+    QTest::newRow("id as text") << QByteArray(R"({"id":"1"})");
+    QTest::newRow("email as number") << QByteArray(R"({"id":1,"email":5})");
+    QTest::newRow("week start as text") << QByteArray(R"({"id":1,"week_starts_on":"0"})");
+    QTest::newRow("weekend as number") << QByteArray(R"({"id":1,"show_weekend":1})");
+}
+
+void TestAuth::refusesBadUsers() {
+    QFETCH(QByteArray, json);
+    QVERIFY_THROWS_EXCEPTION(ParseException, User::fromJson(QJsonDocument::fromJson(json).object()));
+}
+
+void TestAuth::bootstrapWithoutTokensAsksNobody() {
+    TestServer server;
+    InMemorySecureStorage storage;
+    storage.setValue(QStringLiteral("brenu_access"), QStringLiteral("only-half-a-session"));
+    ApiClient api(QUrl(server.apiUrl()), &storage);
+    QList<QString> paths;
+    recordPaths(api, &paths);
+    AuthProvider auth(&api);
+    QCOMPARE(auth.status(), AuthStatus::Unknown);
+    QSignalSpy changed(&auth, &AuthProvider::changed);
+
+    test::waitFor(auth.bootstrap());
+    QCOMPARE(auth.status(), AuthStatus::Unauthenticated);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(paths.isEmpty());
+}
+
+void TestAuth::bootstrapWithGoodTokensSignsIn() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    InMemorySecureStorage storage;
+    {
+        ApiClient first(QUrl(server.apiUrl()), &storage);
+        test::waitFor(
+            AuthService(&first).registerAccount(QStringLiteral("kim@example.com"), QStringLiteral("Kim"),
+                                                QStringLiteral("long enough"), QStringLiteral("kim")));
+    }
+    // A new client on the same keychain: the next start of the app.
+    ApiClient api(QUrl(server.apiUrl()), &storage);
+    AuthProvider auth(&api);
+    test::waitFor(auth.bootstrap());
+    QCOMPARE(auth.status(), AuthStatus::Authenticated);
+    QVERIFY(auth.user());
+    QCOMPARE(auth.user()->email(), QStringLiteral("kim@example.com"));
+    QCOMPARE(auth.user()->displayName(), QStringLiteral("Kim"));
+}
+
+void TestAuth::bootstrapRenewsAnExpiredAccessToken() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    InMemorySecureStorage storage;
+    {
+        ApiClient first(QUrl(server.apiUrl()), &storage);
+        test::waitFor(AuthService(&first).registerAccount(QStringLiteral("lulu@example.com"), QString(),
+                                                          QStringLiteral("long enough"),
+                                                          QStringLiteral("lulu")));
+    }
+    // The server no longer knows this access token, exactly as after its expiry.
+    storage.setValue(QStringLiteral("brenu_access"), QStringLiteral("expired-access-token"));
+
+    ApiClient api(QUrl(server.apiUrl()), &storage);
+    QList<QString> paths;
+    recordPaths(api, &paths);
+    AuthProvider auth(&api);
+    test::waitFor(auth.bootstrap());
+    QCOMPARE(auth.status(), AuthStatus::Authenticated);
+    QCOMPARE(auth.user()->displayName(), QStringLiteral("lulu"));
+    QCOMPARE(paths, QList<QString>({"/api/auth/me/", "/api/auth/token/refresh/", "/api/auth/me/"}));
+    QVERIFY(storage.value(QStringLiteral("brenu_access")) != QStringLiteral("expired-access-token"));
+}
+
+void TestAuth::bootstrapWithUnreachableServerSignsOut() {
+    InMemorySecureStorage storage;
+    QString apiUrl;
+    {
+        TestServer server;
+        apiUrl = server.apiUrl();
+        ApiClient first(QUrl(apiUrl), &storage);
+        test::waitFor(AuthService(&first).registerAccount(QStringLiteral("mo@example.com"), QString(),
+                                                          QStringLiteral("long enough"), QString()));
+    }
+    QVERIFY(storage.contains(QStringLiteral("brenu_refresh")));
+
+    ApiClient api(QUrl(apiUrl), &storage);
+    AuthProvider auth(&api);
+    test::waitFor(auth.bootstrap());
+    QCOMPARE(auth.status(), AuthStatus::Unauthenticated);
+    QVERIFY(!auth.user());
+    QVERIFY(!storage.contains(QStringLiteral("brenu_access")));
+    QVERIFY(!storage.contains(QStringLiteral("brenu_refresh")));
+}
+
+void TestAuth::registerLoginAndLogout() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    InMemorySecureStorage storage;
+    ApiClient api(QUrl(server.apiUrl()), &storage);
+    AuthProvider auth(&api);
+    test::waitFor(auth.bootstrap());
+
+    QList<bool> busyStates;
+    connect(&auth, &AuthProvider::changed, this, [&] { busyStates.append(auth.busy()); });
+    test::waitFor(auth.registerAccount(QStringLiteral("ned@example.com"), QStringLiteral("ned"),
+                                       QStringLiteral("Ned Stark"), QStringLiteral("        ")));
+    QCOMPARE(auth.status(), AuthStatus::Authenticated);
+    QCOMPARE(auth.user()->displayName(), QStringLiteral("Ned Stark"));
+    QCOMPARE(busyStates, QList<bool>({true, false}));
+
+    const std::optional<QString> refreshBeforeLogout = api.refresh();
+    test::waitFor(auth.logout());
+    QCOMPARE(auth.status(), AuthStatus::Unauthenticated);
+    QVERIFY(!auth.user());
+    QVERIFY(!storage.contains(QStringLiteral("brenu_access")));
+    QVERIFY(!storage.contains(QStringLiteral("brenu_refresh")));
+
+    // The password of eight spaces went through unchanged; signing in by user name works.
+    test::waitFor(auth.login(QStringLiteral("ned"), QStringLiteral("        ")));
+    QCOMPARE(auth.status(), AuthStatus::Authenticated);
+    QVERIFY(api.refresh() != refreshBeforeLogout);
+}
+
+void TestAuth::failedLoginKeepsStatusAndPassesTheSentenceOn() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    InMemorySecureStorage storage;
+    ApiClient api(QUrl(server.apiUrl()), &storage);
+    AuthProvider auth(&api);
+    test::waitFor(auth.bootstrap());
+
+    QString sentence;
+    try {
+        test::waitFor(auth.login(QStringLiteral("nobody@example.com"), QStringLiteral("whatever1")));
+    } catch (const ApiException& error) {
+        sentence = error.message();
+    }
+    QVERIFY2(!sentence.isEmpty(), "a wrong password is an ApiException with the server's sentence");
+    QVERIFY(sentence != QStringLiteral("Your session expired. Please log in again."));
+    QCOMPARE(auth.status(), AuthStatus::Unauthenticated);
+    QVERIFY(!auth.busy());
+    QVERIFY(storage.value(QStringLiteral("brenu_access")) == std::nullopt);
+}
+
+void TestAuth::updateProfileSendsOnlyGivenFields() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    InMemorySecureStorage storage;
+    ApiClient api(QUrl(server.apiUrl()), &storage);
+    AuthProvider auth(&api);
+    test::waitFor(auth.registerAccount(QStringLiteral("oz@example.com"), QStringLiteral("ozzy"),
+                                       QStringLiteral("Oz"), QStringLiteral("long enough")));
+
+    // Only "show_weekend" goes out: name and user name must survive untouched.
+    ProfileChanges weekendOnly;
+    weekendOnly.showWeekend = true;
+    test::waitFor(auth.updateProfile(weekendOnly));
+    QCOMPARE(auth.user()->showWeekend(), true);
+    QCOMPARE(auth.user()->name(), QStringLiteral("Oz"));
+    QCOMPARE(auth.user()->username(), QStringLiteral("ozzy"));
+
+    // Sunday is 7 here and 6 on the wire; the answer comes back as 7.
+    ProfileChanges sunday;
+    sunday.weekStartsOn = 7;
+    test::waitFor(auth.updateProfile(sunday));
+    QCOMPARE(auth.user()->weekStartsOn(), 7);
+    QCOMPARE(test::waitFor(AuthService(&api).me()).weekStartsOn(), 7);
+}
+
+QTEST_GUILESS_MAIN(TestAuth)
+#include "tst_auth.moc"
