@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Brenu
@@ -24,7 +23,7 @@ ListView {
         id: rows
     }
 
-    delegate: Loader {
+    delegate: Item {
         id: line
 
         required property string kind
@@ -40,95 +39,94 @@ ListView {
         required property var category
 
         width: ListView.view.width
-        sourceComponent: kind === "group" ? groupRow
-                       : kind === "all" ? allRow
-                       : kind === "heading" ? heading : noGroups
+        height: kind === "group" ? groupRow.implicitHeight
+              : kind === "all" ? allRow.implicitHeight
+              : kind === "heading" ? heading.implicitHeight : noGroups.implicitHeight
 
-        Component {
+        GroupRow {
             id: groupRow
-            GroupRow {
-                objectName: "groupRow_" + line.name
-                name: line.name
-                dotColor: line.groupColor
-                depth: line.depth
-                selected: line.selected
-                collapsed: line.collapsed
-                showToggle: line.showToggle
-                total: line.total
-                accessMark: line.accessMark
+            objectName: "groupRow_" + line.name
+            visible: line.kind === "group"
+            width: parent.width
+            name: line.name
+            dotColor: line.groupColor
+            depth: line.depth
+            selected: line.selected
+            collapsed: line.collapsed
+            showToggle: line.showToggle
+            total: line.total
+            accessMark: line.accessMark
+            onTapped: {
+                tree.selectRequested(line.groupId)
+                tree.picked()
+            }
+            onToggled: tree.toggleRequested(line.groupId)
+            onMenuRequested: tree.menuRequested(line.category)
+        }
+
+        Rectangle {
+            id: allRow
+            objectName: "allGroupsRow"
+            visible: line.kind === "all"
+            width: parent.width
+            implicitHeight: 36
+            radius: 8
+            color: line.selected ? "#f0fdfa" : "transparent"
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                spacing: 10
+
+                IconGlyph {
+                    text: "\ue156" // inbox
+                    color: line.selected ? "#0d9488" : Theme.palette.muted
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    text: "All groups"
+                    color: line.selected ? "#0d9488" : Theme.palette.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                }
+            }
+
+            TapHandler {
                 onTapped: {
-                    tree.selectRequested(line.groupId)
+                    tree.selectRequested(null)
                     tree.picked()
                 }
-                onToggled: tree.toggleRequested(line.groupId)
-                onMenuRequested: tree.menuRequested(line.category)
             }
         }
 
-        Component {
-            id: allRow
-            Rectangle {
-                objectName: "allGroupsRow"
-                implicitHeight: 36
-                radius: 8
-                color: line.selected ? "#f0fdfa" : "transparent"
-
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 12
-                    spacing: 10
-
-                    IconGlyph {
-                        text: "\ue156" // inbox
-                        color: line.selected ? "#0d9488" : Theme.palette.muted
-                    }
-
-                    Text {
-                        Layout.fillWidth: true
-                        text: "All groups"
-                        color: line.selected ? "#0d9488" : Theme.palette.text
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
-                    }
-                }
-
-                TapHandler {
-                    onTapped: {
-                        tree.selectRequested(null)
-                        tree.picked()
-                    }
-                }
-            }
-        }
-
-        Component {
+        Text {
             id: heading
-            Text {
-                objectName: "sharedHeading"
-                topPadding: 14
-                bottomPadding: 4
-                leftPadding: 12
-                text: "SHARED WITH ME"
-                color: Theme.palette.faint
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Bold
-                font.letterSpacing: 0.8
-            }
+            objectName: "sharedHeading"
+            visible: line.kind === "heading"
+            topPadding: 14
+            bottomPadding: 4
+            leftPadding: 12
+            text: "SHARED WITH ME"
+            color: Theme.palette.faint
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.Bold
+            font.letterSpacing: 0.8
         }
 
-        Component {
+        Text {
             id: noGroups
-            Text {
-                objectName: "noGroupsLine"
-                padding: 12
-                wrapMode: Text.Wrap
-                text: "No groups yet. Use + to make one."
-                color: Theme.palette.muted
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-            }
+            objectName: "noGroupsLine"
+            visible: line.kind === "none"
+            width: parent.width
+            padding: 12
+            wrapMode: Text.Wrap
+            text: "No groups yet. Use + to make one."
+            color: Theme.palette.muted
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
         }
     }
 }

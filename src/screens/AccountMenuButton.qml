@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Brenu
+
+// The round avatar at the end of the compact top bar, with the account's menu.
+ToolButton {
+    id: button
+
+    required property TodoListController controller
+    signal settingsRequested
+
+    objectName: "accountButton"
+    implicitWidth: 40
+    implicitHeight: 40
+    onClicked: menu.open()
+
+    background: Rectangle {
+        radius: width / 2
+        color: "#0d9488"
+    }
+
+    contentItem: Text {
+        text: button.controller.userInitials
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: "white"
+        font.family: Theme.fontFamily
+        font.pixelSize: 14
+        font.bold: true
+    }
+
+    Menu {
+        id: menu
+        objectName: "accountMenu"
+        y: button.height
+
+        background: Rectangle {
+            implicitWidth: 240
+            color: Theme.palette.surface
+            border.color: Theme.palette.border
+            radius: 10
+        }
+
+        MenuItem {
+            enabled: false
+            contentItem: ColumnLayout {
+                spacing: 2
+
+                Text {
+                    text: button.controller.userName
+                    color: Theme.palette.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.bold: true
+                }
+
+                Text {
+                    text: button.controller.userEmail
+                    color: Theme.palette.muted
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                }
+            }
+        }
+
+        MenuSeparator {}
+
+        MenuItem {
+            objectName: "menuSettings"
+            text: "Settings"
+            contentItem: Row {
+                spacing: 12
+
+                IconGlyph {
+                    text: "\ue429" // tune
+                    color: Theme.palette.text
+                }
+
+                Text {
+                    text: "Settings"
+                    color: Theme.palette.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+            }
+            onTriggered: button.settingsRequested()
+        }
+
+        MenuItem {
+            objectName: "menuLogout"
+            text: "Log out"
+            contentItem: Row {
+                spacing: 12
+
+                IconGlyph {
+                    text: "\ue9ba" // logout
+                    color: "#f43f5e"
+                }
+
+                Text {
+                    text: "Log out"
+                    color: Theme.palette.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+            }
+            onTriggered: AuthProvider.requestLogout()
+        }
+    }
+}

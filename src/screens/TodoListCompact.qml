@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Brenu
+
+// The layout under 900 pixels: a top bar with the list's name and counts and the account menu, the
+// view bar, the body, the group drawer and the add button.
+Rectangle {
+    id: compact
+
+    required property TodoListController controller
+    signal openTask(int todoId)
+    signal newTaskRequested
+    signal settingsRequested
+    signal groupSheetRequested(var group)
+    signal newGroupRequested
+
+    objectName: "compactLayout"
+    color: Theme.palette.background
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ToolBar {
+            Layout.fillWidth: true
+            background: Rectangle {
+                color: Theme.palette.surface
+            }
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.rightMargin: 10
+                spacing: 6
+
+                ToolButton {
+                    objectName: "drawerButton"
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Groups"
+                    contentItem: IconGlyph {
+                        text: "\ue5d2" // menu
+                        size: 22
+                        color: Theme.palette.text
+                    }
+                    onClicked: drawer.open()
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+
+                    Text {
+                        objectName: "compactTitle"
+                        Layout.fillWidth: true
+                        text: compact.controller.compactTitle
+                        elide: Text.ElideRight
+                        color: Theme.palette.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 17
+                        font.bold: true
+                    }
+
+                    Text {
+                        objectName: "compactSubtitle"
+                        text: compact.controller.compactSubtitle
+                        color: Theme.palette.muted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                    }
+                }
+
+                AccountMenuButton {
+                    controller: compact.controller
+                    onSettingsRequested: compact.settingsRequested()
+                }
+            }
+        }
+
+        ViewBar {
+            objectName: "viewBar"
+            Layout.fillWidth: true
+            Layout.margins: 12
+            Layout.bottomMargin: 2
+            filterLabels: compact.controller.filterLabels
+            viewLabels: compact.controller.viewLabels
+            filter: compact.controller.filter
+            viewChoice: compact.controller.viewChoice
+            autoHint: compact.controller.autoHint
+            onFilterChosen: filter => compact.controller.chooseFilter(filter)
+            onViewChosen: choice => compact.controller.chooseView(choice)
+        }
+
+        TodoListBody {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            controller: compact.controller
+            onOpenRequested: id => compact.openTask(id)
+        }
+    }
+
+    RoundButton {
+        objectName: "addButton"
+        visible: compact.controller.canAdd
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        width: 56
+        height: 56
+        ToolTip.visible: hovered
+        ToolTip.text: "New task"
+        contentItem: IconGlyph {
+            text: "\ue145" // add
+            size: 28
+            color: "white"
+        }
+        background: Rectangle {
+            radius: 28
+            color: "#0d9488"
+        }
+        onClicked: compact.newTaskRequested()
+    }
+
+    GroupDrawer {
+        id: drawer
+        objectName: "groupDrawer"
+        height: compact.height
+        groups: compact.controller.groups
+        activeId: compact.controller.activeGroupId
+        collapsed: compact.controller.collapsedGroups
+        onSelectRequested: id => compact.controller.chooseGroup(id)
+        onToggleRequested: id => compact.controller.toggleGroupFolded(id)
+        onAddRequested: compact.newGroupRequested()
+        onMenuRequested: group => compact.groupSheetRequested(group)
+    }
+}

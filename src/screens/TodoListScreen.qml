@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brenu
+
+// The home screen of a signed-in user: the compact layout below 900 pixels, the wide one from 900
+// up. Screens opened from here are pushed as pages over it.
+Item {
+    id: screen
+
+    property alias pollIntervalMs: listController.pollIntervalMs
+    readonly property bool wide: listController.isWide(width)
+
+    objectName: "todoListScreen"
+
+    TodoListController {
+        id: listController
+        objectName: "todoListController"
+        onToastRequested: message => toast.show(message)
+    }
+
+    Connections {
+        id: firstFrame
+        target: screen.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            listController.firstFrameShown()
+        }
+    }
+
+    function openPage(title: string) {
+        pages.push(placeholder, { title: title })
+    }
+
+    function openTask(todoId: int) {
+        const row = listController.visibleTodos.rowOf(todoId)
+        openPage(row >= 0 ? listController.visibleTodos.todoAt(row).title : "Task")
+    }
+
+    function openGroupSheet(group: var) {
+        const texts = listController.groupSheetTexts(group)
+        groupSheet.name = group.name
+        groupSheet.dotColor = group.colorValue
+        groupSheet.mine = group.isMine
+        groupSheet.canEdit = group.canEdit
+        groupSheet.sharingLine = texts.sharingLine
+        groupSheet.accessTitle = texts.accessTitle
+        groupSheet.accessHint = texts.accessHint
+        groupSheet.open()
+    }
+
+    function openNewGroup() {
+        newGroup.prepare(listController.groups)
+        newGroup.open()
+    }
+
+    StackView {
+        id: pages
+        objectName: "listPages"
+        anchors.fill: parent
+        initialItem: layouts
+    }
+
+    Component {
+        id: layouts
+        Loader {
+            sourceComponent: screen.wide ? wideLayout : compactLayout
+        }
+    }
+
+    Component {
+        id: compactLayout
+        TodoListCompact {
+            controller: listController
+            onOpenTask: id => screen.openTask(id)
+            onNewTaskRequested: screen.openPage("New task")
+            onSettingsRequested: screen.openPage("Settings")
+            onGroupSheetRequested: group => screen.openGroupSheet(group)
+            onNewGroupRequested: screen.openNewGroup()
+        }
+    }
+
+    Component {
+        id: wideLayout
+        TodoListWide {
+            controller: listController
+            onNewTaskRequested: screen.openPage("New task")
+            onSettingsRequested: screen.openPage("Settings")
+            onGroupSheetRequested: group => screen.openGroupSheet(group)
+            onNewGroupRequested: screen.openNewGroup()
+        }
+    }
+
+    Component {
+        id: placeholder
+        PlaceholderPage {
+            onCloseRequested: pages.pop()
+        }
+    }
+
+    GroupSheet {
+        id: groupSheet
+        parent: screen
+        onShareRequested: screen.openPage(groupSheet.name)
+    }
+
+    NewGroupDialog {
+        id: newGroup
+        parent: screen
+        onAddRequested: (name, color, parentId) => listController.addGroup(name, color, parentId)
+    }
+
+    Toast {
+        id: toast
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Refresh]
+        onActivated: listController.refresh()
+    }
+}

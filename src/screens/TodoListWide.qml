@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Brenu
+
+// The layout from 900 pixels: side panel, the main column with header, view bar, body and counts,
+// and the selected task docked on the right.
+Rectangle {
+    id: wide
+
+    required property TodoListController controller
+    signal newTaskRequested
+    signal settingsRequested
+    signal groupSheetRequested(var group)
+    signal newGroupRequested
+
+    objectName: "wideLayout"
+    color: Theme.palette.background
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SidePanel {
+            objectName: "sidePanel"
+            Layout.preferredWidth: 256
+            Layout.fillHeight: true
+            filter: wide.controller.filter
+            groupActive: wide.controller.groupActive
+            totalCount: wide.controller.totalCount
+            dueTodayCount: wide.controller.dueTodayCount
+            openCount: wide.controller.openCount
+            doneCount: wide.controller.doneCount
+            groups: wide.controller.groups
+            activeId: wide.controller.activeGroupId
+            collapsed: wide.controller.collapsedGroups
+            initials: wide.controller.userInitials
+            displayName: wide.controller.userName
+            email: wide.controller.userEmail
+            onFilterChosen: filter => wide.controller.chooseFilter(filter)
+            onAllTasksChosen: wide.controller.showAllTasks()
+            onSelectRequested: id => wide.controller.chooseGroup(id)
+            onToggleRequested: id => wide.controller.toggleGroupFolded(id)
+            onAddRequested: wide.newGroupRequested()
+            onMenuRequested: group => wide.groupSheetRequested(group)
+            onSettingsRequested: wide.settingsRequested()
+            onLogoutRequested: AuthProvider.requestLogout()
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            DesktopHeader {
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.topMargin: 14
+                title: wide.controller.wideTitle
+                subtitle: wide.controller.wideSubtitle
+                canAdd: wide.controller.canAdd
+                onAddRequested: wide.newTaskRequested()
+            }
+
+            ViewBar {
+                objectName: "viewBar"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.topMargin: 6
+                Layout.bottomMargin: 4
+                filterLabels: wide.controller.filterLabels
+                viewLabels: wide.controller.viewLabels
+                filter: wide.controller.filter
+                viewChoice: wide.controller.viewChoice
+                autoHint: wide.controller.autoHint
+                onFilterChosen: filter => wide.controller.chooseFilter(filter)
+                onViewChosen: choice => wide.controller.chooseView(choice)
+            }
+
+            Loader {
+                objectName: "wideBody"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: {
+                    if (wide.controller.bodyCase === "loading")
+                        return loading
+                    if (wide.controller.resolvedView !== "list")
+                        return planner
+                    return wide.controller.visibleTodos.count === 0 ? allClear : tasks
+                }
+            }
+
+            StatsRow {
+                objectName: "statsRow"
+                Layout.fillWidth: true
+                total: wide.controller.totalCount
+                dueToday: wide.controller.dueTodayCount
+                done: wide.controller.doneCount
+            }
+        }
+
+        DockedTaskPanel {
+            objectName: "detailPanel"
+            visible: wide.controller.selectedTodo !== undefined && wide.controller.selectedTodo !== null
+            Layout.preferredWidth: 340
+            Layout.fillHeight: true
+            todo: wide.controller.selectedTodo
+            onCloseRequested: wide.controller.clearSelection()
+        }
+    }
+
+    Component {
+        id: loading
+        Item {
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: true
+            }
+        }
+    }
+
+    Component {
+        id: allClear
+        EmptyState {
+            objectName: "wideAllClear"
+            glyph: "\uea65" // celebration
+            title: "All clear"
+            message: "Nothing here. Use New task to add one."
+        }
+    }
+
+    Component {
+        id: tasks
+        TaskList {
+            objectName: "wideList"
+            controller: wide.controller
+            compact: false
+            onOpenRequested: id => wide.controller.selectTask(id)
+            onToggleRequested: id => wide.controller.toggleTaskQuietly(id)
+        }
+    }
+
+    Component {
+        id: planner
+        PlannerPlaceholder {
+            singleDay: wide.controller.resolvedView === "day"
+        }
+    }
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "models/share.h"
+#include "models/todo.h"
+#include "todo_list_rules.h"
+#include "widgets/todo_tile_facts.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class AuthProvider;
+class SettingsProvider;
+class TodoListModel;
+class TodoProvider;
+
+// The state and operations of the task list screen: keeps the task store fresh (first load after
+// the first frame, a poll, calendar events every fourth tick, reload on return to the foreground),
+// resolves the view, and words everything the two layouts show. QML only lays it out.
+class TodoListController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int pollIntervalMs READ pollIntervalMs WRITE setPollIntervalMs NOTIFY pollIntervalMsChanged)
+    Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT)
+    Q_PROPERTY(QStringList viewLabels READ viewLabels CONSTANT)
+    Q_PROPERTY(TodoListModel* visibleTodos READ visibleTodos CONSTANT)
+
+    Q_PROPERTY(int filter READ filter NOTIFY changed)
+    Q_PROPERTY(int viewChoice READ viewChoice NOTIFY changed)
+    Q_PROPERTY(QString resolvedView READ resolvedView NOTIFY changed)
+    Q_PROPERTY(QString autoHint READ autoHint NOTIFY changed)
+    Q_PROPERTY(QString bodyCase READ bodyCaseName NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(QString allClearMessage READ allClearText NOTIFY changed)
+    Q_PROPERTY(QString compactTitle READ compactTitle NOTIFY changed)
+    Q_PROPERTY(QString compactSubtitle READ compactSubtitle NOTIFY changed)
+    Q_PROPERTY(QString wideTitle READ wideTitle NOTIFY changed)
+    Q_PROPERTY(QString wideSubtitle READ wideSubtitle NOTIFY changed)
+    Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
+    Q_PROPERTY(bool groupActive READ groupActive NOTIFY changed)
+    Q_PROPERTY(QVariant activeGroupId READ activeGroupId NOTIFY changed)
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+    Q_PROPERTY(QVariantList collapsedGroups READ collapsedGroups NOTIFY changed)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY changed)
+    Q_PROPERTY(int openCount READ openCount NOTIFY changed)
+    Q_PROPERTY(int doneCount READ doneCount NOTIFY changed)
+    Q_PROPERTY(int dueTodayCount READ dueTodayCount NOTIFY changed)
+    Q_PROPERTY(bool showSharedBanner READ showSharedBanner NOTIFY changed)
+    Q_PROPERTY(QString sharedBannerText READ sharedBannerTextValue NOTIFY changed)
+    Q_PROPERTY(bool sharedBannerCanEdit READ sharedBannerCanEdit NOTIFY changed)
+    Q_PROPERTY(QVariantList invitationCards READ invitationCards NOTIFY changed)
+    Q_PROPERTY(QVariant selectedTodo READ selectedTodo NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    Q_PROPERTY(QString userInitials READ userInitials NOTIFY changed)
+    Q_PROPERTY(QString userName READ userName NOTIFY changed)
+    Q_PROPERTY(QString userEmail READ userEmail NOTIFY changed)
+
+public:
+    static constexpr int defaultPollIntervalMs = 15000;
+
+    explicit TodoListController(QObject* parent = nullptr);
+    ~TodoListController() override;
+
+    int pollIntervalMs() const { return m_pollIntervalMs; }
+    void setPollIntervalMs(int ms);
+    static QStringList filterLabels();
+    static QStringList viewLabels();
+    TodoListModel* visibleTodos() const;
+
+    int filter() const;
+    int viewChoice() const { return int(currentChoice()); }
+    QString resolvedView() const { return m_resolvedView; }
+    QString autoHint() const;
+    BodyCase bodyCase() const;
+    QString bodyCaseName() const;
+    QString errorText() const;
+    QString allClearText() const;
+    QString compactTitle() const;
+    QString compactSubtitle() const;
+    QString wideTitle() const;
+    QString wideSubtitle() const;
+    bool canAdd() const;
+    bool groupActive() const;
+    QVariant activeGroupId() const;
+    QVariantList groups() const;
+    QVariantList collapsedGroups() const;
+    int totalCount() const { return m_counts.total; }
+    int openCount() const { return m_counts.open; }
+    int doneCount() const { return m_counts.done; }
+    int dueTodayCount() const { return m_counts.dueToday; }
+    bool showSharedBanner() const;
+    QString sharedBannerTextValue() const;
+    bool sharedBannerCanEdit() const;
+    QVariantList invitationCards() const;
+    QVariant selectedTodo() const;
+    bool refreshing() const { return m_refreshing; }
+    QString userInitials() const;
+    QString userName() const;
+    QString userEmail() const;
+
+    Q_INVOKABLE bool isWide(double windowWidth) const { return isWideLayout(windowWidth); }
+
+    // Called once the screen's first frame is on screen: the first load.
+    Q_INVOKABLE void firstFrameShown();
+    // The application went to the background or came back.
+    Q_INVOKABLE void applicationStateChanged(Qt::ApplicationState state);
+
+    Q_INVOKABLE void chooseFilter(int filter);
+    Q_INVOKABLE void chooseView(int choice);
+    Q_INVOKABLE void chooseGroup(const QVariant& groupId);
+    // "All tasks": every task of every group.
+    Q_INVOKABLE void showAllTasks();
+    Q_INVOKABLE void toggleGroupFolded(int groupId);
+    Q_INVOKABLE void reload();
+    // Pull-to-refresh: `refreshing` stays set until the load ends.
+    Q_INVOKABLE void refresh();
+
+    // A tap on a row's tick box in the compact list: a view-only task shows the notice instead.
+    Q_INVOKABLE void toggleTask(int todoId);
+    // The wide list ticks through the store alone, which ignores tasks the user may not edit.
+    Q_INVOKABLE void toggleTaskQuietly(int todoId);
+    Q_INVOKABLE void deleteTask(int todoId);
+    Q_INVOKABLE void selectTask(int todoId);
+    Q_INVOKABLE void clearSelection();
+
+    Q_INVOKABLE TileFacts tileFacts(const QVariant& todo) const;
+    // The texts of a group's sheet: sharingLine, accessTitle, accessHint.
+    Q_INVOKABLE QVariantMap groupSheetTexts(const QVariant& group) const;
+    Q_INVOKABLE void addGroup(const QString& name, const QString& color, const QVariant& parentId);
+    Q_INVOKABLE void respondToInvitation(int invitationId, bool accept);
+
+signals:
+    void changed();
+    void pollIntervalMsChanged();
+    // One poll tick ran; `withEvents` when it also asked for the calendar events.
+    void polled(int tick, bool withEvents);
+    void toastRequested(const QString& message);
+
+private:
+    ViewChoice currentChoice() const;
+    void rebuild();
+    void startPolling();
+    void stopPolling();
+    void onPollTick();
+    void loadEvents();
+    std::optional<Todo> findTodo(int todoId) const;
+
+    QPointer<AuthProvider> m_auth;
+    QPointer<SettingsProvider> m_settings;
+    QPointer<TodoProvider> m_store;
+    QTimer m_pollTimer;
+    int m_pollIntervalMs = defaultPollIntervalMs;
+    int m_pollTicks = 0;
+    bool m_started = false;
+    bool m_awayFromForeground = false;
+    std::optional<ViewChoice> m_viewOverride;
+    std::optional<int> m_selectedId;
+    QString m_resolvedView = QStringLiteral("list");
+    TaskCounts m_counts;
+    bool m_refreshing = false;
+};

@@ -1,0 +1,134 @@
+#include "tst_todo_list_fixture.h"
+
+#include <QTest>
+
+// Invitations sent from a second account, answered from the task list.
+class TestInvitations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void acceptingShowsTheGroupAndTheToast();
+    void decliningShowsNoToast();
+    void aFailedAnswerIsReportedAndTheCardComesBack();
+    void sharedBannerNamesTheOwner();
+
+private:
+    std::unique_ptr<TestServer> m_server;
+};
+
+void TestInvitations::initTestCase() {
+    registerBrenuQml();
+    m_server = std::make_unique<TestServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+}
+
+void TestInvitations::acceptingShowsTheGroupAndTheToast() {
+    SignedInClient sender(*m_server, QStringLiteral("ruth"));
+    SignedInClient receiver(*m_server, QStringLiteral("sam"));
+    const Category groceries = resultOf(
+        TodoService(&sender.api).createCategory(QStringLiteral("Groceries"), QStringLiteral("#10b981"), {}));
+    resultOf(ShareService(&sender.api)
+                 .invite(QStringLiteral("sam@example.com"), QStringLiteral("write"),
+                         ShareTarget::group(groceries.id())));
+
+    ListApp app(m_server->apiUrl(), &receiver.storage);
+    app.window->resize(600, 800);
+    QTRY_VERIFY(app.find("invitationCard"));
+    QVERIFY(app.find("bodyInvitations")); // in place of "All clear"
+    QVERIFY(!app.find("bodyAllClear"));
+    const QString sentence = textOf(app.find("invitationSentence"));
+    QCOMPARE(sentence,
+             QStringLiteral(
+                 "<b>ruth</b> shared the list <b>Groceries</b> with you. You can add and tick off tasks."));
+
+    app.click(app.find("invitationAccept"));
+    QTRY_VERIFY(!app.find("invitationCard"));
+    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Groceries is now in your groups."));
+    QVERIFY(app.find("toast"));
+
+    app.window->resize(1100, 720);
+    QTRY_VERIFY(app.find("groupRow_Groceries"));
+    QVERIFY(app.find("sharedHeading"));
+}
+
+void TestInvitations::decliningShowsNoToast() {
+    SignedInClient sender(*m_server, QStringLiteral("tara"));
+    SignedInClient receiver(*m_server, QStringLiteral("uma"));
+    const Category trip = resultOf(
+        TodoService(&sender.api).createCategory(QStringLiteral("Trip"), QStringLiteral("#10b981"), {}));
+    resultOf(ShareService(&sender.api)
+                 .invite(QStringLiteral("uma@example.com"), QStringLiteral("read"),
+                         ShareTarget::group(trip.id())));
+
+    ListApp app(m_server->apiUrl(), &receiver.storage);
+    app.window->resize(600, 800);
+    QTRY_VERIFY(app.find("invitationDecline"));
+    app.click(app.find("invitationDecline"));
+    QTRY_VERIFY(app.find("bodyAllClear"));
+    QTRY_COMPARE(app.sent(QStringLiteral("/decline/")), 1);
+    QVERIFY(!app.find("toast"));
+    QVERIFY(resultOf(ShareService(&receiver.api).fetchInvitations()).isEmpty());
+}
+
+void TestInvitations::aFailedAnswerIsReportedAndTheCardComesBack() {
+    SignedInClient sender(*m_server, QStringLiteral("vera"));
+    SignedInClient receiver(*m_server, QStringLiteral("walt"));
+    const Category band = resultOf(
+        TodoService(&sender.api).createCategory(QStringLiteral("Band"), QStringLiteral("#10b981"), {}));
+    ShareService senderShares(&sender.api);
+    const Share first = resultOf(senderShares.invite(QStringLiteral("walt@example.com"),
+                                                     QStringLiteral("read"), ShareTarget::group(band.id())));
+
+    ListApp app(m_server->apiUrl(), &receiver.storage);
+    app.window->resize(600, 800);
+    QTRY_VERIFY(app.find("invitationAccept"));
+
+    // The sender withdraws the invitation the card shows and sends a new one.
+    resultOf(senderShares.revoke(first.id()));
+    resultOf(senderShares.invite(QStringLiteral("walt@example.com"), QStringLiteral("read"),
+                                 ShareTarget::group(band.id())));
+    QString refusal;
+    try {
+        resultOf(ShareService(&receiver.api).acceptInvitation(first.id()));
+    } catch (const ApiException& error) {
+        refusal = error.message();
+    }
+    QVERIFY(!refusal.isEmpty());
+
+    app.click(app.find("invitationAccept"));
+    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Could not answer the invite: ") + refusal);
+    QTRY_VERIFY(app.find("invitationCard"));
+}
+
+void TestInvitations::sharedBannerNamesTheOwner() {
+    SignedInClient owner(*m_server, QStringLiteral("xena"));
+    SignedInClient reader(*m_server, QStringLiteral("yuri"));
+    TodoService ownerTasks(&owner.api);
+    const Category notes =
+        resultOf(ownerTasks.createCategory(QStringLiteral("Notes"), QStringLiteral("#10b981"), {}));
+    NewTodo todo;
+    todo.title = QStringLiteral("Read me");
+    todo.categoryId = notes.id();
+    resultOf(ownerTasks.createTodo(todo));
+    const Share share = resultOf(ShareService(&owner.api)
+                                     .invite(QStringLiteral("yuri@example.com"), QStringLiteral("read"),
+                                             ShareTarget::group(notes.id())));
+    resultOf(ShareService(&reader.api).acceptInvitation(share.id()));
+
+    ListApp app(m_server->apiUrl(), &reader.storage);
+    app.window->resize(600, 800);
+    QTRY_VERIFY(app.find("drawerButton"));
+    app.click(app.find("drawerButton"));
+    QTRY_VERIFY(app.find("groupRow_Notes"));
+    app.click(app.find("groupRow_Notes"));
+    QTRY_VERIFY(app.find("sharedBanner"));
+    QCOMPARE(textOf(app.find("sharedBannerText")),
+             QStringLiteral("xena shared this group with you to view."));
+    QCOMPARE(textOf(app.find("compactTitle")), QStringLiteral("Notes"));
+    QVERIFY(!app.find("addButton")); // no adding to a view-only group
+    QVERIFY(!app.find("groupDrawer") || !app.find("drawerGroupTree"));
+}
+
+QTEST_MAIN(TestInvitations)
+#include "tst_invitations.moc"

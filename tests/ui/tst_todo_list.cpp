@@ -1,0 +1,276 @@
+#include "tst_todo_list_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// An account with the app started on it: the stored tokens sign it in without typing.
+struct SignedInApp {
+    SignedInApp(const TestServer& server, const QString& name, QSize size = QSize(1100, 720))
+        : account(server, name)
+        , app(server.apiUrl(), &account.storage, size) {}
+
+    TodoListController* controller() const { return app.controller(); }
+
+    SignedInClient account;
+    ListApp app;
+};
+
+} // namespace
+
+// The task list screen in both layouts, with the real stores against a real server.
+class TestTodoList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void bodyShowsAllClearThenTheList();
+    void failedFirstLoadOffersTryAgain();
+    void tickAndViewOnlyNotice();
+    void swipeDeletesOwnRowsOnly();
+    void automaticViewFollowsTheVisibleTasks();
+    void layoutSwitchesAtNineHundred_data();
+    void layoutSwitchesAtNineHundred();
+    void sidePanelFiltersKeepOrClearTheGroup();
+    void keyboardMovesTicksAndOpens();
+    void pollTicksAndLoadsEventsEveryFourth();
+
+private:
+    std::unique_ptr<TestServer> m_server;
+};
+
+void TestTodoList::initTestCase() {
+    registerBrenuQml();
+    m_server = std::make_unique<TestServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+}
+
+void TestTodoList::bodyShowsAllClearThenTheList() {
+    SignedInApp signedIn(*m_server, QStringLiteral("clara"), QSize(600, 800));
+    ListApp& app = signedIn.app;
+    QTRY_VERIFY(app.find("bodyAllClear"));
+    QCOMPARE(textOf(app.find("emptyTitle")), QStringLiteral("All clear"));
+    QCOMPARE(textOf(app.find("emptyMessage")), QStringLiteral("Nothing here. Tap + to add a task."));
+    QCOMPARE(textOf(app.find("compactTitle")), QStringLiteral("My Todos"));
+
+    QAbstractItemModelTester tester(signedIn.controller()->visibleTodos(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    resultOf(TodoService(&signedIn.account.api).createTodo(newTask(QStringLiteral("Water the plants"))));
+    resultOf(TodoService(&signedIn.account.api).createTodo(newTask(QStringLiteral("Call mum"))));
+    signedIn.controller()->refresh();
+    QTRY_VERIFY(app.find("bodyList"));
+    QTRY_COMPARE(signedIn.controller()->visibleTodos()->rowCount(), 2);
+    QTRY_COMPARE(textOf(app.find("compactSubtitle")), QStringLiteral("2 open · 0 done"));
+    QVERIFY(app.find("addButton"));
+}
+
+void TestTodoList::failedFirstLoadOffersTryAgain() {
+    auto server = std::make_unique<TestServer>();
+    SignedInApp signedIn(*server, QStringLiteral("fran"), QSize(600, 800));
+    ListApp& app = signedIn.app;
+    QTRY_VERIFY(app.find("bodyAllClear"));
+
+    server.reset(); // the service goes away; the next poll fails with nothing loaded
+    signedIn.controller()->setPollIntervalMs(50);
+    QTRY_VERIFY(app.find("bodyFailed"));
+    QCOMPARE(textOf(app.find("emptyTitle")), QStringLiteral("Could not load"));
+    QCOMPARE(textOf(app.find("emptyMessage")),
+             QStringLiteral("Could not reach the server. Check your connection."));
+
+    signedIn.controller()->setPollIntervalMs(60 * 60 * 1000);
+    const int loadsBefore = app.sent(QStringLiteral("/todos/"));
+    app.click(app.find("emptyAction"));
+    QTRY_COMPARE(app.sent(QStringLiteral("/todos/")), loadsBefore + 1);
+}
+
+void TestTodoList::tickAndViewOnlyNotice() {
+    SignedInClient owner(*m_server, QStringLiteral("dana"));
+    SignedInApp signedIn(*m_server, QStringLiteral("eli"), QSize(600, 800));
+    ListApp& app = signedIn.app;
+    TodoService mine(&signedIn.account.api);
+    const Todo own = resultOf(mine.createTodo(newTask(QStringLiteral("Own task"))));
+    const Todo shared = resultOf(TodoService(&owner.api).createTodo(newTask(QStringLiteral("Dana's task"))));
+    const Share share = resultOf(ShareService(&owner.api)
+                                     .invite(QStringLiteral("eli@example.com"), QStringLiteral("read"),
+                                             ShareTarget::task(shared.id())));
+    resultOf(ShareService(&signedIn.account.api).acceptInvitation(share.id()));
+
+    signedIn.controller()->refresh();
+    QTRY_VERIFY(app.find(tileName(shared.id())));
+    QQuickItem* ownTile = app.find(tileName(own.id()));
+    QVERIFY(ownTile);
+
+    app.click(childNamed(ownTile, "tileCheckbox"));
+    QTRY_VERIFY(childNamed(ownTile, "tileCheckbox")->property("done").toBool());
+    QTRY_VERIFY(serverCopy(mine, own.id()).completed());
+
+    QQuickItem* sharedTile = app.find(tileName(shared.id()));
+    const int patchesBefore = app.sent(QStringLiteral("/todos/%1/").arg(shared.id()));
+    app.click(childNamed(sharedTile, "tileCheckbox"));
+    QTRY_VERIFY(app.find("toast"));
+    QCOMPARE(textOf(app.find("toastText")), QStringLiteral("dana shared this with you as view-only."));
+    QVERIFY(!childNamed(sharedTile, "tileCheckbox")->property("done").toBool());
+    QVERIFY(childNamed(sharedTile, "tileViewOnly")->isVisible());
+    QCOMPARE(app.sent(QStringLiteral("/todos/%1/").arg(shared.id())), patchesBefore);
+}
+
+void TestTodoList::swipeDeletesOwnRowsOnly() {
+    SignedInClient owner(*m_server, QStringLiteral("gus"));
+    SignedInApp signedIn(*m_server, QStringLiteral("hana"), QSize(600, 800));
+    ListApp& app = signedIn.app;
+    TodoService mine(&signedIn.account.api);
+    const Todo own = resultOf(mine.createTodo(newTask(QStringLiteral("Throw me away"))));
+    const Todo shared = resultOf(TodoService(&owner.api).createTodo(newTask(QStringLiteral("Keep me"))));
+    const Share share = resultOf(ShareService(&owner.api)
+                                     .invite(QStringLiteral("hana@example.com"), QStringLiteral("read"),
+                                             ShareTarget::task(shared.id())));
+    resultOf(ShareService(&signedIn.account.api).acceptInvitation(share.id()));
+    signedIn.controller()->refresh();
+
+    const auto swipeLeft = [&](QQuickItem* tile) {
+        const QPoint start = tile->mapToScene(QPointF(tile->width() - 20, tile->height() / 2)).toPoint();
+        QTest::mousePress(app.window, Qt::LeftButton, Qt::NoModifier, start);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(app.window, start - QPoint(step * int(tile->width()) / 20, 0), 5);
+        QTest::mouseRelease(app.window, Qt::LeftButton, Qt::NoModifier,
+                            start - QPoint(int(tile->width()), 0));
+    };
+
+    const QString sharedName = tileName(shared.id());
+    const QString ownName = tileName(own.id());
+    QTRY_VERIFY(app.find(sharedName) && app.find(ownName));
+    swipeLeft(app.find(sharedName));
+    QTest::qWait(300);
+    QVERIFY(app.find(sharedName));
+    QCOMPARE(app.find(sharedName)->property("swipe").value<QObject*>()->property("position").toDouble(), 0.0);
+
+    swipeLeft(app.find(ownName));
+    QTRY_VERIFY(!app.find(ownName));
+    QTRY_COMPARE(resultOf(mine.fetchTodos()).size(), 1); // only the shared task is left
+}
+
+void TestTodoList::automaticViewFollowsTheVisibleTasks() {
+    SignedInApp signedIn(*m_server, QStringLiteral("ivan"), QSize(600, 800));
+    ListApp& app = signedIn.app;
+    TodoService mine(&signedIn.account.api);
+    for (int i = 0; i < 4; ++i)
+        resultOf(mine.createTodo(newTask(QStringLiteral("Due today %1").arg(i), QDate::currentDate())));
+    signedIn.controller()->refresh();
+    QTRY_COMPARE(signedIn.controller()->resolvedView(), QStringLiteral("day"));
+    QCOMPARE(textOf(childNamed(app.find("viewPill_Automatic"), "pillHint")), QStringLiteral("day"));
+
+    app.click(app.find("filterPill_Completed"));
+    QTRY_COMPARE(signedIn.controller()->resolvedView(), QStringLiteral("list"));
+    QCOMPARE(textOf(childNamed(app.find("viewPill_Automatic"), "pillHint")), QStringLiteral("list"));
+
+    app.click(app.find("viewPill_Week"));
+    QTRY_COMPARE(signedIn.controller()->resolvedView(), QStringLiteral("week"));
+    QVERIFY(!childNamed(app.find("viewPill_Automatic"), "pillHint")->isVisible());
+}
+
+void TestTodoList::layoutSwitchesAtNineHundred_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("899") << 899 << false;
+    QTest::newRow("900") << 900 << true;
+}
+
+void TestTodoList::layoutSwitchesAtNineHundred() {
+    QFETCH(int, width);
+    QFETCH(bool, wide);
+    SignedInApp signedIn(*m_server, QStringLiteral("jo%1").arg(width), QSize(width, 700));
+    ListApp& app = signedIn.app;
+    QTRY_VERIFY(app.find(wide ? "wideLayout" : "compactLayout"));
+    QVERIFY(!app.find(wide ? "compactLayout" : "wideLayout"));
+    QCOMPARE(app.find("sidePanel") != nullptr, wide);
+}
+
+void TestTodoList::sidePanelFiltersKeepOrClearTheGroup() {
+    SignedInApp signedIn(*m_server, QStringLiteral("kim"));
+    ListApp& app = signedIn.app;
+    TodoService mine(&signedIn.account.api);
+    const Category home =
+        resultOf(mine.createCategory(QStringLiteral("Home"), QStringLiteral("#10b981"), std::nullopt));
+    resultOf(mine.createTodo(newTask(QStringLiteral("Dishes"), QDate::currentDate(), home.id())));
+    resultOf(mine.createTodo(newTask(QStringLiteral("Report"))));
+    signedIn.controller()->refresh();
+    QTRY_COMPARE(app.find("panelGroupTree")->property("count").toInt(), 1);
+    QTRY_VERIFY(app.find("groupRow_Home"));
+    QTRY_COMPARE(textOf(childNamed(app.find("navAllTasks"), "navCount")), QStringLiteral("2"));
+
+    app.click(app.find("groupRow_Home"));
+    QTRY_COMPARE(textOf(app.find("headerTitle")), QStringLiteral("Home"));
+    QTRY_COMPARE(signedIn.controller()->totalCount(), 1);
+    QVERIFY(!app.find("navAllTasks")->property("selected").toBool());
+
+    app.click(app.find("navToday"));
+    QTRY_VERIFY(app.find("navToday")->property("selected").toBool());
+    QCOMPARE(textOf(app.find("headerTitle")), QStringLiteral("Home"));
+
+    app.click(app.find("navAllTasks"));
+    QTRY_COMPARE(textOf(app.find("headerTitle")), QStringLiteral("My todos"));
+    QTRY_COMPARE(signedIn.controller()->totalCount(), 2);
+    QVERIFY(app.find("navAllTasks")->property("selected").toBool());
+    QCOMPARE(signedIn.controller()->filter(), 0);
+}
+
+void TestTodoList::keyboardMovesTicksAndOpens() {
+    SignedInApp signedIn(*m_server, QStringLiteral("lou"));
+    ListApp& app = signedIn.app;
+    TodoService mine(&signedIn.account.api);
+    resultOf(mine.createTodo(newTask(QStringLiteral("First"))));
+    const Todo second = resultOf(mine.createTodo(newTask(QStringLiteral("Second"))));
+    signedIn.controller()->refresh();
+    QTRY_COMPARE(signedIn.controller()->visibleTodos()->rowCount(), 2);
+
+    QQuickItem* list = app.find("wideList");
+    QVERIFY(list);
+    list->forceActiveFocus();
+    const int secondRow = signedIn.controller()->visibleTodos()->rowOf(second.id());
+    for (int i = 0; i <= secondRow; ++i)
+        app.press(Qt::Key_Down);
+    QCOMPARE(list->property("currentIndex").toInt(), secondRow);
+
+    app.press(Qt::Key_Space);
+    QTRY_VERIFY(serverCopy(mine, second.id()).completed());
+
+    app.press(Qt::Key_Return);
+    QTRY_VERIFY(app.find("detailPanel"));
+    QCOMPARE(textOf(app.find("detailTitle")), QStringLiteral("Second"));
+}
+
+void TestTodoList::pollTicksAndLoadsEventsEveryFourth() {
+    SignedInApp signedIn(*m_server, QStringLiteral("max"));
+    ListApp& app = signedIn.app;
+    QTRY_VERIFY(signedIn.controller());
+    TodoListController* controller = signedIn.controller();
+    QTRY_VERIFY(app.find("wideAllClear"));
+    QTRY_COMPARE(app.sent(QStringLiteral("/calendar-events/")), 1); // the first load's
+
+    QSignalSpy ticks(controller, &TodoListController::polled);
+    const int loadsBefore = app.sent(QStringLiteral("/todos/"));
+    controller->setPollIntervalMs(40);
+    QTRY_VERIFY(ticks.size() >= 8);
+    controller->setPollIntervalMs(60 * 60 * 1000);
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(ticks.at(i).at(0).toInt(), i + 1);
+        QCOMPARE(ticks.at(i).at(1).toBool(), (i + 1) % 4 == 0);
+    }
+    QTRY_VERIFY(app.sent(QStringLiteral("/todos/")) >= loadsBefore + 8);
+    QTRY_COMPARE(app.sent(QStringLiteral("/calendar-events/")), 1 + int(ticks.size()) / 4);
+
+    // A return to the foreground loads at once and starts a new count.
+    ticks.clear();
+    const int eventsBeforeResume = app.sent(QStringLiteral("/calendar-events/"));
+    controller->applicationStateChanged(Qt::ApplicationHidden);
+    controller->applicationStateChanged(Qt::ApplicationActive);
+    QTRY_COMPARE(app.sent(QStringLiteral("/calendar-events/")), eventsBeforeResume + 1);
+    controller->setPollIntervalMs(40);
+    QTRY_VERIFY(ticks.size() >= 1);
+    QCOMPARE(ticks.first().at(0).toInt(), 1);
+}
+
+QTEST_MAIN(TestTodoList)
+#include "tst_todo_list.moc"
