@@ -19,6 +19,7 @@ Popup {
 
     objectName: "groupSheet"
     modal: true
+    focus: true
     dim: true
     padding: 20
     width: Math.min(560, parent ? parent.width : 560)

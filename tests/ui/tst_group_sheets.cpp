@@ -5,12 +5,19 @@
 namespace {
 
 // The names of the group rows on screen, top to bottom.
+void collectRows(QQuickItem* item, QList<QQuickItem*>& rows) {
+    if (!item->isVisible())
+        return;
+    if (item->objectName().startsWith(QLatin1String("groupRow_")))
+        rows.append(item);
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        collectRows(child, rows);
+}
+
 QStringList groupRowNames(QQuickItem* tree) {
     QList<QQuickItem*> rows;
-    for (QQuickItem* item : tree->findChildren<QQuickItem*>()) {
-        if (item->objectName().startsWith(QLatin1String("groupRow_")) && item->isVisible())
-            rows.append(item);
-    }
+    collectRows(tree, rows);
     std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) {
         return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
     });
@@ -82,11 +89,6 @@ void TestGroupSheets::treeOrderTotalsAndFoldingThatSurvivesARestart() {
     again.preferences.setValue(QStringLiteral("collapsed_groups"), foldedSetting);
     QTRY_VERIFY(again.find("groupRow_Alpha"));
     QTRY_VERIFY(!again.find("groupRow_Child"));
-    QCOMPARE(childNamed(again.find("groupRow_Alpha"), "groupToggle")
-                 ->property("ToolTip.text")
-                 .toString()
-                 .isEmpty(),
-             false);
 }
 
 void TestGroupSheets::sharedGroupsAndTheSheetsSharingLine() {

@@ -84,13 +84,17 @@ void TestInvitations::aFailedAnswerIsReportedAndTheCardComesBack() {
     app.window->resize(600, 800);
     QTRY_VERIFY(app.find("invitationAccept"));
 
-    // The sender withdraws the invitation the card shows and sends a new one.
+    // The sender withdraws the invitation the card shows and sends a new one (after another share,
+    // so the new invitation gets a new id).
     resultOf(senderShares.revoke(first.id()));
-    resultOf(senderShares.invite(QStringLiteral("walt@example.com"), QStringLiteral("read"),
+    resultOf(senderShares.invite(QStringLiteral("nobody@example.com"), QStringLiteral("read"),
                                  ShareTarget::group(band.id())));
-    QString refusal;
+    const Share second = resultOf(senderShares.invite(QStringLiteral("walt@example.com"),
+                                                      QStringLiteral("read"), ShareTarget::group(band.id())));
+    QVERIFY(second.id() != first.id());
+    QString refusal; // what the service answers for an invitation that is no longer there
     try {
-        resultOf(ShareService(&receiver.api).acceptInvitation(first.id()));
+        resultOf(ShareService(&sender.api).acceptInvitation(first.id()));
     } catch (const ApiException& error) {
         refusal = error.message();
     }
