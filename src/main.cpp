@@ -1,12 +1,81 @@
+#include "brenu_app.h"
+#include "config.h"
+#include "platform/device_startup.h"
+#include "platform/keychain_secure_storage.h"
+#include "self_test.h"
+#include "services/api_client.h"
+#include "services/settings_service.h"
+
+#include <QCommandLineParser>
+#include <QCoroTask>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QTextStream>
+#include <cstring>
 
-extern void qml_register_types_Brenu();
+namespace {
 
-int main(int argc, char* argv[])
-{
+bool hasFlag(int argc, char* argv[], const char* flag) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The platform has to be chosen before the application object exists.
+void prepareHeadlessRun() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const bool selfTest = hasFlag(argc, argv, "--self-test");
+    if (selfTest)
+        prepareHeadlessRun();
+
     QGuiApplication app(argc, argv);
-    qml_register_types_Brenu();
+    QGuiApplication::setApplicationName(QStringLiteral("brenu"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("brenu"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("brenu"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("brenu, your todos and your week"));
+    parser.addHelpOption();
+    const QCommandLineOption apiBaseOption(QStringLiteral("api-base"),
+                                           QStringLiteral("The service's address (also BRENU_API_BASE)."),
+                                           QStringLiteral("URL"));
+    const QCommandLineOption selfTestOption(QStringLiteral("self-test"),
+                                            QStringLiteral("Load every screen offscreen and quit."));
+    parser.addOption(apiBaseOption);
+    parser.addOption(selfTestOption);
+    parser.process(app);
+
+    registerBrenuQml();
+    if (selfTest)
+        return runSelfTest();
+
+    QString apiBase = qEnvironmentVariable("BRENU_API_BASE");
+    if (parser.isSet(apiBaseOption))
+        apiBase = parser.value(apiBaseOption);
+    if (!apiBase.isEmpty() && !AppConfig::setApiBase(apiBase)) {
+        QTextStream(stderr) << "brenu: refusing the service address " << apiBase
+                            << ": it must be https, or http to this machine\n";
+        return 2;
+    }
+
+    // Device services first, each one unable to stop the start.
+    QCoro::waitFor(device_startup::initNotifications());
+    QCoro::waitFor(device_startup::initBackgroundRefresh());
+    device_startup::registerWidgetInteraction();
+
+    KeychainSecureStorage keychain;
+    ApiClient api(QUrl(AppConfig::apiUrl()), &keychain);
+    BrenuApp root(&api, &SettingsService::instance());
+
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml")));
     if (engine.rootObjects().isEmpty())

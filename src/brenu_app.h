@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class ApiClient;
+class AuthProvider;
+class SettingsProvider;
+class TodoProvider;
+class SettingsService;
+class Theme;
+
+// The root of the app: owns the stores every screen reads and the theme, for as long as it lives.
+// The QML singletons (qml_singletons.h) hand out the stores of the one current root.
+class BrenuApp : public QObject {
+    Q_OBJECT
+public:
+    // Creates the stores in their fixed order and starts the session check and the settings load
+    // without waiting for them. `api` and `settings` must outlive the root.
+    BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent = nullptr);
+    ~BrenuApp() override;
+
+    // The root the QML engine's singletons come from. Set while a root exists.
+    static BrenuApp* current();
+
+    ApiClient* api() const { return m_api; }
+    AuthProvider* authProvider() const { return m_auth.get(); }
+    TodoProvider* todoProvider() const { return m_todos.get(); }
+    SettingsProvider* settingsProvider() const { return m_settings.get(); }
+    Theme* theme() const { return m_theme.get(); }
+
+private:
+    ApiClient* m_api;
+    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<TodoProvider> m_todos;
+    std::unique_ptr<SettingsProvider> m_settings;
+    std::unique_ptr<Theme> m_theme;
+};
+
+// Registers the QML module "Brenu" (no plugin) and the bundled fonts. Call once per process,
+// before the first engine loads Main.qml.
+void registerBrenuQml();

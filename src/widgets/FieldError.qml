@@ -1,0 +1,12 @@
+import QtQuick
+import Brenu
+
+// The sentence under a field whose check failed; takes no room while there is none.
+Text {
+    visible: text.length > 0
+    topPadding: 4
+    color: "#f43f5e"
+    font.family: Theme.fontFamily
+    font.pixelSize: 12
+    wrapMode: Text.Wrap
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brenu
+
+// A tappable word in bold teal that reaches the keyboard like any button.
+AbstractButton {
+    id: link
+
+    font.family: Theme.fontFamily
+    font.pixelSize: 14
+    font.weight: Font.Bold
+    padding: 2
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: Text {
+        text: link.text
+        color: "#0d9488"
+        font.family: link.font.family
+        font.pixelSize: link.font.pixelSize
+        font.weight: link.font.weight
+        font.underline: link.hovered || link.visualFocus
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+}
