@@ -1,0 +1,238 @@
+#include "app_under_test.h"
+#include "providers/auth_provider.h"
+#include "providers/settings_provider.h"
+#include "services/api_exception.h"
+#include "services/auth_service.h"
+#include "test_server.h"
+#include "theme.h"
+
+#include "wait_for.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+QString textOf(QQuickItem* item) {
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+// The sign-in and sign-up screens behind the root gate, with real stores against a real server.
+class TestSignInScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void wrongPasswordShowsTheServersSentence();
+    void emptyFieldsShowBothSentencesAndSendNothing();
+    void tabWalksTheFormInOrder();
+    void signUpLandsOnTheSignedInScreenAndSignOutReturns();
+    void restartWithStoredTokensSignsInWithoutTyping();
+    void busyButtonAndEnterSendOnlyOnce();
+    void darkThemeRecoloursTheWindow();
+
+private:
+    void registerAccount(const QString& username, const QString& password);
+    QString wrongPasswordSentence(const QString& account);
+
+    std::unique_ptr<TestServer> m_server;
+};
+
+void TestSignInScreens::initTestCase() {
+    registerBrenuQml();
+    m_server = std::make_unique<TestServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+}
+
+void TestSignInScreens::registerAccount(const QString& username, const QString& password) {
+    InMemorySecureStorage storage;
+    ApiClient api(QUrl(m_server->apiUrl()), &storage);
+    test::waitFor(AuthService(&api).registerAccount(username + QStringLiteral("@example.com"), QString(),
+                                                    password, username));
+}
+
+QString TestSignInScreens::wrongPasswordSentence(const QString& account) {
+    InMemorySecureStorage storage;
+    ApiClient api(QUrl(m_server->apiUrl()), &storage);
+    try {
+        test::waitFor(AuthService(&api).login(account, QStringLiteral("not the password")));
+    } catch (const ApiException& error) {
+        return error.message();
+    }
+    return QString();
+}
+
+void TestSignInScreens::wrongPasswordShowsTheServersSentence() {
+    registerAccount(QStringLiteral("amy"), QStringLiteral("the right one"));
+    const QString expected = wrongPasswordSentence(QStringLiteral("amy"));
+    QVERIFY(!expected.isEmpty());
+
+    InMemorySecureStorage keychain;
+    AppUnderTest app(m_server->apiUrl(), &keychain);
+    QVERIFY(app.window);
+    QTRY_VERIFY(app.find("loginScreen"));
+    QVERIFY(!app.find("loginErrorBanner"));
+
+    app.type(app.find("loginAccountField"), QStringLiteral("amy"));
+    app.type(app.find("loginPasswordField"), QStringLiteral("wrong password"));
+    app.click(app.find("loginButton"));
+
+    QTRY_VERIFY(app.find("loginErrorBanner"));
+    QCOMPARE(textOf(app.find("errorBannerText")), expected);
+    QVERIFY(app.find("loginScreen"));
+    QCOMPARE(app.root->authProvider()->status(), AuthProvider::AuthStatus::Unauthenticated);
+}
+
+void TestSignInScreens::emptyFieldsShowBothSentencesAndSendNothing() {
+    InMemorySecureStorage keychain;
+    AppUnderTest app(m_server->apiUrl(), &keychain);
+    QTRY_VERIFY(app.find("loginScreen"));
+    QVERIFY(!app.find("loginAccountError"));
+
+    app.type(app.find("loginAccountField"), QStringLiteral("   "));
+    app.click(app.find("loginButton"));
+    QTRY_COMPARE(textOf(app.find("loginAccountError")), QStringLiteral("Enter your email or username"));
+    QCOMPARE(textOf(app.find("loginPasswordError")), QStringLiteral("Enter your password"));
+    QTest::qWait(50);
+    QVERIFY2(app.sentPaths.isEmpty(), qPrintable(app.sentPaths.join(QLatin1Char(' '))));
+
+    // Fixing one field clears its sentence on the next submit; the other stays.
+    app.type(app.find("loginPasswordField"), QStringLiteral("something"));
+    app.press(Qt::Key_Return);
+    QTRY_VERIFY(!app.find("loginPasswordError"));
+    QCOMPARE(textOf(app.find("loginAccountError")), QStringLiteral("Enter your email or username"));
+    QVERIFY(app.sentPaths.isEmpty());
+}
+
+void TestSignInScreens::tabWalksTheFormInOrder() {
+    InMemorySecureStorage keychain;
+    AppUnderTest app(m_server->apiUrl(), &keychain);
+    QTRY_VERIFY(app.find("loginScreen"));
+    QQuickItem* account = app.find("loginAccountField");
+    account->forceActiveFocus();
+    QVERIFY(account->hasActiveFocus());
+    app.press(Qt::Key_Tab);
+    QVERIFY(app.find("loginPasswordField")->hasActiveFocus());
+    app.press(Qt::Key_Tab);
+    QVERIFY(app.find("loginButton")->hasActiveFocus());
+    app.press(Qt::Key_Tab);
+    QVERIFY(app.find("createAccountLink")->hasActiveFocus());
+
+    // Enter on the focused link opens the sign-up form, whose first field takes the keyboard.
+    app.press(Qt::Key_Return);
+    QTRY_VERIFY(app.find("signupScreen"));
+    QTRY_VERIFY(app.find("signupNameField")->hasActiveFocus());
+    app.press(Qt::Key_Tab);
+    QVERIFY(app.find("signupUsernameField")->hasActiveFocus());
+    app.press(Qt::Key_Escape);
+    QTRY_VERIFY(!app.find("signupScreen"));
+}
+
+void TestSignInScreens::signUpLandsOnTheSignedInScreenAndSignOutReturns() {
+    InMemorySecureStorage keychain;
+    AppUnderTest app(m_server->apiUrl(), &keychain);
+    QTRY_VERIFY(app.find("loginScreen"));
+    app.click(app.find("createAccountLink"));
+    QTRY_VERIFY(app.find("signupScreen"));
+    // Clicks land where the button is once the screen has slid into place.
+    QTRY_VERIFY(!app.find("rootStack")->property("busy").toBool());
+
+    // The local checks first: a short user name, no "@", a short password.
+    app.type(app.find("signupUsernameField"), QStringLiteral("bo"));
+    app.type(app.find("signupEmailField"), QStringLiteral("bo.example.com"));
+    app.type(app.find("signupPasswordField"), QStringLiteral("short"));
+    app.click(app.find("signupButton"));
+    QTRY_COMPARE(textOf(app.find("signupUsernameError")),
+                 QStringLiteral("Pick a username (min 3 characters)"));
+    QCOMPARE(textOf(app.find("signupEmailError")), QStringLiteral("Enter a valid email"));
+    QCOMPARE(textOf(app.find("signupPasswordError")), QStringLiteral("Use at least 8 characters"));
+    QVERIFY(app.sentPaths.isEmpty());
+
+    app.type(app.find("signupNameField"), QStringLiteral("  Bo Diddley "));
+    app.type(app.find("signupUsernameField"), QStringLiteral("b"));
+    app.type(app.find("signupEmailField"), QStringLiteral("@example.com"));
+    app.type(app.find("signupPasswordField"), QStringLiteral(" enough"));
+    app.press(Qt::Key_Return);
+
+    QTRY_VERIFY(app.find("todoListScreen"));
+    QTRY_VERIFY(!app.find("signupScreen"));
+    const std::optional<User> user = app.root->authProvider()->user();
+    QVERIFY(user);
+    QCOMPARE(user->displayName(), QStringLiteral("Bo Diddley"));
+    QCOMPARE(user->email(), QStringLiteral("bo.example.com@example.com"));
+    QCOMPARE(user->username(), QStringLiteral("bob"));
+    QVERIFY(keychain.contains(QStringLiteral("brenu_refresh")));
+
+    app.click(app.find("accountButton"));
+    QTRY_VERIFY(app.find("menuLogout"));
+    app.click(app.find("menuLogout"));
+    QTRY_VERIFY(app.find("loginScreen"));
+    QVERIFY(!keychain.contains(QStringLiteral("brenu_access")));
+    QVERIFY(!keychain.contains(QStringLiteral("brenu_refresh")));
+}
+
+void TestSignInScreens::restartWithStoredTokensSignsInWithoutTyping() {
+    registerAccount(QStringLiteral("cat"), QStringLiteral("purr purr"));
+    InMemorySecureStorage keychain;
+    {
+        AppUnderTest first(m_server->apiUrl(), &keychain);
+        QTRY_VERIFY(first.find("loginScreen"));
+        // Surrounding spaces in the account name are not part of it.
+        first.type(first.find("loginAccountField"), QStringLiteral("  cat  "));
+        first.type(first.find("loginPasswordField"), QStringLiteral("purr purr"));
+        first.press(Qt::Key_Return);
+        QTRY_VERIFY(first.find("todoListScreen"));
+    }
+
+    AppUnderTest second(m_server->apiUrl(), &keychain);
+    QTRY_VERIFY(second.find("todoListScreen"));
+    QCOMPARE(second.root->authProvider()->user()->username(), QStringLiteral("cat"));
+    QCOMPARE(second.sent(QStringLiteral("/auth/token/")), 0);
+}
+
+void TestSignInScreens::busyButtonAndEnterSendOnlyOnce() {
+    registerAccount(QStringLiteral("dot"), QStringLiteral("dot dot dot"));
+    InMemorySecureStorage keychain;
+    AppUnderTest app(m_server->apiUrl(), &keychain);
+    QTRY_VERIFY(app.find("loginScreen"));
+    app.type(app.find("loginAccountField"), QStringLiteral("dot"));
+    app.type(app.find("loginPasswordField"), QStringLiteral("dot dot dot"));
+
+    app.click(app.find("loginButton"));
+    // The request is under way: the button shows its ring and refuses, and so does Enter.
+    QVERIFY(app.root->authProvider()->busy());
+    QVERIFY(!app.find("loginButton")->isEnabled());
+    QVERIFY(app.find("busyRing"));
+    app.click(app.find("loginButton"));
+    app.find("loginPasswordField")->forceActiveFocus();
+    app.press(Qt::Key_Return);
+
+    QTRY_VERIFY(app.find("todoListScreen"));
+    QCOMPARE(app.sent(QStringLiteral("/auth/token/")), 1);
+}
+
+void TestSignInScreens::darkThemeRecoloursTheWindow() {
+    InMemorySecureStorage keychain;
+    AppUnderTest app(m_server->apiUrl(), &keychain);
+    app.root->settingsProvider()->setAppTheme(AppThemeChoice::Light);
+    QTRY_VERIFY(app.find("loginScreen"));
+    QTRY_COMPARE(app.window->color(), AppPalette::light().background);
+    const QString shots = qEnvironmentVariable("BRENU_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        QVERIFY(app.window->grabWindow().save(QDir(shots).filePath(QStringLiteral("sign-in-light.png"))));
+
+    app.root->settingsProvider()->setAppTheme(AppThemeChoice::Dark);
+    // The switch is animated: not there at once, there after its 200 ms.
+    QVERIFY(app.window->color() != AppPalette::dark().background);
+    QTRY_COMPARE(app.window->color(), AppPalette::dark().background);
+    QCOMPARE(app.find("loginScreen")->property("color").value<QColor>(), AppPalette::dark().background);
+    if (!shots.isEmpty())
+        QVERIFY(app.window->grabWindow().save(QDir(shots).filePath(QStringLiteral("sign-in-dark.png"))));
+    QCOMPARE(app.preferences.value(QStringLiteral("app_theme"))->toString(), QStringLiteral("dark"));
+}
+
+QTEST_MAIN(TestSignInScreens)
+#include "tst_sign_in_screens.moc"

@@ -1,0 +1,74 @@
+#include "platform/in_memory_key_value_store.h"
+#include "providers/settings_provider.h"
+#include "services/settings_service.h"
+#include "theme.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The palette roles and the animated switch between light and dark.
+class TestTheme : public QObject {
+    Q_OBJECT
+
+private slots:
+    void halfwayIsTheMidpointOfEveryRole();
+    void withoutOtherPaletteLerpKeepsThisOne();
+    void withoutSettingsTheThemeIsLight();
+    void switchAnimatesFromLightToDarkAndBack();
+};
+
+void TestTheme::halfwayIsTheMidpointOfEveryRole() {
+    const AppPalette light = AppPalette::light();
+    const AppPalette dark = AppPalette::dark();
+    const AppPalette half = light.lerp(dark, 0.5);
+    const QList<QPair<QColor, QPair<QColor, QColor>>> roles = {
+        {half.background, {light.background, dark.background}},
+        {half.surface, {light.surface, dark.surface}},
+        {half.border, {light.border, dark.border}},
+        {half.text, {light.text, dark.text}},
+        {half.muted, {light.muted, dark.muted}},
+        {half.faint, {light.faint, dark.faint}},
+        {half.accent, {light.accent, dark.accent}}};
+    for (const auto& [mid, ends] : roles) {
+        QVERIFY(qAbs(mid.red() - (ends.first.red() + ends.second.red()) / 2.0) <= 0.5);
+        QVERIFY(qAbs(mid.green() - (ends.first.green() + ends.second.green()) / 2.0) <= 0.5);
+        QVERIFY(qAbs(mid.blue() - (ends.first.blue() + ends.second.blue()) / 2.0) <= 0.5);
+    }
+    QCOMPARE(light.lerp(dark, 0), light);
+    QCOMPARE(light.lerp(dark, 1), dark);
+    QCOMPARE(dark.background, QColor(0x0B, 0x0D, 0x12));
+    QCOMPARE(light.accent, QColor(0x0D, 0x94, 0x88));
+}
+
+void TestTheme::withoutOtherPaletteLerpKeepsThisOne() {
+    QCOMPARE(AppPalette::dark().lerp(std::nullopt, 0.7), AppPalette::dark());
+}
+
+void TestTheme::withoutSettingsTheThemeIsLight() {
+    Theme theme;
+    QCOMPARE(theme.palette(), AppPalette::light());
+    QVERIFY(!theme.isDark());
+}
+
+void TestTheme::switchAnimatesFromLightToDarkAndBack() {
+    InMemoryKeyValueStore store;
+    store.setValue(QStringLiteral("app_theme"), QStringLiteral("light"));
+    SettingsService service(&store);
+    SettingsProvider settings(&service);
+    settings.load();
+    Theme theme(&settings);
+    QCOMPARE(theme.palette(), AppPalette::light());
+
+    QSignalSpy steps(&theme, &Theme::paletteChanged);
+    settings.setAppTheme(AppThemeChoice::Dark);
+    QVERIFY(theme.isDark());
+    QCOMPARE(theme.palette(), AppPalette::light()); // nothing jumps at once
+    QTRY_COMPARE_WITH_TIMEOUT(theme.palette(), AppPalette::dark(), 2000);
+    QVERIFY2(steps.count() > 2, "the switch goes through in-between palettes");
+
+    settings.setAppTheme(AppThemeChoice::Light);
+    QTRY_COMPARE_WITH_TIMEOUT(theme.palette(), AppPalette::light(), 2000);
+}
+
+QTEST_MAIN(TestTheme)
+#include "tst_theme.moc"
