@@ -11,7 +11,7 @@
 #include "services/share_service.h"
 #include "services/todo_service.h"
 #include "test_server.h"
-#include "todo_list_screen.h"
+#include "screens/todo_list_screen.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
