@@ -3,6 +3,9 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 TestServer::TestServer(const QStringList& extraArgs)
     : m_extraArgs(extraArgs)
 {
@@ -30,6 +33,8 @@ bool TestServer::start()
                             + m_extraArgs);
     // The request log goes to stderr; let it show in the test output for diagnosis.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test killed by a timeout never runs its destructors; the server must not outlive it.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process->start();
     if (!m_process->waitForStarted(5000)) {
         m_error = m_process->errorString();

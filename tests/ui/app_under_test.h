@@ -3,6 +3,7 @@
 #include "brenu_app.h"
 #include "platform/in_memory_key_value_store.h"
 #include "platform/in_memory_secure_storage.h"
+#include "screens/todo_list_screen.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
 
@@ -15,12 +16,16 @@
 #include <memory>
 
 // One start of the real app against a test server: real stores, real QML, offscreen. The keychain
-// is passed in so that two starts in a row can share it, as two runs of the app share the keychain.
+// is passed in so that two starts in a row can share it, as two runs of the app share the keychain;
+// preferences can be handed over from an earlier start, as the settings file would be.
 class AppUnderTest {
 public:
-    AppUnderTest(const QString& apiUrl, InMemorySecureStorage* keychain)
+    AppUnderTest(const QString& apiUrl, InMemorySecureStorage* keychain, QSize size = QSize(1100, 720),
+                 const QHash<QString, QVariant>& savedPreferences = {})
         : settings(&preferences)
         , api(QUrl(apiUrl), keychain) {
+        for (auto it = savedPreferences.begin(); it != savedPreferences.end(); ++it)
+            preferences.setValue(it.key(), it.value());
         auto* network = api.findChild<QNetworkAccessManager*>();
         QObject::connect(network, &QNetworkAccessManager::finished, network,
                          [this](QNetworkReply* reply) { sentPaths.append(reply->request().url().path()); });
@@ -29,6 +34,8 @@ public:
         engine->load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml")));
         if (!engine->rootObjects().isEmpty())
             window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        if (window)
+            window->resize(size);
     }
 
     ~AppUnderTest() {
@@ -36,39 +43,55 @@ public:
         root.reset();
     }
 
-    // The visible item with this objectName, or null. Walks the visual tree, which also holds items
-    // made by loaders and stacks, and the overlay where menus and dialogs open.
-    QQuickItem* find(const char* objectName) const {
+    // The visible item with this objectName, or null. The search follows the visual tree from the
+    // window's root, which holds the content and the overlay where menus, sheets and dialogs open;
+    // list delegates and popups are not QObject children of the items they are shown in.
+    QQuickItem* find(const QString& objectName) const {
         if (!window)
             return nullptr;
-        QList<QQuickItem*> pending{window->contentItem()};
-        if (QQuickItem* overlay = window->property("overlay").value<QQuickItem*>())
-            pending.append(overlay);
-        while (!pending.isEmpty()) {
-            QQuickItem* item = pending.takeFirst();
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == QLatin1String(objectName))
-                return item;
-            pending.append(item->childItems());
+        QQuickItem* top = window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                              : window->contentItem();
+        return findIn(top, objectName);
+    }
+
+    static QQuickItem* findIn(QQuickItem* item, const QString& objectName) {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == objectName)
+            return item;
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children) {
+            if (QQuickItem* found = findIn(child, objectName))
+                return found;
         }
         return nullptr;
     }
 
-    void click(QQuickItem* item) const {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    TodoListController* controller() const {
+        QQuickItem* screen = find(QStringLiteral("todoListScreen"));
+        return screen ? screen->findChild<TodoListController*>(QStringLiteral("todoListController"))
+                      : nullptr;
     }
 
-    // Clicks into a text field and types, as a user would.
+    // A click in the middle of the item; an item that is not on screen fails the test, not the run.
+    void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const {
+        QVERIFY2(item, "clicked an item that is not on screen");
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, button, Qt::NoModifier, centre.toPoint());
+    }
+
+    // Gives the field the keyboard and types, as a user would.
     void type(QQuickItem* field, const QString& text) const {
+        QVERIFY2(field, "typed into a field that is not on screen");
         field->forceActiveFocus();
         // Qt 6.4 has keyClicks only for widgets; a window takes one key at a time.
         for (const QChar character : text)
             QTest::keyClick(window, character.toLatin1());
     }
 
-    void press(Qt::Key key) const { QTest::keyClick(window, key); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QTest::keyClick(window, key, modifiers);
+    }
 
     int sent(const QString& pathSuffix) const {
         return int(std::count_if(sentPaths.begin(), sentPaths.end(),
@@ -83,3 +106,7 @@ public:
     QQuickWindow* window = nullptr;
     QStringList sentPaths;
 };
+
+inline QString textOf(QQuickItem* item) {
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}

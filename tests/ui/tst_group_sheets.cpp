@@ -70,7 +70,7 @@ void TestGroupSheets::treeOrderTotalsAndFoldingThatSurvivesARestart() {
 
     QVariant foldedSetting;
     {
-        ListApp app(m_server->apiUrl(), &account.storage);
+        AppUnderTest app(m_server->apiUrl(), &account.storage);
         QTRY_VERIFY(app.find("groupRow_Child"));
         QQuickItem* tree = app.find("panelGroupTree");
         QCOMPARE(groupRowNames(tree), (QStringList{"Alpha", "Child", "alpha 2", "beta"}));
@@ -85,7 +85,7 @@ void TestGroupSheets::treeOrderTotalsAndFoldingThatSurvivesARestart() {
     }
 
     // A new start reads the folded groups back from the same settings.
-    ListApp again(m_server->apiUrl(), &account.storage);
+    AppUnderTest again(m_server->apiUrl(), &account.storage);
     again.preferences.setValue(QStringLiteral("collapsed_groups"), foldedSetting);
     QTRY_VERIFY(again.find("groupRow_Alpha"));
     QTRY_VERIFY(!again.find("groupRow_Child"));
@@ -104,7 +104,7 @@ void TestGroupSheets::sharedGroupsAndTheSheetsSharingLine() {
     resultOf(ShareService(&reader.api).acceptInvitation(toPia.id()));
 
     {
-        ListApp app(m_server->apiUrl(), &reader.storage);
+        AppUnderTest app(m_server->apiUrl(), &reader.storage);
         QTRY_VERIFY(app.find("groupRow_Club"));
         QVERIFY(app.find("noGroupsLine"));
         QCOMPARE(textOf(app.find("noGroupsLine")), QStringLiteral("No groups yet. Use + to make one."));
@@ -120,7 +120,7 @@ void TestGroupSheets::sharedGroupsAndTheSheetsSharingLine() {
         QVERIFY(!app.find("groupSheetShare"));
     }
 
-    ListApp ownerApp(m_server->apiUrl(), &owner.storage);
+    AppUnderTest ownerApp(m_server->apiUrl(), &owner.storage);
     QTRY_VERIFY(ownerApp.find("groupRow_Club"));
     QVERIFY(!ownerApp.find("sharedHeading"));
     const QPoint clubCentre = ownerApp.find("groupRow_Club")->mapToScene(QPointF(40, 18)).toPoint();
@@ -138,7 +138,7 @@ void TestGroupSheets::sharedGroupsAndTheSheetsSharingLine() {
 void TestGroupSheets::newGroupDialogWithoutAndWithParent() {
     SignedInClient account(*m_server, QStringLiteral("quinn"));
     TodoService service(&account.api);
-    ListApp app(m_server->apiUrl(), &account.storage);
+    AppUnderTest app(m_server->apiUrl(), &account.storage);
     QTRY_VERIFY(app.find("noGroupsLine"));
 
     app.click(app.find("panelNewGroup"));

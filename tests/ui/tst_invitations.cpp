@@ -32,7 +32,7 @@ void TestInvitations::acceptingShowsTheGroupAndTheToast() {
                  .invite(QStringLiteral("sam@example.com"), QStringLiteral("write"),
                          ShareTarget::group(groceries.id())));
 
-    ListApp app(m_server->apiUrl(), &receiver.storage);
+    AppUnderTest app(m_server->apiUrl(), &receiver.storage);
     app.window->resize(600, 800);
     QTRY_VERIFY(app.find("invitationCard"));
     QVERIFY(app.find("bodyInvitations")); // in place of "All clear"
@@ -61,7 +61,7 @@ void TestInvitations::decliningShowsNoToast() {
                  .invite(QStringLiteral("uma@example.com"), QStringLiteral("read"),
                          ShareTarget::group(trip.id())));
 
-    ListApp app(m_server->apiUrl(), &receiver.storage);
+    AppUnderTest app(m_server->apiUrl(), &receiver.storage);
     app.window->resize(600, 800);
     QTRY_VERIFY(app.find("invitationDecline"));
     app.click(app.find("invitationDecline"));
@@ -80,7 +80,7 @@ void TestInvitations::aFailedAnswerIsReportedAndTheCardComesBack() {
     const Share first = resultOf(senderShares.invite(QStringLiteral("walt@example.com"),
                                                      QStringLiteral("read"), ShareTarget::group(band.id())));
 
-    ListApp app(m_server->apiUrl(), &receiver.storage);
+    AppUnderTest app(m_server->apiUrl(), &receiver.storage);
     app.window->resize(600, 800);
     QTRY_VERIFY(app.find("invitationAccept"));
 
@@ -121,7 +121,7 @@ void TestInvitations::sharedBannerNamesTheOwner() {
                                              ShareTarget::group(notes.id())));
     resultOf(ShareService(&reader.api).acceptInvitation(share.id()));
 
-    ListApp app(m_server->apiUrl(), &reader.storage);
+    AppUnderTest app(m_server->apiUrl(), &reader.storage);
     app.window->resize(600, 800);
     QTRY_VERIFY(app.find("drawerButton"));
     app.click(app.find("drawerButton"));

@@ -12,13 +12,6 @@
 #include <QDir>
 #include <QTest>
 
-namespace {
-
-QString textOf(QQuickItem* item) {
-    return item ? item->property("text").toString() : QStringLiteral("<missing>");
-}
-
-} // namespace
 
 // The sign-in and sign-up screens behind the root gate, with real stores against a real server.
 class TestSignInScreens : public QObject {
@@ -132,7 +125,6 @@ void TestSignInScreens::tabWalksTheFormInOrder() {
 }
 
 void TestSignInScreens::signUpLandsOnTheSignedInScreenAndSignOutReturns() {
-    QSKIP("Known fault: this flow hangs offscreen after the sign-up page opens; fix pending");
     InMemorySecureStorage keychain;
     AppUnderTest app(m_server->apiUrl(), &keychain);
     QTRY_VERIFY(app.find("loginScreen"));
@@ -167,9 +159,8 @@ void TestSignInScreens::signUpLandsOnTheSignedInScreenAndSignOutReturns() {
     QCOMPARE(user->username(), QStringLiteral("bob"));
     QVERIFY(keychain.contains(QStringLiteral("brenu_refresh")));
 
-    app.click(app.find("accountButton"));
-    QTRY_VERIFY(app.find("menuLogout"));
-    app.click(app.find("menuLogout"));
+    // The window is wide, so the account row of the side panel holds the sign-out control.
+    app.click(app.find("panelLogout"));
     QTRY_VERIFY(app.find("loginScreen"));
     QVERIFY(!keychain.contains(QStringLiteral("brenu_access")));
     QVERIFY(!keychain.contains(QStringLiteral("brenu_refresh")));
@@ -188,10 +179,17 @@ void TestSignInScreens::restartWithStoredTokensSignsInWithoutTyping() {
         QTRY_VERIFY(first.find("todoListScreen"));
     }
 
-    AppUnderTest second(m_server->apiUrl(), &keychain);
+    // The second start is in a narrow window, where signing out goes through the account menu.
+    AppUnderTest second(m_server->apiUrl(), &keychain, QSize(600, 800));
     QTRY_VERIFY(second.find("todoListScreen"));
     QCOMPARE(second.root->authProvider()->user()->username(), QStringLiteral("cat"));
     QCOMPARE(second.sent(QStringLiteral("/auth/token/")), 0);
+
+    second.click(second.find("accountButton"));
+    QTRY_VERIFY(second.find("menuLogout"));
+    second.click(second.find("menuLogout"));
+    QTRY_VERIFY(second.find("loginScreen"));
+    QVERIFY(!keychain.contains(QStringLiteral("brenu_refresh")));
 }
 
 void TestSignInScreens::busyButtonAndEnterSendOnlyOnce() {

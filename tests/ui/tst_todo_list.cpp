@@ -15,7 +15,7 @@ struct SignedInApp {
     TodoListController* controller() const { return app.controller(); }
 
     SignedInClient account;
-    ListApp app;
+    AppUnderTest app;
 };
 
 } // namespace
@@ -49,7 +49,7 @@ void TestTodoList::initTestCase() {
 
 void TestTodoList::bodyShowsAllClearThenTheList() {
     SignedInApp signedIn(*m_server, QStringLiteral("clara"), QSize(600, 800));
-    ListApp& app = signedIn.app;
+    AppUnderTest& app = signedIn.app;
     QTRY_VERIFY(app.find("bodyAllClear"));
     QCOMPARE(textOf(app.find("emptyTitle")), QStringLiteral("All clear"));
     QCOMPARE(textOf(app.find("emptyMessage")), QStringLiteral("Nothing here. Tap + to add a task."));
@@ -69,7 +69,7 @@ void TestTodoList::bodyShowsAllClearThenTheList() {
 void TestTodoList::failedFirstLoadOffersTryAgain() {
     auto server = std::make_unique<TestServer>();
     SignedInApp signedIn(*server, QStringLiteral("fran"), QSize(600, 800));
-    ListApp& app = signedIn.app;
+    AppUnderTest& app = signedIn.app;
     QTRY_VERIFY(app.find("bodyAllClear"));
 
     server.reset(); // the service goes away; the next poll fails with nothing loaded
@@ -88,7 +88,7 @@ void TestTodoList::failedFirstLoadOffersTryAgain() {
 void TestTodoList::tickAndViewOnlyNotice() {
     SignedInClient owner(*m_server, QStringLiteral("dana"));
     SignedInApp signedIn(*m_server, QStringLiteral("eli"), QSize(600, 800));
-    ListApp& app = signedIn.app;
+    AppUnderTest& app = signedIn.app;
     TodoService mine(&signedIn.account.api);
     const Todo own = resultOf(mine.createTodo(newTask(QStringLiteral("Own task"))));
     const Todo shared = resultOf(TodoService(&owner.api).createTodo(newTask(QStringLiteral("Dana's task"))));
@@ -120,7 +120,7 @@ void TestTodoList::swipeDeletesOwnRowsOnly() {
     QSKIP("Known fault: a swiped row leaves the list but the task stays on the server; fix pending");
     SignedInClient owner(*m_server, QStringLiteral("gus"));
     SignedInApp signedIn(*m_server, QStringLiteral("hana"), QSize(600, 800));
-    ListApp& app = signedIn.app;
+    AppUnderTest& app = signedIn.app;
     TodoService mine(&signedIn.account.api);
     const Todo own = resultOf(mine.createTodo(newTask(QStringLiteral("Throw me away"))));
     const Todo shared = resultOf(TodoService(&owner.api).createTodo(newTask(QStringLiteral("Keep me"))));
@@ -154,7 +154,7 @@ void TestTodoList::swipeDeletesOwnRowsOnly() {
 
 void TestTodoList::automaticViewFollowsTheVisibleTasks() {
     SignedInApp signedIn(*m_server, QStringLiteral("ivan"), QSize(600, 800));
-    ListApp& app = signedIn.app;
+    AppUnderTest& app = signedIn.app;
     TodoService mine(&signedIn.account.api);
     for (int i = 0; i < 4; ++i)
         resultOf(mine.createTodo(newTask(QStringLiteral("Due today %1").arg(i), QDate::currentDate())));
@@ -182,7 +182,7 @@ void TestTodoList::layoutSwitchesAtNineHundred() {
     QFETCH(int, width);
     QFETCH(bool, wide);
     SignedInApp signedIn(*m_server, QStringLiteral("jo%1").arg(width), QSize(width, 700));
-    ListApp& app = signedIn.app;
+    AppUnderTest& app = signedIn.app;
     QTRY_VERIFY(app.find(wide ? "wideLayout" : "compactLayout"));
     QVERIFY(!app.find(wide ? "compactLayout" : "wideLayout"));
     QCOMPARE(app.find("sidePanel") != nullptr, wide);
@@ -190,7 +190,7 @@ void TestTodoList::layoutSwitchesAtNineHundred() {
 
 void TestTodoList::sidePanelFiltersKeepOrClearTheGroup() {
     SignedInApp signedIn(*m_server, QStringLiteral("kim"));
-    ListApp& app = signedIn.app;
+    AppUnderTest& app = signedIn.app;
     TodoService mine(&signedIn.account.api);
     const Category home =
         resultOf(mine.createCategory(QStringLiteral("Home"), QStringLiteral("#10b981"), std::nullopt));
@@ -220,7 +220,7 @@ void TestTodoList::sidePanelFiltersKeepOrClearTheGroup() {
 void TestTodoList::keyboardMovesTicksAndOpens() {
     QSKIP("Known fault: Space does not reach the current row offscreen; fix pending");
     SignedInApp signedIn(*m_server, QStringLiteral("lou"));
-    ListApp& app = signedIn.app;
+    AppUnderTest& app = signedIn.app;
     TodoService mine(&signedIn.account.api);
     resultOf(mine.createTodo(newTask(QStringLiteral("First"))));
     const Todo second = resultOf(mine.createTodo(newTask(QStringLiteral("Second"))));
@@ -245,7 +245,7 @@ void TestTodoList::keyboardMovesTicksAndOpens() {
 
 void TestTodoList::pollTicksAndLoadsEventsEveryFourth() {
     SignedInApp signedIn(*m_server, QStringLiteral("max"));
-    ListApp& app = signedIn.app;
+    AppUnderTest& app = signedIn.app;
     QTRY_VERIFY(signedIn.controller());
     TodoListController* controller = signedIn.controller();
     QTRY_VERIFY(app.find("wideAllClear"));
