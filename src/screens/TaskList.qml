@@ -103,7 +103,7 @@ ListView {
         swipeToDelete: list.compact
         current: ListView.isCurrentItem && list.activeFocus
         onToggleRequested: list.toggleRequested(todoId)
-        onClicked: {
+        onOpenRequested: {
             list.currentIndex = index
             list.openRequested(todoId)
         }

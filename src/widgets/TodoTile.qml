@@ -14,6 +14,10 @@ SwipeDelegate {
     property bool current: false
     signal toggleRequested
     signal deleteRequested
+    // A click that did not travel: a sideways drag over a row that cannot be swiped opens nothing.
+    signal openRequested
+
+    property real pressStartX: 0
 
     readonly property color red: "#f43f5e"
 
@@ -43,6 +47,16 @@ SwipeDelegate {
     }
 
     swipe.onCompleted: tile.deleteRequested()
+
+    // The list hands the keyboard to its current row. Space ticks that row, as it would the list;
+    // taken here, it never reaches the button underneath, which would take it for a click.
+    Keys.onSpacePressed: tile.toggleRequested()
+
+    onPressed: pressStartX = pressX
+    onClicked: {
+        if (Math.abs(pressX - pressStartX) < Qt.styleHints.startDragDistance)
+            tile.openRequested()
+    }
 
     contentItem: TodoTileCard {
         todo: tile.todo

@@ -106,7 +106,6 @@ void TestInvitations::aFailedAnswerIsReportedAndTheCardComesBack() {
 }
 
 void TestInvitations::sharedBannerNamesTheOwner() {
-    QSKIP("Known fault: the shared-group banner is not found in the list yet; fix pending");
     SignedInClient owner(*m_server, QStringLiteral("xena"));
     SignedInClient reader(*m_server, QStringLiteral("yuri"));
     TodoService ownerTasks(&owner.api);

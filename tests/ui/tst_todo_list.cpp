@@ -117,7 +117,6 @@ void TestTodoList::tickAndViewOnlyNotice() {
 }
 
 void TestTodoList::swipeDeletesOwnRowsOnly() {
-    QSKIP("Known fault: a swiped row leaves the list but the task stays on the server; fix pending");
     SignedInClient owner(*m_server, QStringLiteral("gus"));
     SignedInApp signedIn(*m_server, QStringLiteral("hana"), QSize(600, 800));
     AppUnderTest& app = signedIn.app;
@@ -145,6 +144,7 @@ void TestTodoList::swipeDeletesOwnRowsOnly() {
     swipeLeft(app.find(sharedName));
     QTest::qWait(300);
     QVERIFY(app.find(sharedName));
+    QVERIFY2(app.find(ownName), "a drag over a row that cannot be swiped must not open it");
     QCOMPARE(app.find(sharedName)->property("swipe").value<QObject*>()->property("position").toDouble(), 0.0);
 
     swipeLeft(app.find(ownName));
@@ -218,7 +218,6 @@ void TestTodoList::sidePanelFiltersKeepOrClearTheGroup() {
 }
 
 void TestTodoList::keyboardMovesTicksAndOpens() {
-    QSKIP("Known fault: Space does not reach the current row offscreen; fix pending");
     SignedInApp signedIn(*m_server, QStringLiteral("lou"));
     AppUnderTest& app = signedIn.app;
     TodoService mine(&signedIn.account.api);
