@@ -67,6 +67,11 @@ public:
         return nullptr;
     }
 
+    // A popup (drawer, menu, dialog) by objectName, open or not. Popups are objects, not items.
+    QObject* popup(const QString& objectName) const {
+        return window ? window->findChild<QObject*>(objectName) : nullptr;
+    }
+
     TodoListController* controller() const {
         QQuickItem* screen = find(QStringLiteral("todoListScreen"));
         return screen ? screen->findChild<TodoListController*>(QStringLiteral("todoListController"))

@@ -124,14 +124,17 @@ void TestInvitations::sharedBannerNamesTheOwner() {
     app.window->resize(600, 800);
     QTRY_VERIFY(app.find("drawerButton"));
     app.click(app.find("drawerButton"));
-    QTRY_VERIFY(app.find("groupRow_Notes"));
+    // A click lands on the row only once the drawer has slid all the way in.
+    QObject* drawer = app.popup("groupDrawer");
+    QVERIFY(drawer);
+    QTRY_COMPARE(drawer->property("position").toDouble(), 1.0);
     app.click(app.find("groupRow_Notes"));
     QTRY_VERIFY(app.find("sharedBanner"));
     QCOMPARE(textOf(app.find("sharedBannerText")),
              QStringLiteral("xena shared this group with you to view."));
     QCOMPARE(textOf(app.find("compactTitle")), QStringLiteral("Notes"));
     QVERIFY(!app.find("addButton")); // no adding to a view-only group
-    QVERIFY(!app.find("groupDrawer") || !app.find("drawerGroupTree"));
+    QTRY_VERIFY(!drawer->property("visible").toBool()); // choosing a group closes the drawer
 }
 
 QTEST_MAIN(TestInvitations)
