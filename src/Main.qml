@@ -34,6 +34,7 @@ ApplicationWindow {
         id: rootStack
         objectName: "rootStack"
         anchors.fill: parent
+        focus: true
         initialItem: AuthGate {}
     }
 }

@@ -11,8 +11,8 @@ ToolButton {
     signal settingsRequested
 
     objectName: "accountButton"
-    implicitWidth: 40
-    implicitHeight: 40
+    implicitWidth: 36
+    implicitHeight: 36
     onClicked: menu.open()
 
     background: Rectangle {

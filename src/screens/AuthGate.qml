@@ -4,7 +4,7 @@ import Brenu
 
 // The home screen: waiting while the session is checked, then the sign-in screen or the signed-in
 // screen, swapped whenever the sign-in state changes. Screens pushed above it close themselves.
-Item {
+FocusScope {
     id: gate
     objectName: "authGate"
 

@@ -24,13 +24,16 @@ Rectangle {
 
         ToolBar {
             Layout.fillWidth: true
+            // A filled row does not hand its size up, so the bar takes the usual app-bar height.
+            implicitHeight: 56
             background: Rectangle {
                 color: Theme.palette.surface
             }
 
             RowLayout {
                 anchors.fill: parent
-                anchors.rightMargin: 10
+                anchors.leftMargin: 4
+                anchors.rightMargin: 12
                 spacing: 6
 
                 ToolButton {

@@ -104,9 +104,11 @@ void TestSignInScreens::tabWalksTheFormInOrder() {
     InMemorySecureStorage keychain;
     AppUnderTest app(m_server->apiUrl(), &keychain);
     QTRY_VERIFY(app.find("loginScreen"));
+    // The account field has the keyboard as soon as the window has it.
+    app.window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(app.window));
     QQuickItem* account = app.find("loginAccountField");
-    account->forceActiveFocus();
-    QVERIFY(account->hasActiveFocus());
+    QTRY_VERIFY(account->hasActiveFocus());
     app.press(Qt::Key_Tab);
     QVERIFY(app.find("loginPasswordField")->hasActiveFocus());
     app.press(Qt::Key_Tab);
