@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QQmlComponent>
 #include <QTest>
 
 
@@ -225,7 +226,14 @@ void TestSignInScreens::darkThemeRecoloursTheWindow() {
     if (!shots.isEmpty())
         QVERIFY(app.window->grabWindow().save(QDir(shots).filePath(QStringLiteral("sign-in-light.png"))));
 
-    app.root->settingsProvider()->setAppTheme(AppThemeChoice::Dark);
+    // The switch is made the way the settings screen makes it: from QML, with the choice by name.
+    QQmlComponent chooser(app.engine.get());
+    chooser.setData("import QtQml\nimport Brenu\nQtObject { Component.onCompleted: "
+                    "SettingsProvider.appTheme = Choices.Dark }",
+                    QUrl(QStringLiteral("qrc:/tests/ThemeChooser.qml")));
+    std::unique_ptr<QObject> chosen(chooser.create());
+    QVERIFY2(chosen, qPrintable(chooser.errorString()));
+    QCOMPARE(app.root->settingsProvider()->appTheme(), AppThemeChoice::Dark);
     // The switch is animated: not there at once, there after its 200 ms.
     QVERIFY(app.window->color() != AppPalette::dark().background);
     QTRY_COMPARE(app.window->color(), AppPalette::dark().background);
