@@ -5,16 +5,9 @@
 #include "models/schedule_deadlines.h"
 
 QString resolveView(ViewChoice choice, const QList<Todo>& visible, const QDateTime& now, int weekStartsOn) {
-    switch (choice) {
-    case ViewChoice::List:
-        return QStringLiteral("list");
-    case ViewChoice::Week:
-        return QStringLiteral("week");
-    case ViewChoice::Day:
-        return QStringLiteral("day");
-    case ViewChoice::Auto:
-        break;
-    }
+    // A chosen view is its own stored key; only the automatic one looks at the tasks.
+    if (choice != ViewChoice::Auto)
+        return Choices::key(choice);
     const QDateTime dayStart = localMidnight(now.toLocalTime().date());
     if (countDeadlines(visible, dayStart, 1) >= 4)
         return QStringLiteral("day");
