@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -57,6 +58,10 @@ Config parseConfig(const std::vector<std::string>& args) {
         throw std::invalid_argument("unexpected argument " + parsed.positional.front());
 
     Config config;
+    // The demo password may come from the environment, where other local users cannot read it as
+    // they can read a command line; --demo-password still wins.
+    if (const char* password = std::getenv("BRENU_DEMO_PASSWORD"); password && *password)
+        config.demoPassword = password;
     for (const auto& [name, value] : parsed.options) {
         if (name == "--data")
             config.dataDir = value;

@@ -102,6 +102,16 @@ private slots:
         QVERIFY(multiDay >= 1);
     }
 
+    void demoPasswordFromTheEnvironment() {
+        qputenv("BRENU_DEMO_PASSWORD", "from-the-environment");
+        TestServer server({"--seed-demo", "--demo-email", "env@example.com"});
+        qunsetenv("BRENU_DEMO_PASSWORD");
+        QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+        ApiSession demo(server);
+        QCOMPARE(demo.signIn("env@example.com", "brenu-demo").status / 100, 4);
+        EXPECT_STATUS(demo.signIn("env@example.com", "from-the-environment"), 200);
+    }
+
     void laterStartsKeepTheAccountAsTheUserLeftIt() {
         TestServer server(kDemoArgs);
         ApiSession demo(server);
