@@ -7,21 +7,29 @@
 #include <sys/prctl.h>
 
 TestServer::TestServer(const QStringList& extraArgs)
-    : m_extraArgs(extraArgs)
-{
+    : m_extraArgs(extraArgs) {
     start();
 }
 
-TestServer::~TestServer() { stop(); }
+TestServer::~TestServer() {
+    stop();
+}
 
-QString TestServer::serverPath() { return QStringLiteral(BRENU_SERVER_PATH); }
-QString TestServer::testDataDir() { return QStringLiteral(BRENU_TEST_DATA_DIR); }
+QString TestServer::serverPath() {
+    return QStringLiteral(BRENU_SERVER_PATH);
+}
+QString TestServer::testDataDir() {
+    return QStringLiteral(BRENU_TEST_DATA_DIR);
+}
 
-QString TestServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
-QString TestServer::apiUrl() const { return baseUrl() + QStringLiteral("/api"); }
+QString TestServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+QString TestServer::apiUrl() const {
+    return baseUrl() + QStringLiteral("/api");
+}
 
-bool TestServer::start()
-{
+bool TestServer::start() {
     if (!m_dataDir.isValid()) {
         m_error = QStringLiteral("could not create a temporary data folder");
         return false;
@@ -29,8 +37,8 @@ bool TestServer::start()
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(serverPath());
     m_process->setArguments(QStringList{QStringLiteral("--data"), m_dataDir.path(), QStringLiteral("--host"),
-                                        host(), QStringLiteral("--port"), QStringLiteral("0")}
-                            + m_extraArgs);
+                                        host(), QStringLiteral("--port"), QStringLiteral("0")} +
+                            m_extraArgs);
     // The request log goes to stderr; let it show in the test output for diagnosis.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A test killed by a timeout never runs its destructors; the server must not outlive it.
@@ -64,8 +72,7 @@ bool TestServer::start()
     return m_port != 0;
 }
 
-void TestServer::stop()
-{
+void TestServer::stop() {
     if (!m_process)
         return;
     if (m_process->state() != QProcess::NotRunning) {
@@ -79,14 +86,12 @@ void TestServer::stop()
     m_port = 0;
 }
 
-bool TestServer::restart()
-{
+bool TestServer::restart() {
     stop();
     return start();
 }
 
-int TestServer::runCommand(const QStringList& args, QString* output) const
-{
+int TestServer::runCommand(const QStringList& args, QString* output) const {
     QProcess process;
     QStringList all = args;
     // The subcommand comes first, then the data folder.

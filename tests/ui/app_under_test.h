@@ -49,8 +49,8 @@ public:
     QQuickItem* find(const QString& objectName) const {
         if (!window)
             return nullptr;
-        QQuickItem* top = window->contentItem()->parentItem() ? window->contentItem()->parentItem()
-                                                              : window->contentItem();
+        QQuickItem* top =
+            window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
         return findIn(top, objectName);
     }
 

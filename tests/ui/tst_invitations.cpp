@@ -133,7 +133,7 @@ void TestInvitations::sharedBannerNamesTheOwner() {
     QCOMPARE(textOf(app.find("sharedBannerText")),
              QStringLiteral("xena shared this group with you to view."));
     QCOMPARE(textOf(app.find("compactTitle")), QStringLiteral("Notes"));
-    QVERIFY(!app.find("addButton")); // no adding to a view-only group
+    QVERIFY(!app.find("addButton"));                    // no adding to a view-only group
     QTRY_VERIFY(!drawer->property("visible").toBool()); // choosing a group closes the drawer
 }
 

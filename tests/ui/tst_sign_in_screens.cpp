@@ -13,7 +13,6 @@
 #include <QQmlComponent>
 #include <QTest>
 
-
 // The sign-in and sign-up screens behind the root gate, with real stores against a real server.
 class TestSignInScreens : public QObject {
     Q_OBJECT
