@@ -20,8 +20,8 @@ public:
     bool isRunning() const { return m_port != 0; }
     quint16 port() const { return m_port; }
     QString host() const { return QStringLiteral("127.0.0.1"); }
-    QString baseUrl() const;   // "http://127.0.0.1:PORT"
-    QString apiUrl() const;    // baseUrl() + "/api"
+    QString baseUrl() const; // "http://127.0.0.1:PORT"
+    QString apiUrl() const;  // baseUrl() + "/api"
     QString dataDir() const { return m_dataDir.path(); }
     QString errorString() const { return m_error; }
 

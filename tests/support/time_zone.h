@@ -9,13 +9,11 @@
 class ScopedTimeZone {
 public:
     explicit ScopedTimeZone(const char* zone)
-        : m_previous(qgetenv("TZ"))
-    {
+        : m_previous(qgetenv("TZ")) {
         qputenv("TZ", zone);
         tzset();
     }
-    ~ScopedTimeZone()
-    {
+    ~ScopedTimeZone() {
         qputenv("TZ", m_previous);
         tzset();
     }
