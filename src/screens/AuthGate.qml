@@ -62,6 +62,8 @@ FocusScope {
 
     Component {
         id: signedIn
-        TodoListScreen {}
+        TodoListScreen {
+            focus: true
+        }
     }
 }

@@ -12,6 +12,7 @@ Item {
 
     Loader {
         anchors.fill: parent
+        focus: true
         sourceComponent: {
             switch (body.controller.bodyCase) {
             case "loading":

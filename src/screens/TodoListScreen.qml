@@ -3,8 +3,9 @@ import QtQuick.Controls.Basic
 import Brenu
 
 // The home screen of a signed-in user: the compact layout below 900 pixels, the wide one from 900
-// up. Screens opened from here are pushed as pages over it.
-Item {
+// up. Screens opened from here are pushed as pages over it. The keyboard goes down a chain of
+// focus scopes to the task list, so the arrow keys work without a click.
+FocusScope {
     id: screen
 
     property alias pollIntervalMs: listController.pollIntervalMs
@@ -57,12 +58,14 @@ Item {
         id: pages
         objectName: "listPages"
         anchors.fill: parent
+        focus: true
         initialItem: layouts
     }
 
     Component {
         id: layouts
         Loader {
+            focus: true
             sourceComponent: screen.wide ? wideLayout : compactLayout
         }
     }

@@ -81,6 +81,7 @@ Rectangle {
 
             Loader {
                 objectName: "wideBody"
+                focus: true
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 sourceComponent: {

@@ -226,9 +226,12 @@ void TestTodoList::keyboardMovesTicksAndOpens() {
     signedIn.controller()->refresh();
     QTRY_COMPARE(signedIn.controller()->visibleTodos()->rowCount(), 2);
 
+    // The list has the keyboard as soon as the window has it, without a click.
+    app.window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(app.window));
     QQuickItem* list = app.find("wideList");
     QVERIFY(list);
-    list->forceActiveFocus();
+    QTRY_VERIFY(list->hasActiveFocus());
     const int secondRow = signedIn.controller()->visibleTodos()->rowOf(second.id());
     for (int i = 0; i <= secondRow; ++i)
         app.press(Qt::Key_Down);
