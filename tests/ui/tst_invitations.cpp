@@ -111,17 +111,11 @@ void TestInvitations::sharedBannerNamesTheOwner() {
     TodoService ownerTasks(&owner.api);
     const Category notes =
         resultOf(ownerTasks.createCategory(QStringLiteral("Notes"), QStringLiteral("#10b981"), {}));
-    NewTodo todo;
-    todo.title = QStringLiteral("Read me");
-    todo.categoryId = notes.id();
-    resultOf(ownerTasks.createTodo(todo));
-    const Share share = resultOf(ShareService(&owner.api)
-                                     .invite(QStringLiteral("yuri@example.com"), QStringLiteral("read"),
-                                             ShareTarget::group(notes.id())));
-    resultOf(ShareService(&reader.api).acceptInvitation(share.id()));
+    resultOf(ownerTasks.createTodo(newTask(QStringLiteral("Read me"), std::nullopt, notes.id())));
+    shareAccepted(owner.api, reader.api, QStringLiteral("yuri@example.com"), QStringLiteral("read"),
+                  ShareTarget::group(notes.id()));
 
-    AppUnderTest app(m_server->apiUrl(), &reader.storage);
-    app.window->resize(600, 800);
+    AppUnderTest app(m_server->apiUrl(), &reader.storage, QSize(600, 800));
     QTRY_VERIFY(app.find("drawerButton"));
     app.click(app.find("drawerButton"));
     // A click lands on the row only once the drawer has slid all the way in.

@@ -92,10 +92,8 @@ void TestTodoList::tickAndViewOnlyNotice() {
     TodoService mine(&signedIn.account.api);
     const Todo own = resultOf(mine.createTodo(newTask(QStringLiteral("Own task"))));
     const Todo shared = resultOf(TodoService(&owner.api).createTodo(newTask(QStringLiteral("Dana's task"))));
-    const Share share = resultOf(ShareService(&owner.api)
-                                     .invite(QStringLiteral("eli@example.com"), QStringLiteral("read"),
-                                             ShareTarget::task(shared.id())));
-    resultOf(ShareService(&signedIn.account.api).acceptInvitation(share.id()));
+    shareAccepted(owner.api, signedIn.account.api, QStringLiteral("eli@example.com"), QStringLiteral("read"),
+                  ShareTarget::task(shared.id()));
 
     signedIn.controller()->refresh();
     QTRY_VERIFY(app.find(tileName(shared.id())));
@@ -123,10 +121,8 @@ void TestTodoList::swipeDeletesOwnRowsOnly() {
     TodoService mine(&signedIn.account.api);
     const Todo own = resultOf(mine.createTodo(newTask(QStringLiteral("Throw me away"))));
     const Todo shared = resultOf(TodoService(&owner.api).createTodo(newTask(QStringLiteral("Keep me"))));
-    const Share share = resultOf(ShareService(&owner.api)
-                                     .invite(QStringLiteral("hana@example.com"), QStringLiteral("read"),
-                                             ShareTarget::task(shared.id())));
-    resultOf(ShareService(&signedIn.account.api).acceptInvitation(share.id()));
+    shareAccepted(owner.api, signedIn.account.api, QStringLiteral("hana@example.com"), QStringLiteral("read"),
+                  ShareTarget::task(shared.id()));
     signedIn.controller()->refresh();
 
     const auto swipeLeft = [&](QQuickItem* tile) {
