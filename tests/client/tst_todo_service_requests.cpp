@@ -8,6 +8,9 @@
 #include <QJsonDocument>
 #include <QTest>
 
+Q_DECLARE_METATYPE(NewTodo)
+Q_DECLARE_METATYPE(TodoChanges)
+
 // What the task endpoints are sent, byte for byte: the server reads keys by name, but the fixed
 // order, the nulls and the clear flags are the contract.
 class TodoServiceRequestsTest : public QObject {
@@ -202,9 +205,6 @@ void TodoServiceRequestsTest::eventAnswers() {
     }
     QCOMPARE(TodoService::eventsFromAnswer(value).size(), events);
 }
-
-Q_DECLARE_METATYPE(NewTodo)
-Q_DECLARE_METATYPE(TodoChanges)
 
 QTEST_GUILESS_MAIN(TodoServiceRequestsTest)
 #include "tst_todo_service_requests.moc"
