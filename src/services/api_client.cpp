@@ -7,6 +7,7 @@
 #include "services/api_exception.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -91,9 +92,10 @@ QCoro::Task<ApiClient::Answer> ApiClient::_dispatch(QString method, QString path
 
 QCoro::Task<QJsonValue> ApiClient::_send(QString method, QString path, std::optional<QByteArray> body,
                                          bool auth, bool retry) {
+    const std::optional<QString> sentAccess = auth ? m_access : std::nullopt;
     const Answer answer = co_await _dispatch(method, path, auth, body);
-    if (answer.status == 401 && auth && retry && m_refresh) {
-        if (co_await _refreshAccess())
+    if (answer.status == 401 && auth && retry) {
+        if (co_await _renewAfter401(sentAccess))
             co_return co_await _send(method, path, body, auth, false);
     }
     co_return api_decoding::decodeResponse(answer.status, answer.contentType, answer.body);
@@ -125,13 +127,30 @@ QCoro::Task<QJsonValue> ApiClient::del(QString path) {
     co_return co_await _send(method, path, noBody, true, true);
 }
 
+QCoro::Task<bool> ApiClient::_renewAfter401(std::optional<QString> sentAccess) {
+    // The 401 answers a token that has already been replaced: repeat with the new one.
+    if (m_access && m_access != sentAccess)
+        co_return true;
+    if (m_renewing) {
+        const bool renewed = co_await qCoro(this, &ApiClient::renewalFinished);
+        co_return renewed;
+    }
+    if (!m_refresh)
+        co_return false;
+    m_renewing = true;
+    const bool renewed = co_await _refreshAccess();
+    m_renewing = false;
+    emit renewalFinished(renewed);
+    co_return renewed;
+}
+
 QCoro::Task<bool> ApiClient::_refreshAccess() {
+    const QString sentRefresh = m_refresh.value_or(QString());
     try {
         QNetworkRequest request(_uri(QStringLiteral("/auth/token/refresh/")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        const QByteArray body =
-            QJsonDocument(QJsonObject{{QStringLiteral("refresh"), m_refresh.value_or(QString())}})
-                .toJson(QJsonDocument::Compact);
+        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("refresh"), sentRefresh}})
+                                    .toJson(QJsonDocument::Compact);
         const Answer answer = co_await _await(m_network->post(request, body));
         if (answer.status == 200) {
             const QJsonValue value =
@@ -147,12 +166,36 @@ QCoro::Task<bool> ApiClient::_refreshAccess() {
                 co_return true;
             }
             qDebug() << "Token renewal failed: the answer carries no usable tokens";
+        } else if (answer.status == 401) {
+            co_return co_await _adoptStoredTokens(sentRefresh);
         } else {
             qDebug() << "Token renewal failed: HTTP" << answer.status;
         }
     } catch (const std::exception& error) {
         qDebug().noquote() << "Token renewal failed:" << error.what();
     }
+    // Not a refusal (no connection, a server fault): the session may still be good, so the tokens
+    // stay and the next request tries again.
+    co_return false;
+}
+
+QCoro::Task<bool> ApiClient::_adoptStoredTokens(QString refusedRefresh) {
+    // A sign-in or sign-out while the renewal was in flight already decided what is held.
+    if (m_refresh != refusedRefresh)
+        co_return m_access.has_value() && m_refresh.has_value();
+    // Another process of ours sharing the keychain (the background agent) may have spent the
+    // refresh token we still held and stored its successor.
+    const std::optional<QString> storedRefresh = co_await m_storage->read(refreshKey);
+    if (storedRefresh && *storedRefresh != refusedRefresh && m_refresh == refusedRefresh) {
+        const std::optional<QString> storedAccess = co_await m_storage->read(accessKey);
+        if (storedAccess) {
+            qDebug() << "Token renewal refused: using the tokens renewed by another process";
+            m_access = storedAccess;
+            m_refresh = storedRefresh;
+            co_return true;
+        }
+    }
+    qDebug() << "Token renewal refused: signed out";
     co_await clearTokens();
     co_return false;
 }
@@ -176,9 +219,10 @@ QCoro::Task<ApiClient::Answer> ApiClient::_postFile(QString path, QByteArray byt
 }
 
 QCoro::Task<QJsonValue> ApiClient::upload(QString path, QByteArray bytes, QString filename, bool retry) {
+    const std::optional<QString> sentAccess = m_access;
     const Answer answer = co_await _postFile(path, bytes, filename);
-    if (answer.status == 401 && retry && m_refresh) {
-        if (co_await _refreshAccess())
+    if (answer.status == 401 && retry) {
+        if (co_await _renewAfter401(sentAccess))
             co_return co_await upload(path, bytes, filename, false);
     }
     co_return api_decoding::decodeResponse(answer.status, answer.contentType, answer.body);
@@ -195,9 +239,10 @@ QCoro::Task<QByteArray> ApiClient::fetchBytes(QUrl url, bool retry) {
     const bool sendsToken = m_access && isSameOriginAsService(url);
     if (sendsToken)
         request.setRawHeader("Authorization", "Bearer " + m_access->toUtf8());
+    const std::optional<QString> sentAccess = sendsToken ? m_access : std::nullopt;
     const Answer answer = co_await _await(m_network->get(request));
-    if (answer.status == 401 && retry && m_refresh && isSameOriginAsService(url)) {
-        if (co_await _refreshAccess())
+    if (answer.status == 401 && retry && isSameOriginAsService(url)) {
+        if (co_await _renewAfter401(sentAccess))
             co_return co_await fetchBytes(url, false);
     }
     if (answer.status < 200 || answer.status > 299)

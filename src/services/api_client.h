@@ -15,7 +15,12 @@ class SecureStorage;
 
 // The one door to the service. Builds every request from one base address, carries the bearer
 // token, turns answers into JSON values and failed answers into ApiException (a sentence for the
-// user), renews an expired access token once per request, and keeps both tokens in the keychain.
+// user), renews an expired access token, and keeps both tokens in the keychain.
+//
+// Renewal is shared: the service rotates refresh tokens, so two renewals racing with the same refresh
+// token would see the second refused and sign the user out. While one renewal is in flight every other
+// request that meets a 401 waits for it; a request whose 401 answers a token that has been replaced
+// meanwhile simply repeats with the new one. Each request is repeated at most once.
 //
 // Failures: ApiException for answers outside 200..299, TransportException when no answer came,
 // ParseException when the answer is not JSON. Nothing is caught here.
@@ -51,6 +56,10 @@ public:
     QCoro::Task<> saveTokens(QString access, std::optional<QString> refresh);
     QCoro::Task<> clearTokens();
 
+signals:
+    // The end of the shared renewal; `renewed` tells whether a usable access token is now held.
+    void renewalFinished(bool renewed);
+
 private:
     struct Answer {
         int status = 0;
@@ -64,7 +73,11 @@ private:
     QCoro::Task<QJsonValue> _send(QString method, QString path, std::optional<QByteArray> body, bool auth,
                                   bool retry);
     QCoro::Task<Answer> _postFile(QString path, QByteArray bytes, QString filename);
+    // After a 401 to a request sent with `sentAccess`: true when the request may repeat with the
+    // access token now held (renewed by this call, by the renewal in flight, or before the 401 came).
+    QCoro::Task<bool> _renewAfter401(std::optional<QString> sentAccess);
     QCoro::Task<bool> _refreshAccess();
+    QCoro::Task<bool> _adoptStoredTokens(QString refusedRefresh);
     QCoro::Task<Answer> _await(QNetworkReply* reply);
 
     bool isSameOriginAsService(const QUrl& url) const;
@@ -74,4 +87,5 @@ private:
     QNetworkAccessManager* m_network;
     std::optional<QString> m_access;
     std::optional<QString> m_refresh;
+    bool m_renewing = false;
 };

@@ -1,0 +1,151 @@
+#include "platform/in_memory_secure_storage.h"
+#include "providers/todo_provider.h"
+#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/todo_service.h"
+#include "tst_todo_service_fixture.h"
+
+#include "wait_for.h"
+
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+// Access tokens that live one second against a server that rotates refresh tokens: every renewal
+// spends the refresh token it sends, so two renewals racing with the same token would end with the
+// second refused and the user signed out.
+namespace {
+
+int renewals(const QList<QString>& paths) {
+    return int(std::count_if(paths.begin(), paths.end(),
+                             [](const QString& path) { return path.endsWith("/auth/token/refresh/"); }));
+}
+
+// Every path the client put on the wire, renewals included.
+class Wire {
+public:
+    explicit Wire(ApiClient& api) {
+        auto* network = api.findChild<QNetworkAccessManager*>();
+        QObject::connect(network, &QNetworkAccessManager::finished, network,
+                         [this](QNetworkReply* reply) { paths.append(reply->request().url().path()); });
+    }
+    QList<QString> paths;
+};
+
+// True once the service refuses `access`: asked through a client that holds no refresh token, so
+// the question itself renews nothing.
+bool hasExpired(const TestServer& server, const QString& access) {
+    InMemorySecureStorage accessOnly;
+    accessOnly.setValue(QStringLiteral("brenu_access"), access);
+    ApiClient probe(QUrl(server.apiUrl()), &accessOnly);
+    test::waitFor(probe.loadTokens());
+    try {
+        test::waitFor(probe.get(QStringLiteral("/auth/me/")));
+        return false;
+    } catch (const ApiException&) {
+        return true;
+    }
+}
+
+} // namespace
+
+class TestTokenRenewal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void concurrentRequestsShareOneRenewalAcrossExpiries();
+    void refusalOfAReplacedRefreshTokenKeepsTheSession();
+    void refusalOfTheCurrentRefreshTokenSignsOutOnce();
+};
+
+void TestTokenRenewal::concurrentRequestsShareOneRenewalAcrossExpiries() {
+    TestServer server({"--access-ttl", "1"});
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    SignedInClient client(server, QStringLiteral("ada"));
+    TodoService service(&client.api);
+    NewTodo draft;
+    draft.title = QStringLiteral("Water the plants");
+    resultOf(service.createTodo(draft));
+    TodoProvider store(&client.api);
+    Wire wire(client.api);
+
+    for (int expiry = 1; expiry <= 3; ++expiry) {
+        const QString oldAccess = *client.api.access();
+        const QString oldRefresh = *client.api.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(hasExpired(server, oldAccess), 10000);
+        wire.paths.clear();
+
+        // One load sends tasks, groups and invitations at once, and the events beside them: four
+        // requests that all meet the expired token.
+        const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0));
+        QCoro::Task<> events = store.loadEvents(today, today.addDays(7));
+        resultOf(store.load());
+        resultOf(std::move(events));
+
+        QCOMPARE(renewals(wire.paths), 1);
+        QCOMPARE(store.error(), QString());
+        QCOMPARE(store.todos().size(), 1);
+        QVERIFY(client.api.access() && client.api.refresh());
+        QVERIFY(*client.api.access() != oldAccess);
+        QVERIFY(*client.api.refresh() != oldRefresh);
+        QCOMPARE(client.storage.value(QStringLiteral("brenu_access")), client.api.access());
+        QCOMPARE(client.storage.value(QStringLiteral("brenu_refresh")), client.api.refresh());
+        // Each of the four was repeated once with the new token, and only once.
+        QCOMPARE(wire.paths.size(), 1 + 2 * 4);
+    }
+}
+
+void TestTokenRenewal::refusalOfAReplacedRefreshTokenKeepsTheSession() {
+    // The app and the background agent share the keychain. The agent renews first and so spends the
+    // refresh token the app still holds; the app's own renewal is then refused, which must not sign
+    // the user out: the keychain already holds the successor.
+    TestServer server({"--access-ttl", "1"});
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    SignedInClient app(server, QStringLiteral("bea"));
+    ApiClient agent(QUrl(server.apiUrl()), &app.storage);
+    test::waitFor(agent.loadTokens());
+    const QString appRefresh = *app.api.refresh();
+
+    QTRY_VERIFY_WITH_TIMEOUT(hasExpired(server, *app.api.access()), 10000);
+    test::waitFor(agent.get(QStringLiteral("/auth/me/")));
+    QVERIFY(*agent.refresh() != appRefresh);
+    QCOMPARE(app.api.refresh(), std::optional<QString>(appRefresh));
+
+    Wire wire(app.api);
+    const QJsonValue me = test::waitFor(app.api.get(QStringLiteral("/auth/me/")));
+    QCOMPARE(me[QLatin1String("username")].toString(), QStringLiteral("bea"));
+    QCOMPARE(renewals(wire.paths), 1);
+    QCOMPARE(app.api.refresh(), agent.refresh());
+    QCOMPARE(app.storage.value(QStringLiteral("brenu_refresh")), agent.refresh());
+}
+
+void TestTokenRenewal::refusalOfTheCurrentRefreshTokenSignsOutOnce() {
+    // A refresh token the service no longer knows: every request waiting on the one renewal fails
+    // with the session sentence, the tokens are cleared once, and nothing renews again.
+    TestServer server({"--access-ttl", "1"});
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    SignedInClient client(server, QStringLiteral("cal"));
+    test::waitFor(client.api.saveTokens(*client.api.access(), QStringLiteral("revoked")));
+    QTRY_VERIFY_WITH_TIMEOUT(hasExpired(server, *client.api.access()), 10000);
+    Wire wire(client.api);
+    QSignalSpy finished(&client.api, &ApiClient::renewalFinished);
+
+    std::vector<QCoro::Task<QJsonValue>> requests;
+    for (const char* path : {"/todos/", "/categories/", "/invitations/"})
+        requests.push_back(client.api.get(QString::fromLatin1(path)));
+    for (auto& request : requests) {
+        QVERIFY_THROWS_EXCEPTION(ApiException, test::waitFor(std::move(request)));
+    }
+    QCOMPARE(renewals(wire.paths), 1);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(!client.api.access() && !client.api.refresh());
+    QVERIFY(!client.storage.contains(QStringLiteral("brenu_refresh")));
+    QCOMPARE(wire.paths.size(), 4);
+}
+
+QTEST_GUILESS_MAIN(TestTokenRenewal)
+#include "tst_token_renewal.moc"
