@@ -1,8 +1,8 @@
-#include "app.h"
-#include "config.h"
-#include "ics_import.h"
-#include "seed_demo.h"
-#include "server_app.h"
+#include "calendar/ics_import.h"
+#include "demo/seed_demo.h"
+#include "http/app.h"
+#include "http/config.h"
+#include "http/server_app.h"
 
 #include <httplib.h>
 #include <sodium.h>

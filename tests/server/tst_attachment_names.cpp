@@ -1,6 +1,6 @@
 // What becomes of the names and types that uploads bring with them.
-#include "attachment_files.h"
-#include "attachment_names.h"
+#include "attachments/attachment_files.h"
+#include "attachments/attachment_names.h"
 
 #include <QtTest>
 

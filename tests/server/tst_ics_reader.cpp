@@ -1,5 +1,5 @@
 // The calendar file reader on its own: zones, all-day and floating events, recurrence.
-#include "ics_reader.h"
+#include "calendar/ics_reader.h"
 #include "test_server.h"
 
 #include <QFile>

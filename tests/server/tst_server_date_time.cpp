@@ -1,4 +1,4 @@
-#include "date_time.h"
+#include "storage/date_time.h"
 
 #include <QtTest>
 

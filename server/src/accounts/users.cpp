@@ -1,0 +1,90 @@
+#include "accounts/users.h"
+
+#include "http/http_error.h"
+#include "http/json_input.h"
+#include "storage/database.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+bool hasSpace(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+} // namespace
+
+nlohmann::json userJson(Database& db, std::int64_t userId) {
+    auto row = db.query(
+        "SELECT id, email, username, name, week_starts_on, show_weekend FROM users WHERE id = ?", userId);
+    if (!row.step())
+        throw notFound();
+    const auto username = row.optText(2);
+    return {{"id", row.int64(0)},
+            {"email", row.text(1)},
+            {"username", username ? nlohmann::json(*username) : nlohmann::json(nullptr)},
+            {"name", row.text(3)},
+            {"week_starts_on", row.int64(4)},
+            {"show_weekend", row.boolean(5)}};
+}
+
+std::string displayName(Database& db, std::int64_t userId) {
+    auto row = db.query("SELECT name, username, email FROM users WHERE id = ?", userId);
+    if (!row.step())
+        return {};
+    for (int column = 0; column < 2; ++column) {
+        const auto text = row.text(column);
+        if (!text.empty())
+            return text;
+    }
+    return row.text(2);
+}
+
+std::string checkedEmail(const std::string& raw) {
+    const auto email = trimmed(raw);
+    const auto at = email.find('@');
+    if (email.empty() || at == 0 || at == std::string::npos || at + 1 == email.size() || hasSpace(email) ||
+        email.find('@', at + 1) != std::string::npos || email.size() > 254)
+        throw fieldError("email", "Enter a valid email address.");
+    return email;
+}
+
+std::optional<std::string> checkedUsername(const std::string& raw) {
+    const auto username = trimmed(raw);
+    if (username.empty())
+        return std::nullopt;
+    if (characterCount(username) < 3)
+        throw fieldError("username", "Pick a username of at least 3 characters.");
+    if (characterCount(username) > 150)
+        throw fieldError("username", "Pick a username of at most 150 characters.");
+    // An "@" would make a user name read like an address at sign-in.
+    if (hasSpace(username) || username.find('@') != std::string::npos)
+        throw fieldError("username", "A username cannot contain spaces or \"@\".");
+    return username;
+}
+
+std::string checkedName(const std::string& raw) {
+    const auto name = trimmed(raw);
+    if (characterCount(name) > 150)
+        throw fieldError("name", "Keep the name to 150 characters.");
+    return name;
+}
+
+void checkPassword(const std::string& password) {
+    if (characterCount(password) < 8)
+        throw fieldError("password", "Use at least 8 characters for the password.");
+    // Hashing cost grows with length; nobody types a password this long.
+    if (password.size() > 1024)
+        throw fieldError("password", "Use at most 1024 characters for the password.");
+}
+
+void requireEmailFree(Database& db, const std::string& email, std::int64_t exceptUserId) {
+    if (db.scalar("SELECT 1 FROM users WHERE email = ? AND id <> ?", email, exceptUserId))
+        throw fieldError("email", "An account with this email already exists.");
+}
+
+void requireUsernameFree(Database& db, const std::string& username, std::int64_t exceptUserId) {
+    if (db.scalar("SELECT 1 FROM users WHERE username = ? AND id <> ?", username, exceptUserId))
+        throw fieldError("username", "This username is already taken.");
+}

@@ -1,0 +1,93 @@
+#include "attachments/attachment_routes.h"
+
+#include "attachments/attachment_files.h"
+#include "attachments/attachment_names.h"
+#include "attachments/attachment_store.h"
+#include "http/app.h"
+#include "http/http_error.h"
+#include "sharing/access.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+
+namespace {
+
+void uploadAttachment(RequestContext& ctx) {
+    const std::int64_t todoId = ctx.pathId();
+    {
+        // Refuse before the bytes touch the disk.
+        auto db = ctx.app.db();
+        requireTodoWrite(*db, ctx.userId, todoId);
+    }
+    if (!ctx.req.is_multipart_form_data() || !ctx.req.has_file("file"))
+        throw fieldError("file", "Choose a file to attach.");
+    const httplib::MultipartFormData part = ctx.req.get_file_value("file");
+    const std::int64_t limit = ctx.app.config().maxUploadBytes;
+    if (static_cast<std::int64_t>(part.content.size()) > limit)
+        throw payloadTooLarge("This file is larger than the " + sizeLabel(limit) + " limit.");
+
+    const std::string name = reduceFileName(part.filename);
+    const std::string contentType = contentTypeFor(name, part.content_type);
+    const std::string storedName = newStoredName();
+    const std::string& dataDir = ctx.app.config().dataDir;
+    writeAttachmentFile(dataDir, storedName, part.content);
+
+    nlohmann::json answer;
+    try {
+        auto db = ctx.app.db();
+        // The task may have gone, or the share been withdrawn, while the file was written.
+        requireTodoWrite(*db, ctx.userId, todoId);
+        const AttachmentRecord record =
+            insertAttachment(*db, todoId, ctx.userId, name, storedName, contentType,
+                             static_cast<std::int64_t>(part.content.size()));
+        answer = attachmentJson(record, ctx.app.publicBase());
+    } catch (...) {
+        removeAttachmentFile(dataDir, storedName);
+        throw;
+    }
+    ctx.sendJson(answer, 201);
+}
+
+void deleteAttachment(RequestContext& ctx) {
+    auto db = ctx.app.db();
+    const auto attachment = findAttachment(*db, ctx.pathId());
+    if (!attachment || !canReadTodo(*db, ctx.userId, attachment->todoId))
+        throw notFound();
+    requireTodoWrite(*db, ctx.userId, attachment->todoId);
+    deleteAttachmentRow(*db, attachment->id);
+    removeDeletedAttachmentFiles(*db, ctx.app.config().dataDir);
+    ctx.sendNoContent();
+}
+
+void downloadAttachment(RequestContext& ctx) {
+    std::optional<AttachmentRecord> attachment;
+    {
+        auto db = ctx.app.db();
+        attachment = findAttachment(*db, ctx.pathId());
+        if (!attachment || !canReadTodo(*db, ctx.userId, attachment->todoId))
+            throw notFound();
+    }
+    auto bytes = readAttachmentFile(ctx.app.config().dataDir, attachment->storedName);
+    if (!bytes) {
+        std::fprintf(stderr, "Attachment %lld has no file on disk\n", static_cast<long long>(attachment->id));
+        throw notFound("That file is no longer available.");
+    }
+    auto& res = ctx.res;
+    res.status = 200;
+    // Always a download, never a page: an uploaded HTML or SVG file must not run in a browser
+    // under this server's origin.
+    res.set_header("Content-Disposition", attachmentDisposition(attachment->name));
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("Content-Security-Policy", "sandbox; default-src 'none'");
+    res.set_header("Cache-Control", "private, no-store");
+    res.set_content(std::move(*bytes), attachment->contentType.c_str());
+}
+
+} // namespace
+
+void registerAttachmentRoutes(httplib::Server& server, App& app) {
+    addRoute(server, app, "POST", R"(/api/todos/(\d+)/attachments/)", Auth::Required, uploadAttachment);
+    addRoute(server, app, "DELETE", R"(/api/attachments/(\d+)/)", Auth::Required, deleteAttachment);
+    addRoute(server, app, "GET", R"(/api/attachments/(\d+)/download/)", Auth::Required, downloadAttachment);
+}

@@ -1,0 +1,97 @@
+#include "attachments/attachment_store.h"
+
+#include "attachments/attachment_files.h"
+#include "attachments/attachment_names.h"
+#include "storage/clock.h"
+#include "storage/database.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kColumns = "id, todo_id, name, stored_name, content_type, size_bytes";
+
+AttachmentRecord recordFrom(const Statement& row) {
+    return AttachmentRecord{row.int64(0), row.int64(1), row.text(2), row.text(3), row.text(4), row.int64(5)};
+}
+
+} // namespace
+
+std::string attachmentUrl(const std::string& publicBase, std::int64_t attachmentId) {
+    return publicBase + "/api/attachments/" + std::to_string(attachmentId) + "/download/";
+}
+
+nlohmann::json attachmentJson(const AttachmentRecord& attachment, const std::string& publicBase) {
+    return {
+        {"id", attachment.id},
+        {"name", attachment.name},
+        {"size_bytes", attachment.sizeBytes},
+        {"size_label", sizeLabel(attachment.sizeBytes)},
+        {"content_type", attachment.contentType},
+        {"url", attachmentUrl(publicBase, attachment.id)},
+    };
+}
+
+nlohmann::json attachmentsJson(Database& db, const std::string& publicBase, std::int64_t todoId) {
+    return attachmentsJsonForTodos(db, publicBase, {todoId})[todoId];
+}
+
+std::map<std::int64_t, nlohmann::json> attachmentsJsonForTodos(Database& db, const std::string& publicBase,
+                                                               const std::vector<std::int64_t>& todoIds) {
+    std::map<std::int64_t, nlohmann::json> result;
+    if (todoIds.empty())
+        return result;
+    nlohmann::json ids = nlohmann::json::array();
+    for (const std::int64_t id : todoIds) {
+        result[id] = nlohmann::json::array();
+        ids.push_back(id);
+    }
+    // The ids travel as one bound JSON text, so the SQL stays the same however many there are.
+    auto rows = db.query(std::string("SELECT ") + kColumns +
+                             " FROM attachments WHERE todo_id IN (SELECT value FROM json_each(?1))"
+                             " ORDER BY todo_id, id",
+                         ids.dump());
+    while (rows.step()) {
+        const AttachmentRecord attachment = recordFrom(rows);
+        result[attachment.todoId].push_back(attachmentJson(attachment, publicBase));
+    }
+    return result;
+}
+
+std::optional<AttachmentRecord> findAttachment(Database& db, std::int64_t attachmentId) {
+    auto row = db.query(std::string("SELECT ") + kColumns + " FROM attachments WHERE id = ?1", attachmentId);
+    if (!row.step())
+        return std::nullopt;
+    return recordFrom(row);
+}
+
+AttachmentRecord insertAttachment(Database& db, std::int64_t todoId, std::int64_t uploaderId,
+                                  const std::string& name, const std::string& storedName,
+                                  const std::string& contentType, std::int64_t sizeBytes) {
+    db.run("INSERT INTO attachments (todo_id, uploaded_by, name, stored_name, content_type, size_bytes, "
+           "created_at)"
+           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+           todoId, uploaderId, name, storedName, contentType, sizeBytes, nowMs());
+    return AttachmentRecord{db.lastInsertId(), todoId, name, storedName, contentType, sizeBytes};
+}
+
+void deleteAttachmentRow(Database& db, std::int64_t attachmentId) {
+    db.run("DELETE FROM attachments WHERE id = ?1", attachmentId);
+}
+
+void removeDeletedAttachmentFiles(Database& db, const std::string& dataDir) {
+    std::vector<std::string> names;
+    {
+        auto rows = db.query("SELECT stored_name FROM attachment_files_to_remove");
+        while (rows.step())
+            names.push_back(rows.text(0));
+    }
+    for (const std::string& name : names) {
+        // A name the server did not make is dropped from the list without touching the disk.
+        if (isStoredName(name) && !removeAttachmentFile(dataDir, name)) {
+            std::fprintf(stderr, "Could not remove an attachment file: %s\n", name.c_str());
+            continue; // kept on the list: the next call tries again
+        }
+        db.run("DELETE FROM attachment_files_to_remove WHERE stored_name = ?1", name);
+    }
+}

@@ -1,0 +1,127 @@
+#include "http/app.h"
+
+#include "accounts/auth_tokens.h"
+#include "attachments/attachment_store.h"
+#include "http/http_error.h"
+#include "storage/migrations.h"
+
+#include <charconv>
+#include <filesystem>
+
+namespace {
+
+// JSON bodies are small; only file uploads may be large, and they are not JSON.
+constexpr std::size_t kMaxJsonBytes = 1024 * 1024;
+
+std::optional<std::int64_t> parseId(const std::string& text) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> bearerToken(const httplib::Request& req) {
+    const auto header = req.get_header_value("Authorization");
+    static const std::string prefix = "Bearer ";
+    if (header.size() <= prefix.size() || header.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    return header.substr(prefix.size());
+}
+
+std::string prepareDataDir(const Config& config) {
+    std::filesystem::create_directories(config.dataDir);
+    return config.databasePath();
+}
+
+} // namespace
+
+App::App(Config config)
+    : m_config(std::move(config))
+    , m_publicBase(m_config.publicBase)
+    , m_db(prepareDataDir(m_config)) {
+    applyMigrations(m_db);
+    // Files whose rows went away while the server was down (or mid-request) are cleaned up now.
+    removeDeletedAttachmentFiles(m_db, m_config.dataDir);
+}
+
+void App::setBoundPort(int port) {
+    m_config.port = port;
+    if (m_config.publicBase.empty())
+        m_publicBase = "http://" + m_config.host + ":" + std::to_string(port);
+}
+
+std::int64_t RequestContext::pathId(std::size_t group) const {
+    if (group >= req.matches.size())
+        throw notFound();
+    const auto id = parseId(req.matches[group].str());
+    if (!id)
+        throw notFound();
+    return *id;
+}
+
+std::optional<std::string> RequestContext::query(const std::string& key) const {
+    if (!req.has_param(key.c_str()))
+        return std::nullopt;
+    return req.get_param_value(key.c_str());
+}
+
+std::optional<std::int64_t> RequestContext::queryId(const std::string& key) const {
+    const auto text = query(key);
+    if (!text)
+        return std::nullopt;
+    const auto id = parseId(*text);
+    if (!id)
+        throw fieldError(key, "Give the id as a whole number.");
+    return id;
+}
+
+nlohmann::json RequestContext::jsonBody() const {
+    if (req.body.size() > kMaxJsonBytes)
+        throw payloadTooLarge("That request is too large.");
+    auto body = nlohmann::json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object())
+        throw badRequest("Send the request body as a JSON object.");
+    return body;
+}
+
+void RequestContext::sendJson(const nlohmann::json& body, int status) {
+    res.status = status;
+    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+}
+
+void RequestContext::sendNoContent() {
+    res.status = 204;
+}
+
+void addRoute(httplib::Server& server, App& app, const std::string& method, const std::string& pattern,
+              Auth auth, RouteHandler handler) {
+    auto wrapped = [&app, auth, handler = std::move(handler)](const httplib::Request& req,
+                                                              httplib::Response& res) {
+        RequestContext ctx{req, res, app};
+        if (auth == Auth::Required) {
+            const auto token = bearerToken(req);
+            if (!token)
+                throw unauthorized("Please log in to continue.");
+            auto db = app.db();
+            const auto userId = userForAccessToken(*db, *token);
+            if (!userId)
+                throw unauthorized();
+            ctx.userId = *userId;
+        }
+        handler(ctx);
+    };
+    if (method == "GET")
+        server.Get(pattern, wrapped);
+    else if (method == "POST")
+        server.Post(pattern, wrapped);
+    else if (method == "PATCH")
+        server.Patch(pattern, wrapped);
+    else if (method == "DELETE")
+        server.Delete(pattern, wrapped);
+    else if (method == "PUT")
+        server.Put(pattern, wrapped);
+    else
+        throw std::invalid_argument("unsupported method " + method);
+}

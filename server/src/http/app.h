@@ -1,0 +1,78 @@
+#pragma once
+
+#include "http/config.h"
+#include "storage/database.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// Exclusive use of the server's one SQLite connection for as long as this object lives.
+class DbLock {
+public:
+    DbLock(std::mutex& mutex, Database& db)
+        : m_lock(mutex)
+        , m_db(db) {}
+    Database* operator->() { return &m_db; }
+    Database& operator*() { return m_db; }
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+    Database& m_db;
+};
+
+// What every handler shares: the settings and the database.
+class App {
+public:
+    explicit App(Config config);
+
+    const Config& config() const { return m_config; }
+    // The absolute origin for addresses handed out (attachments, public links, invitations).
+    const std::string& publicBase() const { return m_publicBase; }
+    void setBoundPort(int port);
+
+    // Holds the database for the caller alone until the returned lock goes out of scope. Keep it
+    // short: never hash a password or wait on the network while holding it.
+    DbLock db() { return DbLock(m_dbMutex, m_db); }
+
+private:
+    Config m_config;
+    std::string m_publicBase;
+    std::mutex m_dbMutex;
+    Database m_db;
+};
+
+enum class Auth { Required, Public };
+
+// One request on its way through a handler.
+struct RequestContext {
+    const httplib::Request& req;
+    httplib::Response& res;
+    App& app;
+    std::int64_t userId = 0; // the signed-in account; 0 on public routes
+
+    // The id captured by the route's regex group `group` (e.g. "/api/todos/(\\d+)/").
+    std::int64_t pathId(std::size_t group = 1) const;
+    // A query parameter, when present.
+    std::optional<std::string> query(const std::string& key) const;
+    // A query parameter that must be an id when present (400 on the given field otherwise).
+    std::optional<std::int64_t> queryId(const std::string& key) const;
+    // The body as a JSON object; 400 when it is not one.
+    nlohmann::json jsonBody() const;
+
+    void sendJson(const nlohmann::json& body, int status = 200);
+    void sendNoContent();
+};
+
+using RouteHandler = std::function<void(RequestContext&)>;
+
+// Registers `pattern` (a full-path regex) for `method` ("GET", "POST", "PATCH", "DELETE").
+// With Auth::Required the bearer token is checked first and ctx.userId is set; a missing or
+// expired token answers 401 before the handler runs.
+void addRoute(httplib::Server& server, App& app, const std::string& method, const std::string& pattern,
+              Auth auth, RouteHandler handler);

@@ -1,0 +1,97 @@
+#include "http/config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+std::int64_t parseNonNegative(const std::string& name, const std::string& text) {
+    std::int64_t value = 0;
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 0)
+        throw std::invalid_argument(name + " expects a whole number of 0 or more, got \"" + text + "\"");
+    return value;
+}
+
+} // namespace
+
+std::optional<std::string> ParsedOptions::value(const std::string& name) const {
+    for (auto it = options.rbegin(); it != options.rend(); ++it) {
+        if (it->first == name)
+            return it->second;
+    }
+    return std::nullopt;
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
+                           const std::vector<std::string>& flagOptions) {
+    ParsedOptions parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            parsed.positional.push_back(arg);
+            continue;
+        }
+        if (std::find(flagOptions.begin(), flagOptions.end(), arg) != flagOptions.end()) {
+            parsed.options.emplace_back(arg, "1");
+            continue;
+        }
+        if (std::find(valueOptions.begin(), valueOptions.end(), arg) == valueOptions.end())
+            throw std::invalid_argument("unknown option " + arg);
+        if (i + 1 >= args.size())
+            throw std::invalid_argument(arg + " needs a value");
+        parsed.options.emplace_back(arg, args[++i]);
+    }
+    return parsed;
+}
+
+Config parseConfig(const std::vector<std::string>& args) {
+    const auto parsed =
+        parseOptions(args,
+                     {"--data", "--host", "--port", "--access-ttl", "--refresh-ttl", "--max-upload-bytes",
+                      "--public-base", "--demo-email", "--demo-password"},
+                     {"--seed-demo", "--keep-refresh-token"});
+    if (!parsed.positional.empty())
+        throw std::invalid_argument("unexpected argument " + parsed.positional.front());
+
+    Config config;
+    // The demo password may come from the environment, where other local users cannot read it as
+    // they can read a command line; --demo-password still wins.
+    if (const char* password = std::getenv("BRENU_DEMO_PASSWORD"); password && *password)
+        config.demoPassword = password;
+    for (const auto& [name, value] : parsed.options) {
+        if (name == "--data")
+            config.dataDir = value;
+        else if (name == "--host")
+            config.host = value;
+        else if (name == "--port") {
+            const auto port = parseNonNegative(name, value);
+            if (port > 65535)
+                throw std::invalid_argument("--port must be at most 65535");
+            config.port = static_cast<int>(port);
+        } else if (name == "--access-ttl")
+            config.accessTtlSeconds = parseNonNegative(name, value);
+        else if (name == "--refresh-ttl")
+            config.refreshTtlSeconds = parseNonNegative(name, value);
+        else if (name == "--max-upload-bytes")
+            config.maxUploadBytes = parseNonNegative(name, value);
+        else if (name == "--public-base") {
+            config.publicBase = value;
+            while (!config.publicBase.empty() && config.publicBase.back() == '/')
+                config.publicBase.pop_back();
+        } else if (name == "--keep-refresh-token")
+            config.keepRefreshToken = true;
+        else if (name == "--seed-demo")
+            config.seedDemo = true;
+        else if (name == "--demo-email")
+            config.demoEmail = value;
+        else if (name == "--demo-password")
+            config.demoPassword = value;
+    }
+    if (config.dataDir.empty())
+        throw std::invalid_argument("--data DIR is required");
+    return config;
+}

@@ -1,0 +1,93 @@
+#include "http/server_app.h"
+
+#include "http/app.h"
+#include "http/http_error.h"
+#include "http/routes.h"
+#include "storage/database.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// httplib runs pre-routing, the handler and the logger for one request on the same worker thread.
+thread_local SteadyClock::time_point requestStarted;
+
+// Public pages are addressed by their secret token; the log names only the kind of page.
+std::string loggablePath(const std::string& path) {
+    for (const char* prefix : {"/p/", "/invite/"}) {
+        if (path.rfind(prefix, 0) == 0)
+            return std::string(prefix) + "[token]";
+    }
+    return path;
+}
+
+void logLine(const httplib::Request& req, const httplib::Response& res) {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - requestStarted).count();
+    // The path without its query string: queries may carry ids we do not need in the log.
+    std::fprintf(stderr, "%s %s %d %lldms\n", req.method.c_str(), loggablePath(req.path).c_str(), res.status,
+                 static_cast<long long>(ms));
+}
+
+void writeJson(httplib::Response& res, int status, const nlohmann::json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+void answerFailure(const httplib::Request& req, httplib::Response& res, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HttpError& error) {
+        writeJson(res, error.status(), error.body());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Request %s %s failed: %s\n", req.method.c_str(), req.path.c_str(),
+                     error.what());
+        writeJson(res, 500, {{"detail", "Something went wrong on the server."}});
+    } catch (...) {
+        std::fprintf(stderr, "Request %s %s failed\n", req.method.c_str(), loggablePath(req.path).c_str());
+        writeJson(res, 500, {{"detail", "Something went wrong on the server."}});
+    }
+}
+
+// Answers that httplib produces itself (no route, body too large) get the same JSON shape.
+httplib::Server::HandlerResponse fillEmptyError(const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty())
+        return httplib::Server::HandlerResponse::Unhandled;
+    switch (res.status) {
+    case 404:
+        writeJson(res, 404, {{"detail", "Not found."}});
+        break;
+    case 413:
+        writeJson(res, 413, {{"detail", "That is too large to upload."}});
+        break;
+    case 405:
+        writeJson(res, 405, {{"detail", "That method is not allowed here."}});
+        break;
+    default:
+        writeJson(res, res.status, {{"detail", "The request could not be handled."}});
+        break;
+    }
+    return httplib::Server::HandlerResponse::Handled;
+}
+
+} // namespace
+
+void configureServer(httplib::Server& server, App& app) {
+    // Room for a file of the largest allowed size plus its multipart framing.
+    server.set_payload_max_length(static_cast<std::size_t>(app.config().maxUploadBytes) + 64 * 1024);
+    // Desktop clients keep several idle keep-alive connections open, each holding a worker; a
+    // roomy pool keeps one busy client from queueing another's requests.
+    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        requestStarted = SteadyClock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.set_logger(logLine);
+    server.set_exception_handler(answerFailure);
+    server.set_error_handler(httplib::Server::HandlerWithResponse(fillEmptyError));
+    registerAllRoutes(server, app);
+}
