@@ -18,13 +18,13 @@
 namespace {
 
 void printUsage() {
-    std::fprintf(
-        stderr,
-        "usage: brenu-server --data DIR [--host HOST] [--port N] [--access-ttl SECONDS]\n"
-        "                    [--refresh-ttl SECONDS] [--max-upload-bytes N] [--public-base URL]\n"
-        "                    [--keep-refresh-token] [--seed-demo [--demo-email E] [--demo-password P]]\n"
-        "       (the demo password may also be given in BRENU_DEMO_PASSWORD)\n"
-        "       brenu-server import-ics --data DIR --user EMAIL --feed NAME FILE.ics\n");
+    std::fprintf(stderr,
+                 "usage: brenu-server --data DIR [--host HOST] [--port N] [--access-ttl SECONDS]\n"
+                 "                    [--refresh-ttl SECONDS] [--max-upload-bytes N] [--public-base URL]\n"
+                 "                    [--trusted-proxy ADDRESS]... [--keep-refresh-token]\n"
+                 "                    [--seed-demo [--demo-email E] [--demo-password P]]\n"
+                 "       (the demo password may also be given in BRENU_DEMO_PASSWORD)\n"
+                 "       brenu-server import-ics --data DIR --user EMAIL --feed NAME FILE.ics\n");
 }
 
 // Blocks SIGINT and SIGTERM in every thread (the worker threads inherit the mask), then waits for

@@ -16,6 +16,12 @@ struct Reply {
     int status = 0; // 0: no answer at all
     json body;      // null for an empty or non-JSON body
     std::string text;
+    httplib::Headers headers;
+
+    std::string header(const std::string& name) const {
+        const auto it = headers.find(name);
+        return it == headers.end() ? std::string() : it->second;
+    }
 };
 
 class ApiSession {
@@ -30,6 +36,12 @@ public:
     json user;
 
     Reply get(const std::string& path) { return wrap(m_client.Get(("/api" + path).c_str(), headers())); }
+    // A GET with more headers, e.g. {{"If-None-Match", tag}}.
+    Reply get(const std::string& path, const httplib::Headers& extra) {
+        auto all = headers();
+        all.insert(extra.begin(), extra.end());
+        return wrap(m_client.Get(("/api" + path).c_str(), all));
+    }
     Reply post(const std::string& path, const json& body = nullptr) {
         return wrap(m_client.Post(("/api" + path).c_str(), headers(), body.is_null() ? "" : body.dump(),
                                   "application/json"));
@@ -81,6 +93,7 @@ private:
             return reply;
         reply.status = result->status;
         reply.text = result->body;
+        reply.headers = result->headers;
         reply.body = json::parse(result->body, nullptr, false);
         if (reply.body.is_discarded())
             reply.body = nullptr;

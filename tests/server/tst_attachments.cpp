@@ -239,6 +239,49 @@ private slots:
         QVERIFY(!fieldSentence(reply, "file").empty());
         EXPECT_STATUS(upload(server, ada.access, 999999, "x.txt", "x"), 404);
     }
+
+    // The server dies at a point of an upload (fault injection); after a restart the folder holds
+    // exactly the files that rows name, and a finished upload is still there.
+    void interruptedUploadLeavesNothingBehind_data() {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("leftOnDisk"); // what the crash leaves before the restart sweeps
+        QTest::newRow("after the file is written") << "after-write"
+                                                   << "temporary";
+        QTest::newRow("after the rename, before the commit") << "after-rename"
+                                                             << "stored";
+    }
+    void interruptedUploadLeavesNothingBehind() {
+        QFETCH(QString, point);
+        QFETCH(QString, leftOnDisk);
+        TestServer server;
+        ApiSession ada(server);
+        EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
+        const auto todoId = createTodo(ada, "Quarterly report");
+        auto kept = upload(server, ada.access, todoId, "kept.txt", "finished before the crash");
+        EXPECT_STATUS(kept, 201);
+        const QStringList before = storedFiles(server);
+        QCOMPARE(before.size(), 1);
+
+        QVERIFY(server.restart({"--crash-during-upload", point}));
+        ApiSession again(server);
+        EXPECT_STATUS(again.signIn("ada"), 200);
+        QCOMPARE(upload(server, again.access, todoId, "lost.txt", "never finished").status, 0);
+        const QStringList crashed = storedFiles(server);
+        QCOMPARE(crashed.size(), 2);
+        const QString extra = crashed.filter(".part").isEmpty() ? "stored" : "temporary";
+        QCOMPARE(extra, leftOnDisk);
+
+        QVERIFY(server.restart({}));
+        QCOMPARE(storedFiles(server), before);
+        ApiSession after(server);
+        EXPECT_STATUS(after.signIn("ada"), 200);
+        const auto attachments = after.get("/todos/" + std::to_string(todoId) + "/").body["attachments"];
+        QCOMPARE(attachments.size(), std::size_t(1));
+        QCOMPARE(attachments[0]["name"], json("kept.txt"));
+        const auto file = download(server, attachments[0]["url"].get<std::string>(), after.access);
+        QVERIFY(file);
+        QCOMPARE(file->body, std::string("finished before the crash"));
+    }
 };
 
 QTEST_GUILESS_MAIN(AttachmentsTest)

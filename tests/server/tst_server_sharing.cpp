@@ -170,10 +170,10 @@ private slots:
         }
         auto shares = h.alice.get("/shares/?category=" + idText(h.family));
         EXPECT_STATUS(
-            h.bob.patch("/shares/" + idText(Reply{200, shares.body[0], ""}) + "/", {{"access", "write"}}),
+            h.bob.patch("/shares/" + idText(Reply{200, shares.body[0], "", {}}) + "/", {{"access", "write"}}),
             403);
-        EXPECT_STATUS(h.bob.del("/shares/" + idText(Reply{200, shares.body[0], ""}) + "/"), 403);
-        EXPECT_STATUS(h.carol.del("/shares/" + idText(Reply{200, shares.body[0], ""}) + "/"), 404);
+        EXPECT_STATUS(h.bob.del("/shares/" + idText(Reply{200, shares.body[0], "", {}}) + "/"), 403);
+        EXPECT_STATUS(h.carol.del("/shares/" + idText(Reply{200, shares.body[0], "", {}}) + "/"), 404);
     }
 
     void accessChangesAndRevocationTakeEffectAtOnce() {

@@ -91,6 +91,11 @@ bool TestServer::restart() {
     return start();
 }
 
+bool TestServer::restart(const QStringList& extraArgs) {
+    m_extraArgs = extraArgs;
+    return restart();
+}
+
 int TestServer::runCommand(const QStringList& args, QString* output) const {
     QProcess process;
     QStringList all = args;

@@ -32,6 +32,8 @@ public:
 
     // Stops and starts the server again on the same data folder (a new port).
     bool restart();
+    // The same with other extra arguments from now on.
+    bool restart(const QStringList& extraArgs);
 
     static QString serverPath();
     static QString testDataDir();

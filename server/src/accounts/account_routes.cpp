@@ -4,17 +4,11 @@
 #include "http/http_error.h"
 #include "http/json_input.h"
 #include "http/routes.h"
-#include "sharing/sharing.h"
-#include "storage/clock.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-// Failed sign-ins allowed per account name within one window before answering 429.
-constexpr int kMaxFailedSignIns = 10;
-constexpr std::int64_t kFailureWindowMs = 15 * 60 * 1000;
 
 nlohmann::json sessionJson(Database& db, const TokenPair& tokens, std::int64_t userId) {
     return {{"access", tokens.access}, {"refresh", tokens.refresh}, {"user", userJson(db, userId)}};
@@ -32,24 +26,13 @@ const std::string& decoyHash() {
     return hash;
 }
 
-bool tooManyFailures(Database& db, const std::string& accountKey) {
-    auto row = db.query("SELECT failures, window_started_at FROM sign_in_failures WHERE account_key = ?",
-                        accountKey);
-    return row.step() && row.int64(1) + kFailureWindowMs > nowMs() && row.int64(0) >= kMaxFailedSignIns;
-}
-
-void recordFailure(Database& db, const std::string& accountKey) {
-    const auto now = nowMs();
-    // Names that stopped failing long ago need no row; this keeps the table as small as the attack.
-    db.run("DELETE FROM sign_in_failures WHERE window_started_at + ? <= ?", kFailureWindowMs, now);
-    db.run("INSERT INTO sign_in_failures (account_key, failures, window_started_at) VALUES (?, 1, ?) "
-           "ON CONFLICT (account_key) DO UPDATE SET "
-           "failures = CASE WHEN window_started_at + ? > ? THEN failures + 1 ELSE 1 END, "
-           "window_started_at = CASE WHEN window_started_at + ? > ? THEN window_started_at ELSE ? END",
-           accountKey, now, kFailureWindowMs, now, kFailureWindowMs, now, now);
-}
-
 void registerAccount(RequestContext& ctx) {
+    const auto address = ctx.clientAddress();
+    auto& throttle = ctx.app.signInThrottle();
+    if (const auto wait = throttle.signUpWait(address); wait.count() > 0)
+        throw tooManyRequests("Too many sign-ups from this address. Wait a few minutes and try again.",
+                              wait.count());
+    throttle.recordSignUp(address);
     const auto body = ctx.jsonBody();
     const auto email = checkedEmail(requiredString(body, "email", "Enter your email address."));
     const auto username = checkedUsername(optionalString(body, "username").value_or(""));
@@ -65,10 +48,7 @@ void registerAccount(RequestContext& ctx) {
     std::int64_t userId = 0;
     TokenPair tokens;
     db->transaction([&] {
-        db->run("INSERT INTO users (email, username, name, password_hash, created_at) VALUES (?, ?, ?, ?, ?)",
-                email, username, name, passwordHash, nowMs());
-        userId = db->lastInsertId();
-        turnWaitingSharesIntoInvitations(*db, userId, email);
+        userId = insertUser(*db, email, username, name, passwordHash);
         tokens = issueTokens(*db, ctx.app.config(), userId);
     });
     ctx.sendJson(sessionJson(*db, tokens, userId), 201);
@@ -78,30 +58,31 @@ void signIn(RequestContext& ctx) {
     const auto body = ctx.jsonBody();
     const auto account = trimmed(requiredString(body, "email", "Enter your email or username."));
     const auto password = requiredString(body, "password", "Enter your password.");
-    const auto accountKey = lowerCase(account);
+    const auto address = ctx.clientAddress();
 
     std::optional<std::int64_t> userId;
     std::string storedHash;
     {
         auto db = ctx.app.db();
-        if (tooManyFailures(*db, accountKey))
-            throw tooManyRequests("Too many failed sign-ins. Wait a few minutes and try again.");
-        auto row =
-            db->query("SELECT id, password_hash FROM users WHERE email = ?1 OR username = ?1", account);
-        if (row.step()) {
-            userId = row.int64(0);
-            storedHash = row.text(1);
+        if (const auto credentials = findCredentials(*db, account)) {
+            userId = credentials->userId;
+            storedHash = credentials->passwordHash;
         }
     }
+    // An account counts once whether it is named by address or user name; unknown names by their text.
+    const auto accountKey = userId ? "#" + std::to_string(*userId) : lowerCase(account);
+    auto& throttle = ctx.app.signInThrottle();
+    if (const auto wait = throttle.signInWait(accountKey, address); wait.count() > 0)
+        throw tooManyRequests("Too many failed sign-ins. Wait a few minutes and try again.", wait.count());
     // Hashing is slow on purpose; the database stays free for others meanwhile.
     const bool good = verifyPassword(userId ? storedHash : decoyHash(), password) && userId;
-
-    auto db = ctx.app.db();
     if (!good) {
-        recordFailure(*db, accountKey);
+        throttle.recordFailedSignIn(accountKey, address);
         throw unauthorized("No account matches that email or username and password.");
     }
-    db->run("DELETE FROM sign_in_failures WHERE account_key = ?", accountKey);
+    throttle.recordSignIn(accountKey, address);
+
+    auto db = ctx.app.db();
     const auto tokens = issueTokens(*db, ctx.app.config(), *userId);
     ctx.sendJson(sessionJson(*db, tokens, *userId));
 }
@@ -123,41 +104,27 @@ void refreshSession(RequestContext& ctx) {
     ctx.sendJson({{"access", tokens->access}, {"refresh", tokens->refresh}});
 }
 
-void updateProfile(RequestContext& ctx) {
+void handleProfileChange(RequestContext& ctx) {
     const auto body = ctx.jsonBody();
     // Read and check everything before changing anything.
-    std::optional<std::string> name, email;
-    std::optional<std::optional<std::string>> username;
+    ProfileChange change;
     if (hasKey(body, "name"))
-        name = checkedName(optionalString(body, "name").value_or(""));
+        change.name = checkedName(optionalString(body, "name").value_or(""));
     if (hasKey(body, "username"))
-        username = checkedUsername(optionalString(body, "username").value_or(""));
+        change.username = checkedUsername(optionalString(body, "username").value_or(""));
     if (hasKey(body, "email"))
-        email = checkedEmail(requiredString(body, "email", "Enter your email address."));
-    const auto weekStartsOn = optionalInteger(body, "week_starts_on");
-    if (weekStartsOn && (*weekStartsOn < 0 || *weekStartsOn > 6))
+        change.email = checkedEmail(requiredString(body, "email", "Enter your email address."));
+    change.weekStartsOn = optionalInteger(body, "week_starts_on");
+    if (change.weekStartsOn && (*change.weekStartsOn < 0 || *change.weekStartsOn > 6))
         throw fieldError("week_starts_on", "Pick a day from 0 (Monday) to 6 (Sunday).");
-    const auto showWeekend = optionalBool(body, "show_weekend");
+    change.showWeekend = optionalBool(body, "show_weekend");
 
     auto db = ctx.app.db();
-    if (email)
-        requireEmailFree(*db, *email, ctx.userId);
-    if (username && *username)
-        requireUsernameFree(*db, **username, ctx.userId);
-    db->transaction([&] {
-        if (name)
-            db->run("UPDATE users SET name = ? WHERE id = ?", *name, ctx.userId);
-        if (username)
-            db->run("UPDATE users SET username = ? WHERE id = ?", *username, ctx.userId);
-        if (email) {
-            db->run("UPDATE users SET email = ? WHERE id = ?", *email, ctx.userId);
-            turnWaitingSharesIntoInvitations(*db, ctx.userId, *email);
-        }
-        if (weekStartsOn)
-            db->run("UPDATE users SET week_starts_on = ? WHERE id = ?", *weekStartsOn, ctx.userId);
-        if (showWeekend)
-            db->run("UPDATE users SET show_weekend = ? WHERE id = ?", *showWeekend, ctx.userId);
-    });
+    if (change.email)
+        requireEmailFree(*db, *change.email, ctx.userId);
+    if (change.username && *change.username)
+        requireUsernameFree(*db, **change.username, ctx.userId);
+    updateProfile(*db, ctx.userId, change);
     ctx.sendJson(userJson(*db, ctx.userId));
 }
 
@@ -169,5 +136,5 @@ void registerAccountRoutes(httplib::Server& server, App& app) {
     addRoute(server, app, "POST", "/api/auth/token/refresh/", Auth::Public, refreshSession);
     addRoute(server, app, "GET", "/api/auth/me/", Auth::Required,
              [](RequestContext& ctx) { ctx.sendJson(userJson(*ctx.app.db(), ctx.userId)); });
-    addRoute(server, app, "PATCH", "/api/auth/me/", Auth::Required, updateProfile);
+    addRoute(server, app, "PATCH", "/api/auth/me/", Auth::Required, handleProfileChange);
 }

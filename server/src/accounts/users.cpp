@@ -2,6 +2,8 @@
 
 #include "http/http_error.h"
 #include "http/json_input.h"
+#include "sharing/sharing.h"
+#include "storage/clock.h"
 #include "storage/database.h"
 
 #include <algorithm>
@@ -14,6 +16,42 @@ bool hasSpace(const std::string& text) {
 }
 
 } // namespace
+
+std::optional<Credentials> findCredentials(Database& db, const std::string& account) {
+    auto row = db.query("SELECT id, password_hash FROM users WHERE email = ?1 OR username = ?1", account);
+    if (!row.step())
+        return std::nullopt;
+    return Credentials{row.int64(0), row.text(1)};
+}
+
+std::int64_t insertUser(Database& db, const std::string& email, const std::optional<std::string>& username,
+                        const std::string& name, const std::string& passwordHash) {
+    std::int64_t userId = 0;
+    db.transaction([&] {
+        db.run("INSERT INTO users (email, username, name, password_hash, created_at) VALUES (?, ?, ?, ?, ?)",
+               email, username, name, passwordHash, nowMs());
+        userId = db.lastInsertId();
+        turnWaitingSharesIntoInvitations(db, userId, email);
+    });
+    return userId;
+}
+
+void updateProfile(Database& db, std::int64_t userId, const ProfileChange& change) {
+    db.transaction([&] {
+        if (change.name)
+            db.run("UPDATE users SET name = ? WHERE id = ?", *change.name, userId);
+        if (change.username)
+            db.run("UPDATE users SET username = ? WHERE id = ?", *change.username, userId);
+        if (change.email) {
+            db.run("UPDATE users SET email = ? WHERE id = ?", *change.email, userId);
+            turnWaitingSharesIntoInvitations(db, userId, *change.email);
+        }
+        if (change.weekStartsOn)
+            db.run("UPDATE users SET week_starts_on = ? WHERE id = ?", *change.weekStartsOn, userId);
+        if (change.showWeekend)
+            db.run("UPDATE users SET show_weekend = ? WHERE id = ?", *change.showWeekend, userId);
+    });
+}
 
 nlohmann::json userJson(Database& db, std::int64_t userId) {
     auto row = db.query(

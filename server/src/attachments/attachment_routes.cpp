@@ -10,8 +10,20 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
+
+// Fault injection for the upload tests (--crash-during-upload): dies as a power cut would, with
+// no clean-up and no answer.
+void crashIfAsked(const Config& config, std::string_view point) {
+    if (config.crashDuringUpload != point)
+        return;
+    std::fprintf(stderr, "Stopping mid-upload (%s), as --crash-during-upload asks\n",
+                 config.crashDuringUpload.c_str());
+    std::_Exit(70);
+}
 
 void uploadAttachment(RequestContext& ctx) {
     const std::int64_t todoId = ctx.pathId();
@@ -30,20 +42,29 @@ void uploadAttachment(RequestContext& ctx) {
     const std::string name = reduceFileName(part.filename);
     const std::string contentType = contentTypeFor(name, part.content_type);
     const std::string storedName = newStoredName();
-    const std::string& dataDir = ctx.app.config().dataDir;
-    writeAttachmentFile(dataDir, storedName, part.content);
+    const Config& config = ctx.app.config();
+    // The file takes its final name only inside the transaction that inserts its row, as the last
+    // step before the commit. A crash before the rename leaves a temporary file, one after it a
+    // file without a row; the start-up sweep removes both, so an upload is all there or not at all.
+    writeTemporaryAttachmentFile(config.dataDir, storedName, part.content);
+    crashIfAsked(config, "after-write");
 
     nlohmann::json answer;
     try {
         auto db = ctx.app.db();
-        // The task may have gone, or the share been withdrawn, while the file was written.
-        requireTodoWrite(*db, ctx.userId, todoId);
-        const AttachmentRecord record =
-            insertAttachment(*db, todoId, ctx.userId, name, storedName, contentType,
-                             static_cast<std::int64_t>(part.content.size()));
-        answer = attachmentJson(record, ctx.app.publicBase());
+        db->transaction([&] {
+            // The task may have gone, or the share been withdrawn, while the file was written.
+            requireTodoWrite(*db, ctx.userId, todoId);
+            const AttachmentRecord record =
+                insertAttachment(*db, todoId, ctx.userId, name, storedName, contentType,
+                                 static_cast<std::int64_t>(part.content.size()));
+            answer = attachmentJson(record, ctx.app.publicBase());
+            moveAttachmentFileIntoPlace(config.dataDir, storedName);
+            crashIfAsked(config, "after-rename");
+        });
     } catch (...) {
-        removeAttachmentFile(dataDir, storedName);
+        removeTemporaryAttachmentFile(config.dataDir, storedName);
+        removeAttachmentFile(config.dataDir, storedName);
         throw;
     }
     ctx.sendJson(answer, 201);

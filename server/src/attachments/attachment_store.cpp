@@ -2,10 +2,12 @@
 
 #include "attachments/attachment_files.h"
 #include "attachments/attachment_names.h"
+#include "http/json_writer.h"
 #include "storage/clock.h"
 #include "storage/database.h"
 
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -58,6 +60,32 @@ std::map<std::int64_t, nlohmann::json> attachmentsJsonForTodos(Database& db, con
     return result;
 }
 
+std::unordered_map<std::int64_t, std::vector<AttachmentRecord>>
+attachmentsForTodos(Database& db, const std::string& todoIdsJson) {
+    std::unordered_map<std::int64_t, std::vector<AttachmentRecord>> result;
+    auto rows = db.query(std::string("SELECT ") + kColumns +
+                             " FROM attachments WHERE todo_id IN (SELECT value FROM json_each(?1))"
+                             " ORDER BY todo_id, id",
+                         todoIdsJson);
+    while (rows.step()) {
+        AttachmentRecord attachment = recordFrom(rows);
+        result[attachment.todoId].push_back(std::move(attachment));
+    }
+    return result;
+}
+
+void writeAttachmentJson(JsonWriter& out, const AttachmentRecord& attachment, const std::string& publicBase) {
+    // The same members, in the same order, as attachmentJson() dumps them.
+    out.beginObject();
+    out.member("content_type", attachment.contentType);
+    out.member("id", attachment.id);
+    out.member("name", attachment.name);
+    out.member("size_bytes", attachment.sizeBytes);
+    out.member("size_label", sizeLabel(attachment.sizeBytes));
+    out.member("url", attachmentUrl(publicBase, attachment.id));
+    out.endObject();
+}
+
 std::optional<AttachmentRecord> findAttachment(Database& db, std::int64_t attachmentId) {
     auto row = db.query(std::string("SELECT ") + kColumns + " FROM attachments WHERE id = ?1", attachmentId);
     if (!row.step())
@@ -77,6 +105,34 @@ AttachmentRecord insertAttachment(Database& db, std::int64_t todoId, std::int64_
 
 void deleteAttachmentRow(Database& db, std::int64_t attachmentId) {
     db.run("DELETE FROM attachments WHERE id = ?1", attachmentId);
+}
+
+void sweepAttachmentFolder(Database& db, const std::string& dataDir) {
+    const AttachmentFolder folder = listAttachmentFolder(dataDir);
+    for (const std::string& name : folder.temporaryFiles) {
+        if (!removeTemporaryFile(dataDir, name))
+            std::fprintf(stderr, "Could not remove an unfinished upload: %s\n", name.c_str());
+    }
+    std::set<std::string> named;
+    {
+        auto rows = db.query("SELECT stored_name FROM attachments");
+        while (rows.step())
+            named.insert(rows.text(0));
+    }
+    int removed = 0;
+    for (const std::string& name : folder.storedNames) {
+        if (named.count(name))
+            continue;
+        if (removeAttachmentFile(dataDir, name))
+            ++removed;
+        else
+            std::fprintf(stderr, "Could not remove an attachment file: %s\n", name.c_str());
+    }
+    if (removed > 0 || !folder.temporaryFiles.empty())
+        std::fprintf(stderr, "Removed %d attachment files without a row and %zu unfinished uploads\n",
+                     removed, folder.temporaryFiles.size());
+    for (const std::string& name : folder.unknown)
+        std::fprintf(stderr, "Left alone an unknown file in the attachment folder: %s\n", name.c_str());
 }
 
 void removeDeletedAttachmentFiles(Database& db, const std::string& dataDir) {

@@ -6,9 +6,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Database;
+class JsonWriter;
 
 struct AttachmentRecord {
     std::int64_t id = 0;
@@ -32,6 +34,13 @@ nlohmann::json attachmentsJson(Database& db, const std::string& publicBase, std:
 std::map<std::int64_t, nlohmann::json> attachmentsJsonForTodos(Database& db, const std::string& publicBase,
                                                                const std::vector<std::int64_t>& todoIds);
 
+// The records of many tasks' attachments with one query, in the order they were added.
+std::unordered_map<std::int64_t, std::vector<AttachmentRecord>>
+attachmentsForTodos(Database& db, const std::string& todoIdsJson);
+
+// attachmentJson() written straight into a JSON text.
+void writeAttachmentJson(JsonWriter& out, const AttachmentRecord& attachment, const std::string& publicBase);
+
 std::optional<AttachmentRecord> findAttachment(Database& db, std::int64_t attachmentId);
 
 // Records a file already written under `storedName`.
@@ -45,3 +54,8 @@ void deleteAttachmentRow(Database& db, std::int64_t attachmentId);
 // Deletes from disk the file of every attachment row that is gone, however it went (the attachment
 // itself, its task, group or account). Call after the deleting transaction has committed.
 void removeDeletedAttachmentFiles(Database& db, const std::string& dataDir);
+
+// At start-up, before any request: removes temporary files of uploads that never finished and
+// every file that no attachment row names (an upload that died between the rename and the
+// commit). Afterwards the folder holds exactly the files its rows name.
+void sweepAttachmentFolder(Database& db, const std::string& dataDir);

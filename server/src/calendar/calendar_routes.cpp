@@ -3,6 +3,7 @@
 #include "calendar/calendar_store.h"
 #include "calendar/ics_event.h"
 #include "http/app.h"
+#include "http/conditional_get.h"
 #include "http/http_error.h"
 
 #include <httplib.h>
@@ -38,6 +39,8 @@ void listEvents(RequestContext& ctx) {
     nlohmann::json events;
     {
         auto db = ctx.app.db();
+        if (answeredNotModified(ctx, *db))
+            return;
         events = eventsOverlapping(*db, ctx.userId, from, to + kDay);
     }
     ctx.sendJson({{"events", std::move(events)}});

@@ -2,6 +2,7 @@
 
 #include "accounts/auth_tokens.h"
 #include "attachments/attachment_store.h"
+#include "http/client_address.h"
 #include "http/http_error.h"
 #include "storage/migrations.h"
 
@@ -44,6 +45,7 @@ App::App(Config config)
     applyMigrations(m_db);
     // Files whose rows went away while the server was down (or mid-request) are cleaned up now.
     removeDeletedAttachmentFiles(m_db, m_config.dataDir);
+    sweepAttachmentFolder(m_db, m_config.dataDir);
 }
 
 void App::setBoundPort(int port) {
@@ -77,6 +79,10 @@ std::optional<std::int64_t> RequestContext::queryId(const std::string& key) cons
     return id;
 }
 
+std::string RequestContext::clientAddress() const {
+    return ::clientAddress(req, app.config().trustedProxies);
+}
+
 nlohmann::json RequestContext::jsonBody() const {
     if (req.body.size() > kMaxJsonBytes)
         throw payloadTooLarge("That request is too large.");
@@ -89,6 +95,13 @@ nlohmann::json RequestContext::jsonBody() const {
 void RequestContext::sendJson(const nlohmann::json& body, int status) {
     res.status = status;
     res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+}
+
+void RequestContext::sendJsonText(std::string body, int status) {
+    res.status = status;
+    // Moved, not copied: list answers run to megabytes.
+    res.body = std::move(body);
+    res.set_header("Content-Type", "application/json");
 }
 
 void RequestContext::sendNoContent() {

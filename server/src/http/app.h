@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/sign_in_throttle.h"
 #include "http/config.h"
 #include "storage/database.h"
 
@@ -40,8 +41,11 @@ public:
     // short: never hash a password or wait on the network while holding it.
     DbLock db() { return DbLock(m_dbMutex, m_db); }
 
+    SignInThrottle& signInThrottle() { return m_signInThrottle; }
+
 private:
     Config m_config;
+    SignInThrottle m_signInThrottle;
     std::string m_publicBase;
     std::mutex m_dbMutex;
     Database m_db;
@@ -62,10 +66,14 @@ struct RequestContext {
     std::optional<std::string> query(const std::string& key) const;
     // A query parameter that must be an id when present (400 on the given field otherwise).
     std::optional<std::int64_t> queryId(const std::string& key) const;
+    // Where the request came from, through trusted proxies (see http/client_address.h).
+    std::string clientAddress() const;
     // The body as a JSON object; 400 when it is not one.
     nlohmann::json jsonBody() const;
 
     void sendJson(const nlohmann::json& body, int status = 200);
+    // An answer already written as JSON text.
+    void sendJsonText(std::string body, int status = 200);
     void sendNoContent();
 };
 

@@ -1,5 +1,7 @@
 #include "http/config.h"
 
+#include "http/client_address.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -49,11 +51,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const std::vect
 }
 
 Config parseConfig(const std::vector<std::string>& args) {
-    const auto parsed =
-        parseOptions(args,
-                     {"--data", "--host", "--port", "--access-ttl", "--refresh-ttl", "--max-upload-bytes",
-                      "--public-base", "--demo-email", "--demo-password"},
-                     {"--seed-demo", "--keep-refresh-token"});
+    const auto parsed = parseOptions(args,
+                                     {"--data", "--host", "--port", "--access-ttl", "--refresh-ttl",
+                                      "--max-upload-bytes", "--public-base", "--demo-email",
+                                      "--demo-password", "--trusted-proxy", "--crash-during-upload"},
+                                     {"--seed-demo", "--keep-refresh-token"});
     if (!parsed.positional.empty())
         throw std::invalid_argument("unexpected argument " + parsed.positional.front());
 
@@ -82,6 +84,14 @@ Config parseConfig(const std::vector<std::string>& args) {
             config.publicBase = value;
             while (!config.publicBase.empty() && config.publicBase.back() == '/')
                 config.publicBase.pop_back();
+        } else if (name == "--trusted-proxy") {
+            if (!isIpAddress(value))
+                throw std::invalid_argument("--trusted-proxy expects an IP address, got \"" + value + "\"");
+            config.trustedProxies.push_back(value);
+        } else if (name == "--crash-during-upload") {
+            if (value != "after-write" && value != "after-rename")
+                throw std::invalid_argument("--crash-during-upload expects after-write or after-rename");
+            config.crashDuringUpload = value;
         } else if (name == "--keep-refresh-token")
             config.keepRefreshToken = true;
         else if (name == "--seed-demo")

@@ -14,6 +14,11 @@ struct Config {
     std::int64_t refreshTtlSeconds = 30LL * 24 * 3600; // 30 days
     std::int64_t maxUploadBytes = 25LL * 1024 * 1024;
     std::string publicBase; // empty: http://HOST:PORT as actually bound
+    // Reverse proxies whose X-Forwarded-For names the real client (see http/client_address.h).
+    std::vector<std::string> trustedProxies;
+    // Fault injection for tests only: the process dies at this point of an upload ("after-write":
+    // the file is written, no row yet; "after-rename": the file is in place, the row not committed).
+    std::string crashDuringUpload;
     // Renewal answers only a new access token and leaves the refresh token valid; lets client tests
     // exercise a server that does not rotate refresh tokens.
     bool keepRefreshToken = false;

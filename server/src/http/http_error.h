@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A refusal that reaches the client as a status and a JSON body. Handlers throw these; the one
 // exception handler of the server (see server_app.cpp) writes them out.
@@ -15,10 +17,17 @@ public:
         , m_body(std::move(body)) {}
     int status() const { return m_status; }
     const nlohmann::json& body() const { return m_body; }
+    // Extra response headers, e.g. Retry-After.
+    const std::vector<std::pair<std::string, std::string>>& headers() const { return m_headers; }
+    HttpError& withHeader(std::string name, std::string value) {
+        m_headers.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
 
 private:
     int m_status;
     nlohmann::json m_body;
+    std::vector<std::pair<std::string, std::string>> m_headers;
 };
 
 // 400 for one field: {"field": ["sentence"]}.
@@ -48,6 +57,9 @@ inline HttpError payloadTooLarge(const std::string& sentence) {
     return HttpError(413, {{"detail", sentence}});
 }
 
-inline HttpError tooManyRequests(const std::string& sentence) {
-    return HttpError(429, {{"detail", sentence}});
+// 429: the client may try again after `retryAfterSeconds`.
+inline HttpError tooManyRequests(const std::string& sentence, long long retryAfterSeconds) {
+    HttpError error(429, {{"detail", sentence}});
+    error.withHeader("Retry-After", std::to_string(retryAfterSeconds));
+    return error;
 }

@@ -42,6 +42,8 @@ void answerFailure(const httplib::Request& req, httplib::Response& res, std::exc
     try {
         std::rethrow_exception(failure);
     } catch (const HttpError& error) {
+        for (const auto& [name, value] : error.headers())
+            res.set_header(name, value);
         writeJson(res, error.status(), error.body());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Request %s %s failed: %s\n", req.method.c_str(), req.path.c_str(),
@@ -81,6 +83,9 @@ void configureServer(httplib::Server& server, App& app) {
     server.set_payload_max_length(static_cast<std::size_t>(app.config().maxUploadBytes) + 64 * 1024);
     // Desktop clients keep several idle keep-alive connections open, each holding a worker; a
     // roomy pool keeps one busy client from queueing another's requests.
+    // Answers go out in more than one write; without this, Nagle's algorithm holds the last one
+    // back until the client's delayed acknowledgement, some 40 ms on a kept-alive connection.
+    server.set_tcp_nodelay(true);
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStarted = SteadyClock::now();

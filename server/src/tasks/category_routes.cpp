@@ -1,14 +1,12 @@
-#include "accounts/users.h"
 #include "http/app.h"
+#include "http/conditional_get.h"
 #include "http/http_error.h"
 #include "http/json_input.h"
 #include "http/routes.h"
-#include "sharing/access.h"
-#include "storage/clock.h"
+#include "tasks/category_store.h"
 #include "tasks/todo_json.h"
 
 #include <cctype>
-#include <map>
 #include <regex>
 
 namespace {
@@ -28,59 +26,12 @@ std::string checkedColor(const std::string& raw) {
     return normalized;
 }
 
-// Every group the user may read, as the client's group records. A sub-group whose parent the user
-// cannot see is answered as a top-level group.
-nlohmann::json categoriesJson(Database& db, std::int64_t userId,
-                              std::optional<std::int64_t> onlyId = std::nullopt) {
-    applyAutoCompletion(db);
-    auto rows = db.query(
-        "SELECT c.id, c.owner_id, c.name, c.color, c.parent_id, p.name, "
-        "  (SELECT COUNT(*) FROM todos t WHERE t.category_id = c.id AND t.completed = 0), "
-        "  (SELECT COUNT(*) FROM shares s WHERE s.category_id = c.id), "
-        "  (SELECT COUNT(*) FROM shares s WHERE s.category_id = c.parent_id) "
-        "FROM categories c LEFT JOIN categories p ON p.id = c.parent_id "
-        "WHERE (c.owner_id = ?1 "
-        "  OR c.id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active') "
-        "  OR c.parent_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active')) "
-        "AND (?2 IS NULL OR c.id = ?2) "
-        "ORDER BY lower(c.name), c.id",
-        userId, onlyId);
-    const AccessResolver access(db, userId);
-    std::map<std::int64_t, std::string> ownerNames;
-    auto list = nlohmann::json::array();
-    while (rows.step()) {
-        const auto id = rows.int64(0);
-        const auto ownerId = rows.int64(1);
-        auto parentId = rows.optInt64(4);
-        const Access level = access.forCategory(ownerId, id, parentId);
-        if (level == Access::None)
-            continue;
-        auto parentName = rows.optText(5);
-        if (parentId && access.forCategory(ownerId, *parentId, std::nullopt) == Access::None) {
-            parentId.reset();
-            parentName.reset();
-        }
-        const bool mine = level == Access::Owner;
-        const auto shareCount = rows.int64(7);
-        nlohmann::json owner = nullptr;
-        if (!mine) {
-            auto [it, fresh] = ownerNames.try_emplace(ownerId);
-            if (fresh)
-                it->second = displayName(db, ownerId);
-            owner = it->second;
-        }
-        list.push_back({{"id", id},
-                        {"name", rows.text(2)},
-                        {"color", rows.text(3)},
-                        {"todo_count", rows.int64(6)},
-                        {"parent", parentId ? nlohmann::json(*parentId) : nlohmann::json(nullptr)},
-                        {"parent_name", parentName ? nlohmann::json(*parentName) : nlohmann::json(nullptr)},
-                        {"access", accessName(level)},
-                        {"is_shared", !mine || shareCount > 0 || rows.int64(8) > 0},
-                        {"share_count", mine ? shareCount : 0},
-                        {"owner_name", owner}});
-    }
-    return list;
+void listCategories(RequestContext& ctx) {
+    auto db = ctx.app.db();
+    applyAutoCompletion(*db);
+    if (answeredNotModified(ctx, *db))
+        return;
+    ctx.sendJson(categoriesJson(*db, ctx.userId));
 }
 
 void createCategory(RequestContext& ctx) {
@@ -95,29 +46,15 @@ void createCategory(RequestContext& ctx) {
     const auto parent = optionalInteger(body, "parent");
 
     auto db = ctx.app.db();
-    if (parent) {
-        // Groups nest one level, and only under the user's own groups.
-        auto row = db->query("SELECT owner_id, parent_id FROM categories WHERE id = ?", *parent);
-        if (!row.step() || row.int64(0) != ctx.userId)
-            throw fieldError("parent", "Pick one of your own groups as the parent.");
-        if (!row.isNull(1))
-            throw fieldError("parent",
-                             "Groups nest only one level deep; pick a top-level group as the parent.");
-    }
-    std::int64_t id = 0;
-    db->transaction([&] {
-        db->run(
-            "INSERT INTO categories (owner_id, name, color, parent_id, created_at) VALUES (?, ?, ?, ?, ?)",
-            ctx.userId, name, color, parent, nowMs());
-        id = db->lastInsertId();
-    });
+    if (parent)
+        checkParentGroup(*db, ctx.userId, *parent);
+    const auto id = insertCategory(*db, ctx.userId, name, color, parent);
     ctx.sendJson(categoriesJson(*db, ctx.userId, id).at(0), 201);
 }
 
 } // namespace
 
 void registerCategoryRoutes(httplib::Server& server, App& app) {
-    addRoute(server, app, "GET", "/api/categories/", Auth::Required,
-             [](RequestContext& ctx) { ctx.sendJson(categoriesJson(*ctx.app.db(), ctx.userId)); });
+    addRoute(server, app, "GET", "/api/categories/", Auth::Required, listCategories);
     addRoute(server, app, "POST", "/api/categories/", Auth::Required, createCategory);
 }

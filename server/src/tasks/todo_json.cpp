@@ -3,13 +3,14 @@
 #include "accounts/users.h"
 #include "attachments/attachment_store.h"
 #include "http/http_error.h"
+#include "http/json_writer.h"
 #include "sharing/access.h"
 #include "storage/clock.h"
 #include "storage/database.h"
 #include "storage/date_time.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -25,57 +26,71 @@ const char* priorityLabel(std::int64_t priority) {
     }
 }
 
-template <typename T> nlohmann::json orNull(const std::optional<T>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-}
-
 // The ids as a JSON array text, for "IN (SELECT value FROM json_each(?))": one bound parameter,
 // however many ids.
 std::string idList(const std::vector<std::int64_t>& ids) {
-    return nlohmann::json(ids).dump();
+    std::string text = "[";
+    for (const auto id : ids) {
+        if (text.size() > 1)
+            text += ',';
+        text += std::to_string(id);
+    }
+    text += ']';
+    return text;
 }
 
-std::map<std::int64_t, nlohmann::json> remindersFor(Database& db, const std::vector<std::int64_t>& ids) {
-    std::map<std::int64_t, nlohmann::json> reminders;
-    for (const auto id : ids)
-        reminders[id] = nlohmann::json::array();
+struct Reminder {
+    std::int64_t id;
+    std::int64_t remindAt;
+};
+
+std::unordered_map<std::int64_t, std::vector<Reminder>> remindersFor(Database& db, const std::string& ids) {
+    std::unordered_map<std::int64_t, std::vector<Reminder>> reminders;
     auto rows = db.query("SELECT todo_id, id, remind_at FROM reminders "
                          "WHERE todo_id IN (SELECT value FROM json_each(?)) ORDER BY remind_at, id",
-                         idList(ids));
+                         ids);
     while (rows.step())
-        reminders[rows.int64(0)].push_back(
-            {{"id", rows.int64(1)}, {"remind_at", formatInstant(rows.int64(2))}});
+        reminders[rows.int64(0)].push_back(Reminder{rows.int64(1), rows.int64(2)});
     return reminders;
 }
 
-std::map<std::int64_t, std::int64_t> countsBy(Database& db, std::string_view sql,
-                                              const std::vector<std::int64_t>& ids) {
-    std::map<std::int64_t, std::int64_t> counts;
-    auto rows = db.query(sql, idList(ids));
+std::unordered_map<std::int64_t, std::int64_t> countsBy(Database& db, std::string_view sql,
+                                                        const std::string& ids) {
+    std::unordered_map<std::int64_t, std::int64_t> counts;
+    auto rows = db.query(sql, ids);
     while (rows.step())
         counts[rows.int64(0)] = rows.int64(1);
     return counts;
 }
 
-std::int64_t countOf(const std::map<std::int64_t, std::int64_t>& counts, std::optional<std::int64_t> id) {
+std::int64_t countOf(const std::unordered_map<std::int64_t, std::int64_t>& counts,
+                     std::optional<std::int64_t> id) {
     if (!id)
         return 0;
     const auto it = counts.find(*id);
     return it == counts.end() ? 0 : it->second;
 }
 
-} // namespace
+// One task row as read, before the per-task lists are joined in.
+struct TodoRow {
+    std::int64_t id = 0;
+    std::int64_t ownerId = 0;
+    std::optional<std::int64_t> categoryId;
+    std::optional<std::int64_t> parentId;
+    std::optional<std::string> categoryName;
+    std::optional<std::string> categoryColor;
+    std::string title;
+    std::string notes;
+    std::int64_t priority = 2;
+    std::optional<std::string> dueDate;
+    std::optional<std::string> dueTime;
+    std::optional<std::int64_t> estimatedMinutes;
+    bool autoComplete = false;
+    bool completed = false;
+    Access access = Access::None;
+};
 
-void applyAutoCompletion(Database& db) {
-    const auto now = nowMs();
-    db.run("UPDATE todos SET completed = 1, auto_completed = 1, updated_at = ? "
-           "WHERE auto_complete = 1 AND auto_completed = 0 AND due_at IS NOT NULL AND due_at <= ?",
-           now, now);
-}
-
-nlohmann::json todosJson(Database& db, const std::string& publicBase, std::int64_t userId,
-                         const TodoSelection& selection) {
-    applyAutoCompletion(db);
+std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoSelection& selection) {
     auto rows = db.query(
         "SELECT t.id, t.owner_id, t.category_id, c.parent_id, c.name, c.color, t.title, t.notes, t.priority, "
         "t.due_date, t.due_time, t.estimated_minutes, t.auto_complete, t.completed "
@@ -89,47 +104,60 @@ nlohmann::json todosJson(Database& db, const std::string& publicBase, std::int64
         "ORDER BY t.completed, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time, "
         "t.priority DESC, t.id",
         userId, selection.categoryId, selection.todoId);
-
     const AccessResolver access(db, userId);
-    struct Row {
-        nlohmann::json json;
-        std::int64_t id;
-        std::int64_t ownerId;
-        std::optional<std::int64_t> categoryId;
-        std::optional<std::int64_t> parentId;
-    };
-    std::vector<Row> found;
-    std::vector<std::int64_t> ids;
-    std::vector<std::int64_t> categoryIds;
+    std::vector<TodoRow> found;
     while (rows.step()) {
-        Row row{{}, rows.int64(0), rows.int64(1), rows.optInt64(2), rows.optInt64(3)};
-        const Access level = access.forTodo(row.ownerId, row.id, row.categoryId, row.parentId);
-        if (level == Access::None)
+        TodoRow row;
+        row.id = rows.int64(0);
+        row.ownerId = rows.int64(1);
+        row.categoryId = rows.optInt64(2);
+        row.parentId = rows.optInt64(3);
+        row.access = access.forTodo(row.ownerId, row.id, row.categoryId, row.parentId);
+        if (row.access == Access::None)
             continue;
-        row.json = {{"id", row.id},
-                    {"title", rows.text(6)},
-                    {"notes", rows.text(7)},
-                    {"category", orNull(row.categoryId)},
-                    {"category_name", orNull(rows.optText(4))},
-                    {"category_color", orNull(rows.optText(5))},
-                    {"priority", rows.int64(8)},
-                    {"priority_label", priorityLabel(rows.int64(8))},
-                    {"due_date", orNull(rows.optText(9))},
-                    {"due_time", orNull(rows.optText(10))},
-                    {"estimated_minutes", orNull(rows.optInt64(11))},
-                    {"auto_complete", rows.boolean(12)},
-                    {"completed", rows.boolean(13)},
-                    {"access", accessName(level)}};
-        ids.push_back(row.id);
+        row.categoryName = rows.optText(4);
+        row.categoryColor = rows.optText(5);
+        row.title = rows.text(6);
+        row.notes = rows.text(7);
+        row.priority = rows.int64(8);
+        row.dueDate = rows.optText(9);
+        row.dueTime = rows.optText(10);
+        row.estimatedMinutes = rows.optInt64(11);
+        row.autoComplete = rows.boolean(12);
+        row.completed = rows.boolean(13);
+        found.push_back(std::move(row));
+    }
+    return found;
+}
+
+} // namespace
+
+void applyAutoCompletion(Database& db) {
+    const auto now = nowMs();
+    db.run("UPDATE todos SET completed = 1, auto_completed = 1, updated_at = ? "
+           "WHERE auto_complete = 1 AND auto_completed = 0 AND due_at IS NOT NULL AND due_at <= ?",
+           now, now);
+}
+
+std::string todosJsonText(Database& db, const std::string& publicBase, std::int64_t userId,
+                          const TodoSelection& selection) {
+    applyAutoCompletion(db);
+    const std::vector<TodoRow> found = readTodoRows(db, userId, selection);
+
+    std::vector<std::int64_t> todoIds, categoryIds;
+    todoIds.reserve(found.size());
+    for (const TodoRow& row : found) {
+        todoIds.push_back(row.id);
         if (row.categoryId)
             categoryIds.push_back(*row.categoryId);
         if (row.parentId)
             categoryIds.push_back(*row.parentId);
-        found.push_back(std::move(row));
     }
-
-    auto reminders = remindersFor(db, ids);
-    auto attachments = attachmentsJsonForTodos(db, publicBase, ids);
+    std::sort(categoryIds.begin(), categoryIds.end());
+    categoryIds.erase(std::unique(categoryIds.begin(), categoryIds.end()), categoryIds.end());
+    const std::string ids = idList(todoIds);
+    const auto reminders = remindersFor(db, ids);
+    const auto attachments = attachmentsForTodos(db, ids);
     const auto todoShares =
         countsBy(db,
                  "SELECT todo_id, COUNT(*) FROM shares WHERE todo_id IN (SELECT value FROM json_each(?)) "
@@ -139,31 +167,73 @@ nlohmann::json todosJson(Database& db, const std::string& publicBase, std::int64
         countsBy(db,
                  "SELECT category_id, COUNT(*) FROM shares "
                  "WHERE category_id IN (SELECT value FROM json_each(?)) GROUP BY category_id",
-                 categoryIds);
-    std::map<std::int64_t, std::string> ownerNames;
+                 idList(categoryIds));
+    std::unordered_map<std::int64_t, std::string> ownerNames;
 
-    auto list = nlohmann::json::array();
-    for (auto& row : found) {
+    // Written straight out, members in name order as a JSON tree would dump them: for thousands
+    // of tasks, building the tree first cost several times the database work.
+    std::string text;
+    text.reserve(found.size() * 400 + 2);
+    JsonWriter out(text);
+    out.beginArray();
+    for (const TodoRow& row : found) {
         const bool mine = row.ownerId == userId;
         const auto shareCount = countOf(todoShares, row.id);
-        row.json["share_count"] = shareCount;
+        out.beginObject();
+        out.member("access", accessName(row.access));
+        out.key("attachments");
+        out.beginArray();
+        if (const auto it = attachments.find(row.id); it != attachments.end()) {
+            for (const AttachmentRecord& attachment : it->second)
+                writeAttachmentJson(out, attachment, publicBase);
+        }
+        out.endArray();
+        out.member("auto_complete", row.autoComplete);
+        out.member("category", row.categoryId);
+        out.member("category_color", row.categoryColor);
+        out.member("category_name", row.categoryName);
+        out.member("completed", row.completed);
+        out.member("due_date", row.dueDate);
+        out.member("due_time", row.dueTime);
+        out.member("estimated_minutes", row.estimatedMinutes);
+        out.member("id", row.id);
         // A task counts as shared when anyone else can see it, directly or through its group.
-        row.json["is_shared"] = !mine || shareCount > 0 || countOf(groupShares, row.categoryId) > 0 ||
-                                countOf(groupShares, row.parentId) > 0;
+        out.member("is_shared", !mine || shareCount > 0 || countOf(groupShares, row.categoryId) > 0 ||
+                                    countOf(groupShares, row.parentId) > 0);
+        out.member("notes", row.notes);
+        out.key("owner_name");
         if (mine) {
-            row.json["owner_name"] = nullptr;
+            out.null();
         } else {
             auto [it, fresh] = ownerNames.try_emplace(row.ownerId);
             if (fresh)
                 it->second = displayName(db, row.ownerId);
-            row.json["owner_name"] = it->second;
+            out.value(it->second);
         }
-        row.json["reminders"] = std::move(reminders[row.id]);
-        auto& files = attachments[row.id];
-        row.json["attachments"] = files.is_array() ? std::move(files) : nlohmann::json::array();
-        list.push_back(std::move(row.json));
+        out.member("priority", row.priority);
+        out.member("priority_label", priorityLabel(row.priority));
+        out.key("reminders");
+        out.beginArray();
+        if (const auto it = reminders.find(row.id); it != reminders.end()) {
+            for (const Reminder& reminder : it->second) {
+                out.beginObject();
+                out.member("id", reminder.id);
+                out.member("remind_at", formatInstant(reminder.remindAt));
+                out.endObject();
+            }
+        }
+        out.endArray();
+        out.member("share_count", shareCount);
+        out.member("title", row.title);
+        out.endObject();
     }
-    return list;
+    out.endArray();
+    return text;
+}
+
+nlohmann::json todosJson(Database& db, const std::string& publicBase, std::int64_t userId,
+                         const TodoSelection& selection) {
+    return nlohmann::json::parse(todosJsonText(db, publicBase, userId, selection));
 }
 
 nlohmann::json todoJson(Database& db, const std::string& publicBase, std::int64_t userId,

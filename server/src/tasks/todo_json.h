@@ -18,6 +18,9 @@ struct TodoSelection {
 // moment. Ticks off overdue auto-completing tasks first, so every answer shows them done.
 nlohmann::json todosJson(Database& db, const std::string& publicBase, std::int64_t userId,
                          const TodoSelection& selection = {});
+// The same list as JSON text, written without building a JSON tree: the list route's answer.
+std::string todosJsonText(Database& db, const std::string& publicBase, std::int64_t userId,
+                          const TodoSelection& selection = {});
 
 // One task the user may read (404 otherwise).
 nlohmann::json todoJson(Database& db, const std::string& publicBase, std::int64_t userId,

@@ -1,56 +1,16 @@
 #include "attachments/attachment_store.h"
 #include "http/app.h"
+#include "http/conditional_get.h"
 #include "http/http_error.h"
 #include "http/routes.h"
 #include "sharing/access.h"
-#include "storage/clock.h"
-#include "storage/date_time.h"
 #include "tasks/todo_fields.h"
 #include "tasks/todo_json.h"
+#include "tasks/todo_store.h"
 
 namespace {
 
 constexpr const char* kTodoPath = R"(/api/todos/(\d+)/)";
-
-// How often a person's "last opened" moment on their shares is written at most.
-constexpr std::int64_t kLastSeenResolutionMs = 60 * 1000;
-
-// The owner of the task that would land in `categoryId`: tasks always belong to the owner of their
-// group, so everyone the group is shared with sees them. 400 when the user may not add tasks there.
-std::int64_t ownerForNewTask(Database& db, std::int64_t userId,
-                             const std::optional<std::int64_t>& categoryId) {
-    if (!categoryId)
-        return userId;
-    const auto level = categoryAccess(db, userId, *categoryId);
-    if (level == Access::None)
-        throw fieldError("category", "Pick one of your groups.");
-    if (level == Access::Read)
-        throw forbidden("You can only view this group.");
-    return *db.scalar("SELECT owner_id FROM categories WHERE id = ?", *categoryId);
-}
-
-void replaceReminders(Database& db, std::int64_t todoId, const std::vector<std::int64_t>& times) {
-    db.run("DELETE FROM reminders WHERE todo_id = ?", todoId);
-    for (const auto at : times)
-        db.run("INSERT INTO reminders (todo_id, remind_at) VALUES (?, ?)", todoId, at);
-}
-
-// Recomputes the stored due moment after the date or time changed, and re-arms auto-completion.
-void refreshDueMoment(Database& db, std::int64_t todoId) {
-    auto row = db.query("SELECT due_date, due_time FROM todos WHERE id = ?", todoId);
-    row.step();
-    const auto date = row.optText(0);
-    const std::optional<std::int64_t> dueAt =
-        date ? std::optional<std::int64_t>(localDueMoment(*date, row.optText(1))) : std::nullopt;
-    db.run("UPDATE todos SET due_at = ?, auto_completed = 0 WHERE id = ?", dueAt, todoId);
-}
-
-void noteSharesSeen(Database& db, std::int64_t userId) {
-    const auto now = nowMs();
-    db.run("UPDATE shares SET last_seen_at = ? WHERE user_id = ? AND status = 'active' "
-           "AND (last_seen_at IS NULL OR last_seen_at < ?)",
-           now, userId, now - kLastSeenResolutionMs);
-}
 
 void listTodos(RequestContext& ctx) {
     const auto categoryId = ctx.queryId("category");
@@ -58,98 +18,44 @@ void listTodos(RequestContext& ctx) {
     if (categoryId)
         requireCategoryRead(*db, ctx.userId, *categoryId);
     noteSharesSeen(*db, ctx.userId);
-    ctx.sendJson(todosJson(*db, ctx.app.publicBase(), ctx.userId, TodoSelection{categoryId, std::nullopt}));
+    applyAutoCompletion(*db);
+    if (answeredNotModified(ctx, *db))
+        return;
+    ctx.sendJsonText(
+        todosJsonText(*db, ctx.app.publicBase(), ctx.userId, TodoSelection{categoryId, std::nullopt}));
 }
 
-void createTodo(RequestContext& ctx) {
+void handleCreate(RequestContext& ctx) {
     const auto fields = readTodoFields(ctx.jsonBody());
     if (!fields.title)
         throw fieldError("title", "Give the task a title.");
-
     auto db = ctx.app.db();
     std::int64_t todoId = 0;
     db->transaction([&] {
-        const auto category = fields.category.value_or(std::nullopt);
-        const auto ownerId = ownerForNewTask(*db, ctx.userId, category);
-        const auto now = nowMs();
-        db->run("INSERT INTO todos (owner_id, category_id, title, notes, priority, due_date, due_time, "
-                "estimated_minutes, auto_complete, completed, created_at, updated_at) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                ownerId, category, *fields.title, fields.notes.value_or(""), fields.priority.value_or(2),
-                fields.dueDate.value_or(std::nullopt), fields.dueTime.value_or(std::nullopt),
-                fields.estimatedMinutes.value_or(std::nullopt), fields.autoComplete.value_or(false),
-                fields.completed.value_or(false), now, now);
-        todoId = db->lastInsertId();
-        refreshDueMoment(*db, todoId);
-        replaceReminders(*db, todoId, fields.reminderTimes.value_or(std::vector<std::int64_t>{}));
+        const auto ownerId = ownerForNewTask(*db, ctx.userId, fields.category.value_or(std::nullopt));
+        todoId = insertTodo(*db, ownerId, fields);
     });
     ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId), 201);
 }
 
-// A task may move only between groups of its own owner that the user may add to; keeping the
-// group it already has is always allowed (a shared task's editor sends it back unchanged). Only
-// the owner may take a task out of its group: anyone else would lose sight of it on the spot.
-void checkCategoryMove(Database& db, std::int64_t userId, std::int64_t todoId,
-                       std::optional<std::int64_t> categoryId) {
-    auto row = db.query("SELECT owner_id, category_id FROM todos WHERE id = ?", todoId);
-    row.step();
-    const auto ownerId = row.int64(0);
-    if (row.optInt64(1) == categoryId)
-        return;
-    if (!categoryId) {
-        if (ownerId != userId)
-            throw forbidden("Only the owner can take this task out of its group.");
-        return;
-    }
-    const auto groupOwner = db.scalar("SELECT owner_id FROM categories WHERE id = ?", *categoryId);
-    if (!groupOwner || *groupOwner != ownerId || categoryAccess(db, userId, *categoryId) < Access::Write)
-        throw fieldError("category", "Pick one of your groups.");
-}
-
-void updateTodo(RequestContext& ctx) {
+void handleUpdate(RequestContext& ctx) {
     const auto todoId = ctx.pathId();
     const auto fields = readTodoFields(ctx.jsonBody());
     auto db = ctx.app.db();
     requireTodoWrite(*db, ctx.userId, todoId);
     db->transaction([&] {
-        auto set = [&](std::string_view column, const auto& value) {
-            // Column names come from the fixed list below, never from the request.
-            db->run("UPDATE todos SET " + std::string(column) + " = ? WHERE id = ?", value, todoId);
-        };
         if (fields.category)
             checkCategoryMove(*db, ctx.userId, todoId, *fields.category);
-        if (fields.title)
-            set("title", *fields.title);
-        if (fields.notes)
-            set("notes", *fields.notes);
-        if (fields.category)
-            set("category_id", *fields.category);
-        if (fields.priority)
-            set("priority", *fields.priority);
-        if (fields.dueDate)
-            set("due_date", *fields.dueDate);
-        if (fields.dueTime)
-            set("due_time", *fields.dueTime);
-        if (fields.estimatedMinutes)
-            set("estimated_minutes", *fields.estimatedMinutes);
-        if (fields.autoComplete)
-            set("auto_complete", *fields.autoComplete);
-        if (fields.completed)
-            set("completed", *fields.completed);
-        if (fields.dueDate || fields.dueTime || fields.autoComplete)
-            refreshDueMoment(*db, todoId);
-        if (fields.reminderTimes)
-            replaceReminders(*db, todoId, *fields.reminderTimes);
-        set("updated_at", nowMs());
+        updateTodo(*db, todoId, fields);
     });
     ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId));
 }
 
-void deleteTodo(RequestContext& ctx) {
+void handleDelete(RequestContext& ctx) {
     const auto todoId = ctx.pathId();
     auto db = ctx.app.db();
     requireTodoWrite(*db, ctx.userId, todoId);
-    db->transaction([&] { db->run("DELETE FROM todos WHERE id = ?", todoId); });
+    deleteTodo(*db, todoId);
     removeDeletedAttachmentFiles(*db, ctx.app.config().dataDir);
     ctx.sendNoContent();
 }
@@ -158,12 +64,12 @@ void deleteTodo(RequestContext& ctx) {
 
 void registerTodoRoutes(httplib::Server& server, App& app) {
     addRoute(server, app, "GET", "/api/todos/", Auth::Required, listTodos);
-    addRoute(server, app, "POST", "/api/todos/", Auth::Required, createTodo);
+    addRoute(server, app, "POST", "/api/todos/", Auth::Required, handleCreate);
     addRoute(server, app, "GET", kTodoPath, Auth::Required, [](RequestContext& ctx) {
         const auto todoId = ctx.pathId();
         auto db = ctx.app.db();
         ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId));
     });
-    addRoute(server, app, "PATCH", kTodoPath, Auth::Required, updateTodo);
-    addRoute(server, app, "DELETE", kTodoPath, Auth::Required, deleteTodo);
+    addRoute(server, app, "PATCH", kTodoPath, Auth::Required, handleUpdate);
+    addRoute(server, app, "DELETE", kTodoPath, Auth::Required, handleDelete);
 }

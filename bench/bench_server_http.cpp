@@ -1,0 +1,206 @@
+// brenu-server over HTTP on kept-alive loopback connections, as the app uses it: create, tick,
+// the task list with 1,000 and 10,000 tasks, and the 304 answer to an unchanged poll.
+// Reports the median and the 99th percentile of single requests (p50_ms, p99_ms). Build the
+// server optimized for meaningful figures:
+//   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+//   cmake --build build-rel --target bench_server_http && build-rel/bench/bench_server_http
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+// One brenu-server on a free loopback port over a fresh data folder, for the whole run.
+class Server {
+public:
+    Server() {
+        char pattern[] = "/tmp/brenu-bench-XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("no temporary folder");
+        m_dataDir = pattern;
+        int out[2];
+        if (pipe(out) != 0)
+            throw std::runtime_error("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> args = {BRENU_SERVER_PATH, "--data", m_dataDir, "--port", "0"};
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, BRENU_SERVER_PATH, &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("brenu-server did not start");
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        // "brenu-server listening on 127.0.0.1:PORT"
+        std::string line;
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out[0]);
+        m_port = std::atoi(line.substr(line.rfind(':') + 1).c_str());
+        if (m_port <= 0)
+            throw std::runtime_error("brenu-server printed no port: " + line);
+    }
+    ~Server() {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dataDir, ignored);
+    }
+    int port() const { return m_port; }
+
+private:
+    pid_t m_pid = 0;
+    int m_port = 0;
+    std::string m_dataDir;
+};
+
+Server& server() {
+    static Server instance;
+    return instance;
+}
+
+// A signed-in account with its own kept-alive connection.
+class Session {
+public:
+    explicit Session(const std::string& name)
+        : m_client("127.0.0.1", server().port()) {
+        m_client.set_keep_alive(true);
+        // As the app's network stack does: each request leaves at once.
+        m_client.set_tcp_nodelay(true);
+        const json body = {{"email", name + "@example.com"}, {"password", "password1"}};
+        auto reply = m_client.Post("/api/auth/register/", body.dump(), "application/json");
+        if (!reply || reply->status != 201)
+            throw std::runtime_error("could not sign up");
+        m_headers = {{"Authorization", "Bearer " + json::parse(reply->body)["access"].get<std::string>()}};
+    }
+
+    httplib::Result get(const std::string& path, const httplib::Headers& extra = {}) {
+        auto headers = m_headers;
+        headers.insert(extra.begin(), extra.end());
+        return m_client.Get(("/api" + path).c_str(), headers);
+    }
+    httplib::Result post(const std::string& path, const json& body) {
+        return m_client.Post(("/api" + path).c_str(), m_headers, body.dump(), "application/json");
+    }
+    httplib::Result patch(const std::string& path, const json& body) {
+        return m_client.Patch(("/api" + path).c_str(), m_headers, body.dump(), "application/json");
+    }
+
+    std::int64_t createTask(int n) {
+        auto reply = post("/todos/", {{"title", "Task number " + std::to_string(n)},
+                                      {"notes", "Some notes about the task"},
+                                      {"priority", 1 + n % 3},
+                                      {"due_date", n % 2 ? json("2030-05-17") : json(nullptr)},
+                                      {"due_time", n % 4 == 1 ? json("09:30") : json(nullptr)},
+                                      {"reminder_times", json::array()}});
+        if (!reply || reply->status != 201)
+            throw std::runtime_error("could not create a task");
+        return json::parse(reply->body)["id"].get<std::int64_t>();
+    }
+
+private:
+    httplib::Client m_client;
+    httplib::Headers m_headers;
+};
+
+// An account holding `count` tasks, made once per size.
+Session& accountWith(int count) {
+    static std::map<int, std::unique_ptr<Session>> accounts;
+    auto& account = accounts[count];
+    if (!account) {
+        account = std::make_unique<Session>("holder" + std::to_string(count));
+        for (int n = 0; n < count; ++n)
+            account->createTask(n);
+    }
+    return *account;
+}
+
+void expectStatus(const httplib::Result& reply, int status, benchmark::State& state) {
+    if (!reply || reply->status != status)
+        state.SkipWithError(("unexpected answer " + std::to_string(reply ? reply->status : 0)).c_str());
+}
+
+// Times each iteration of `request` and reports the median and the 99th percentile.
+template <typename Request> void measure(benchmark::State& state, Request request) {
+    std::vector<double> millis;
+    millis.reserve(4096);
+    for (auto _ : state) {
+        const auto started = Clock::now();
+        request();
+        millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    }
+    std::sort(millis.begin(), millis.end());
+    auto at = [&](double q) {
+        return millis[std::min(millis.size() - 1, static_cast<std::size_t>(q * millis.size()))];
+    };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+}
+
+void BM_CreateTask(benchmark::State& state) {
+    Session session("creator");
+    int n = 0;
+    measure(state, [&] { session.createTask(n++); });
+}
+BENCHMARK(BM_CreateTask)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+void BM_TickTask(benchmark::State& state) {
+    Session session("ticker");
+    const auto id = session.createTask(0);
+    bool done = false;
+    measure(state, [&] {
+        done = !done;
+        expectStatus(session.patch("/todos/" + std::to_string(id) + "/", {{"completed", done}}), 200, state);
+    });
+}
+BENCHMARK(BM_TickTask)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ListTasks(benchmark::State& state) {
+    auto& session = accountWith(static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    measure(state, [&] {
+        auto reply = session.get("/todos/");
+        expectStatus(reply, 200, state);
+        bytes = reply ? reply->body.size() : 0;
+    });
+    state.counters["answer_kb"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_ListTasks)->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTasks)->Arg(10000)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+void BM_ListUnchanged304(benchmark::State& state) {
+    auto& session = accountWith(static_cast<int>(state.range(0)));
+    const auto tag = session.get("/todos/")->get_header_value("ETag");
+    measure(state, [&] { expectStatus(session.get("/todos/", {{"If-None-Match", tag}}), 304, state); });
+}
+BENCHMARK(BM_ListUnchanged304)->Arg(10000)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

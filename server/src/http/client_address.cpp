@@ -1,0 +1,60 @@
+#include "http/client_address.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+
+namespace {
+
+std::string trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+// Every hop a proxy chain recorded, nearest last, over all X-Forwarded-For headers in order.
+std::vector<std::string> forwardedHops(const httplib::Request& req) {
+    std::vector<std::string> hops;
+    const auto headers = req.headers.equal_range("X-Forwarded-For");
+    for (auto it = headers.first; it != headers.second; ++it) {
+        std::string_view list = it->second;
+        while (true) {
+            const auto comma = list.find(',');
+            hops.push_back(trimmed(list.substr(0, comma)));
+            if (comma == std::string_view::npos)
+                break;
+            list.remove_prefix(comma + 1);
+        }
+    }
+    return hops;
+}
+
+} // namespace
+
+bool isIpAddress(std::string_view text) {
+    const std::string address(text);
+    unsigned char buffer[sizeof(in6_addr)];
+    return inet_pton(AF_INET, address.c_str(), buffer) == 1 ||
+           inet_pton(AF_INET6, address.c_str(), buffer) == 1;
+}
+
+std::string clientAddress(const httplib::Request& req, const std::vector<std::string>& trustedProxies) {
+    auto trusted = [&](const std::string& address) {
+        return std::find(trustedProxies.begin(), trustedProxies.end(), address) != trustedProxies.end();
+    };
+    std::string address = req.remote_addr;
+    if (!trusted(address))
+        return address;
+    const auto hops = forwardedHops(req);
+    for (auto hop = hops.rbegin(); hop != hops.rend() && trusted(address); ++hop) {
+        // A hop that is no address was not written by a proxy we trust; stop at the last good one.
+        if (!isIpAddress(*hop))
+            break;
+        address = *hop;
+    }
+    return address;
+}

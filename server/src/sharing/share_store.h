@@ -1,0 +1,38 @@
+#pragma once
+
+#include "sharing/share_target.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Database;
+
+// The SQL behind the share and invitation routes. Callers check ownership first.
+
+// One share as its owner reads it; 404 when there is no such share.
+nlohmann::json shareJsonById(Database& db, const std::string& publicBase, std::int64_t shareId);
+// Every share of the target, oldest first.
+nlohmann::json sharesJson(Database& db, const std::string& publicBase, const ShareTarget& target);
+
+// What the share gives access to; 404 when there is no such share.
+ShareTarget sharedTarget(Database& db, std::int64_t shareId);
+
+bool isOwnEmail(Database& db, std::int64_t userId, const std::string& email);
+bool hasShareFor(Database& db, const ShareTarget& target, const std::string& email);
+
+// A share for `email`: an invitation when the address has an account, else a waiting share with
+// a link for signing up. Returns its id.
+std::int64_t insertShare(Database& db, std::int64_t ownerId, const ShareTarget& target,
+                         const std::string& email, const std::string& access);
+void setShareAccess(Database& db, std::int64_t shareId, const std::string& access);
+void deleteShare(Database& db, std::int64_t shareId);
+
+// The invitations waiting for the user's answer, as the client reads them.
+nlohmann::json invitationsJson(Database& db, std::int64_t userId);
+// True when `shareId` is an invitation to the user still waiting for an answer.
+bool isOpenInvitation(Database& db, std::int64_t userId, std::int64_t shareId);
+void acceptInvitation(Database& db, std::int64_t shareId);
+void declineInvitation(Database& db, std::int64_t shareId);

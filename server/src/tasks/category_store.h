@@ -1,0 +1,22 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Database;
+
+// The SQL behind the group routes.
+
+// Every group the user may read, as the client's group records (or only `onlyId`). A sub-group
+// whose parent the user cannot see is answered as a top-level group.
+nlohmann::json categoriesJson(Database& db, std::int64_t userId,
+                              std::optional<std::int64_t> onlyId = std::nullopt);
+
+// Groups nest one level, and only under the user's own groups: 400 on "parent" otherwise.
+void checkParentGroup(Database& db, std::int64_t userId, std::int64_t parentId);
+
+std::int64_t insertCategory(Database& db, std::int64_t ownerId, const std::string& name,
+                            const std::string& color, std::optional<std::int64_t> parentId);
