@@ -1,7 +1,9 @@
 #include "brenu_app.h"
 #include "config.h"
+#include "link_command.h"
 #include "platform/device_startup.h"
 #include "platform/keychain_secure_storage.h"
+#include "platform/link_handoff.h"
 #include "self_test.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
@@ -33,6 +35,10 @@ void prepareHeadlessRun() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A brenu:// link from the desktop is handed on or handled without a window.
+    if (linkArgument(argc, argv))
+        return runLinkCommand(argc, argv);
+
     const bool selfTest = hasFlag(argc, argv, "--self-test");
     if (selfTest)
         prepareHeadlessRun();
@@ -75,6 +81,8 @@ int main(int argc, char* argv[]) {
     KeychainSecureStorage keychain;
     ApiClient api(QUrl(AppConfig::apiUrl()), &keychain);
     BrenuApp root(&api, &SettingsService::instance());
+    // Links from the desktop widget reach this run while it lives.
+    const std::unique_ptr<LinkReceiver> links = listenForLinks(&api, root.todoProvider());
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml")));

@@ -15,7 +15,8 @@ QCoro::Task<> initBackgroundRefresh() {
 }
 
 void registerWidgetInteraction() {
-    // The desktop has no home-screen widget whose links could arrive here.
+    // The desktop widget's links start the app with the link (see link_command): that start hands
+    // it to a running app over the session bus, or handles it itself without a window.
 }
 
 QCoro::Task<> requestNotificationPermission() {

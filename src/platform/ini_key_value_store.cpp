@@ -2,8 +2,9 @@
 
 #include <QStandardPaths>
 
-IniKeyValueStore::IniKeyValueStore(const QString& path)
-    : m_settings(path, QSettings::IniFormat) {}
+IniKeyValueStore::IniKeyValueStore(const QString& path, Writes writes)
+    : m_settings(path, QSettings::IniFormat)
+    , m_writes(writes) {}
 
 QString IniKeyValueStore::defaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -32,6 +33,11 @@ std::optional<QVariant> IniKeyValueStore::value(const QString& key) {
 
 void IniKeyValueStore::setValue(const QString& key, const QVariant& value) {
     m_settings.setValue(key, value);
+    if (m_writes == Writes::Immediate)
+        flush();
+}
+
+void IniKeyValueStore::flush() {
     m_settings.sync();
     throwOnError("write");
 }

@@ -8,16 +8,22 @@
 // picks up what the widget may have written since.
 class IniKeyValueStore : public KeyValueStore {
 public:
-    explicit IniKeyValueStore(const QString& path = defaultPath());
+    // Every write reaches the file at once, or, for many writes in a row, only at flush().
+    enum class Writes { Immediate, OnFlush };
+
+    explicit IniKeyValueStore(const QString& path = defaultPath(), Writes writes = Writes::Immediate);
 
     // <config folder>/brenu/shared.ini, e.g. ~/.config/brenu/shared.ini.
     static QString defaultPath();
 
     std::optional<QVariant> value(const QString& key) override;
     void setValue(const QString& key, const QVariant& value) override;
+    // Writes what is pending to the file. Throws KeyValueStoreException when it cannot.
+    void flush();
 
 private:
     void throwOnError(const char* action);
 
     QSettings m_settings;
+    Writes m_writes;
 };

@@ -1,17 +1,194 @@
 #include "services/widget_service.h"
 
+#include "models/date_format.h"
+#include "models/local_time.h"
+#include "platform/desktop_widget_bridge.h"
+#include "platform/widget_channel.h"
+#include "services/settings_service.h"
+
+#include <QDebug>
+#include <QHash>
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+namespace {
+
+// A task's due moment for ordering: its due date and time, or midnight of its due date.
+std::optional<QDateTime> dueMoment(const Todo& task) {
+    if (!task.hasDueDate())
+        return std::nullopt;
+    const QDateTime at = task.dueAt();
+    return at.isValid() ? at : localMidnight(task.dueDate());
+}
+
+// -1, 0 or 1: dated before undated, earlier before later.
+int compareDue(const std::optional<QDateTime>& a, const std::optional<QDateTime>& b) {
+    if (a && b)
+        return *a < *b ? -1 : (*b < *a ? 1 : 0);
+    if (a)
+        return -1;
+    if (b)
+        return 1;
+    return 0;
+}
+
+int compareUrgency(const Todo& a, const Todo& b) {
+    if (a.priority() != b.priority())
+        return a.priority() > b.priority() ? -1 : 1;
+    return compareDue(dueMoment(a), dueMoment(b));
+}
+
+int compareDeadline(const Todo& a, const Todo& b) {
+    const std::optional<QDateTime> dueA = dueMoment(a);
+    const std::optional<QDateTime> dueB = dueMoment(b);
+    if (dueA || dueB)
+        return compareDue(dueA, dueB);
+    if (a.priority() != b.priority())
+        return a.priority() > b.priority() ? -1 : 1;
+    return 0;
+}
+
+QString itemKey(int page, int item, const char* field) {
+    return QStringLiteral("group_%1_item_%2_%3").arg(page).arg(item).arg(QLatin1String(field));
+}
+
+} // namespace
+
+WidgetService::WidgetService(WidgetBridge* bridge, SettingsService* settings)
+    : m_bridge(bridge)
+    , m_settings(settings) {}
+
 WidgetService& WidgetService::instance() {
-    static WidgetService service;
+    static DesktopWidgetBridge bridge;
+    static WidgetService service(&bridge, &SettingsService::instance());
     return service;
 }
 
-// The task store and the settings already call these at the right moments; writing the feed and
-// the redraw request arrive with the widget bridge in a later change.
 QCoro::Task<> WidgetService::update(QList<Todo> tasks) {
-    Q_UNUSED(tasks);
+    _last = tasks;
+    try {
+        m_bridge->setAppGroupId(WidgetChannel::appGroupId());
+        const WidgetSort sort = m_settings->widgetSort();
+        QList<Todo> open;
+        for (const Todo& task : tasks) {
+            if (!task.completed())
+                open.append(task);
+        }
+        _sort(open, sort);
+
+        _write(QStringLiteral("open_count"), int(open.size()));
+        const QList<_Page> pages = _pages(open);
+        _write(QStringLiteral("group_count"), int(pages.size()));
+        // Every slot, so a shorter feed leaves nothing of a longer one behind.
+        for (int i = 0; i < pageSlots; ++i) {
+            const _Page page = i < pages.size() ? pages[i] : _Page{};
+            _write(QStringLiteral("group_%1_name").arg(i), page.name);
+            _write(QStringLiteral("group_%1_count").arg(i), int(page.tasks.size()));
+            for (int j = 0; j < itemSlots; ++j) {
+                if (j < page.tasks.size()) {
+                    const Todo& task = page.tasks[j];
+                    _write(itemKey(i, j, "title"), task.title());
+                    _write(itemKey(i, j, "sub"), _subtitle(task));
+                    // A task the user may only view gets no id, so the widget offers no tick.
+                    _write(itemKey(i, j, "id"), task.canEdit() ? task.id() : -1);
+                    _write(itemKey(i, j, "priority"), task.priority());
+                } else {
+                    _write(itemKey(i, j, "title"), QString());
+                    _write(itemKey(i, j, "sub"), QString());
+                    _write(itemKey(i, j, "id"), -1);
+                    _write(itemKey(i, j, "priority"), 0);
+                }
+            }
+        }
+        _push();
+    } catch (const std::exception& error) {
+        qDebug().noquote()
+            << QStringLiteral("Widget update skipped: %1").arg(QString::fromUtf8(error.what()));
+    }
     co_return;
 }
 
 QCoro::Task<> WidgetService::refresh() {
-    co_return;
+    co_await update(_last);
+}
+
+void WidgetService::_write(const QString& key, const QVariant& value) {
+    m_bridge->store().setValue(key, value);
+}
+
+void WidgetService::_push() {
+    m_bridge->updateWidget(WidgetChannel::widgetName());
+}
+
+void WidgetService::_sort(QList<Todo>& list, WidgetSort sort) {
+    switch (sort) {
+    case WidgetSort::Urgency:
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Todo& a, const Todo& b) { return compareUrgency(a, b) < 0; });
+        return;
+    case WidgetSort::Deadline:
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Todo& a, const Todo& b) { return compareDeadline(a, b) < 0; });
+        return;
+    case WidgetSort::None:
+        return;
+    }
+}
+
+QList<WidgetService::_Page> WidgetService::_pages(const QList<Todo>& open) {
+    QList<_Page> pages;
+    pages.append({QStringLiteral("All"), open.mid(0, itemSlots)});
+
+    QHash<int, qsizetype> pageOfGroup;
+    for (const Todo& task : open) {
+        const std::optional<int> group = task.category();
+        if (!group)
+            continue;
+        const auto known = pageOfGroup.constFind(*group);
+        if (known != pageOfGroup.constEnd()) {
+            _Page& page = pages[*known];
+            if (page.tasks.size() < itemSlots)
+                page.tasks.append(task);
+            continue;
+        }
+        if (pages.size() >= pageSlots)
+            continue;
+        pageOfGroup.insert(*group, pages.size());
+        pages.append({task.categoryName().value_or(QStringLiteral("Group")), {task}});
+    }
+
+    if (pages.size() < pageSlots) {
+        _Page ungrouped{QStringLiteral("Ungrouped"), {}};
+        for (const Todo& task : open) {
+            if (!task.category() && ungrouped.tasks.size() < itemSlots)
+                ungrouped.tasks.append(task);
+        }
+        if (!ungrouped.tasks.isEmpty())
+            pages.append(ungrouped);
+    }
+    return pages;
+}
+
+QString WidgetService::_subtitle(const Todo& task, QDate today) {
+    QStringList parts;
+    if (!task.hasDueDate()) {
+        if (task.categoryName())
+            parts.append(*task.categoryName());
+    } else {
+        const qint64 days = today.daysTo(task.dueDate());
+        if (days < 0)
+            parts.append(QStringLiteral("Overdue"));
+        else if (days == 0)
+            parts.append(QStringLiteral("Today"));
+        else if (days == 1)
+            parts.append(QStringLiteral("Tomorrow"));
+        else
+            parts.append(formatDate(task.dueDate(), u"MMM d"));
+        if (const std::optional<QString> time = task.dueTimeLabel())
+            parts.append(*time);
+    }
+    if (parts.isEmpty())
+        return QStringLiteral("No due date");
+    return parts.join(QStringLiteral(" · "));
 }

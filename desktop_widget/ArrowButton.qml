@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+
+// A round icon button of the header.
+AbstractButton {
+    id: button
+
+    required property string glyph
+    required property WidgetPalette colors
+
+    implicitWidth: 32
+    implicitHeight: 32
+    Accessible.role: Accessible.Button
+
+    background: Rectangle {
+        radius: width / 2
+        color: button.hovered ? button.colors.border : "transparent"
+    }
+    contentItem: Text {
+        text: button.glyph
+        font.family: "Material Icons"
+        font.pixelSize: 22
+        color: button.colors.muted
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

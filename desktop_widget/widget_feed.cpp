@@ -1,0 +1,137 @@
+#include "widget_feed.h"
+
+#include "platform/key_value_store.h"
+#include "platform/widget_channel.h"
+
+#include <QDBusConnection>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QUrl>
+#include <exception>
+
+namespace {
+
+// The app's own feed never has more than this; a damaged value must not make the widget loop long.
+constexpr int maxPages = 8;
+constexpr int maxItems = 4;
+
+bool systemPrefersDark() {
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+} // namespace
+
+WidgetFeed::WidgetFeed(KeyValueStore* store, QObject* parent)
+    : QObject(parent)
+    , m_store(store) {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(150);
+    connect(&m_settle, &QTimer::timeout, this, &WidgetFeed::reload);
+    reload();
+}
+
+QString WidgetFeed::pageName() const {
+    return m_pages.isEmpty() ? QStringLiteral("All") : m_pages[m_pageIndex].name;
+}
+
+QVariantList WidgetFeed::items() const {
+    return m_pages.isEmpty() ? QVariantList() : m_pages[m_pageIndex].items;
+}
+
+void WidgetFeed::nextPage() {
+    if (m_pages.size() < 2)
+        return;
+    m_pageIndex = (m_pageIndex + 1) % m_pages.size();
+    emit changed();
+}
+
+void WidgetFeed::previousPage() {
+    if (m_pages.size() < 2)
+        return;
+    m_pageIndex = (m_pageIndex + m_pages.size() - 1) % m_pages.size();
+    emit changed();
+}
+
+void WidgetFeed::toggle(int taskId) {
+    if (taskId < 0)
+        return;
+    const QUrl link(QStringLiteral("brenu://toggle?id=%1").arg(taskId));
+    if (!QDesktopServices::openUrl(link))
+        qDebug().noquote()
+            << QStringLiteral("Could not open %1: no handler for brenu links").arg(link.toString());
+}
+
+int WidgetFeed::readInt(const QString& key, int fallback) {
+    const std::optional<QVariant> value = m_store->value(key);
+    if (!value)
+        return fallback;
+    bool ok = false;
+    const int number = value->toString().toInt(&ok);
+    return ok ? number : fallback;
+}
+
+QString WidgetFeed::readText(const QString& key) {
+    const std::optional<QVariant> value = m_store->value(key);
+    return value ? value->toString() : QString();
+}
+
+void WidgetFeed::reload() {
+    try {
+        QList<Page> pages;
+        const int pageCount = qBound(0, readInt(QStringLiteral("group_count"), 0), maxPages);
+        for (int i = 0; i < pageCount; ++i) {
+            Page page{readText(QStringLiteral("group_%1_name").arg(i)), {}};
+            const int count = qBound(0, readInt(QStringLiteral("group_%1_count").arg(i), 0), maxItems);
+            for (int j = 0; j < count; ++j) {
+                const QString prefix = QStringLiteral("group_%1_item_%2_").arg(i).arg(j);
+                page.items.append(QVariantMap{
+                    {QStringLiteral("title"), readText(prefix + QStringLiteral("title"))},
+                    {QStringLiteral("sub"), readText(prefix + QStringLiteral("sub"))},
+                    {QStringLiteral("taskId"), readInt(prefix + QStringLiteral("id"), -1)},
+                    {QStringLiteral("priority"), readInt(prefix + QStringLiteral("priority"), 0)},
+                });
+            }
+            pages.append(page);
+        }
+        m_pages = pages;
+        m_openCount = qMax(0, readInt(QStringLiteral("open_count"), 0));
+        const QString theme = readText(QStringLiteral("widget_theme"));
+        m_dark = theme == QLatin1String("dark") || (theme != QLatin1String("light") && systemPrefersDark());
+        m_opacity = qBound(0, readInt(QStringLiteral("widget_opacity"), 100), 100) / 100.0;
+    } catch (const std::exception& error) {
+        qDebug().noquote()
+            << QStringLiteral("Could not read the widget feed: %1").arg(QString::fromUtf8(error.what()));
+    }
+    if (m_pageIndex >= m_pages.size())
+        m_pageIndex = qMax(0, int(m_pages.size()) - 1);
+    emit changed();
+}
+
+void WidgetFeed::followRedrawRequests(const QString& stampPath) {
+    QDBusConnection::sessionBus().connect(QString(), WidgetChannel::dbusPath(),
+                                          WidgetChannel::dbusInterface(), WidgetChannel::dbusRedrawSignal(),
+                                          this, SLOT(redrawRequested()));
+    // The app replaces the stamp file rather than writing into it, so its folder is watched.
+    m_stampPath = stampPath;
+    const QString folder = QFileInfo(stampPath).absolutePath();
+    QDir().mkpath(folder);
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(folder);
+    if (QFileInfo::exists(stampPath))
+        m_watcher->addPath(stampPath);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (QFileInfo::exists(m_stampPath) && !m_watcher->files().contains(m_stampPath))
+            m_watcher->addPath(m_stampPath);
+        redrawRequested();
+    });
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &WidgetFeed::redrawRequested);
+}
+
+void WidgetFeed::redrawRequested() {
+    m_settle.start();
+}

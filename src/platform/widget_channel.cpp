@@ -1,0 +1,24 @@
+#include "platform/widget_channel.h"
+
+#include <QStandardPaths>
+
+namespace {
+
+QString groupFolder(const QString& groupId) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           groupId;
+}
+
+} // namespace
+
+namespace WidgetChannel {
+
+QString sharedStorePath(const QString& groupId) {
+    return groupFolder(groupId) + QStringLiteral("/shared.ini");
+}
+
+QString redrawStampPath(const QString& groupId) {
+    return groupFolder(groupId) + QLatin1Char('/') + redrawStampFileName();
+}
+
+} // namespace WidgetChannel

@@ -1,0 +1,92 @@
+#include "services/widget_interaction.h"
+
+#include "providers/todo_provider.h"
+#include "services/api_client.h"
+#include "services/notification_service.h"
+#include "services/todo_service.h"
+#include "services/widget_service.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QUrlQuery>
+#include <exception>
+
+namespace {
+
+void ignore(const QString& why) {
+    qDebug().noquote() << QStringLiteral("Widget link ignored: %1").arg(why);
+}
+
+void logFailure(const std::exception& error) {
+    qDebug().noquote() << QStringLiteral("Widget toggle failed: %1").arg(QString::fromUtf8(error.what()));
+}
+
+QCoro::Task<> complete(TodoService& todos, int id) {
+    TodoChanges changes;
+    changes.completed = true;
+    co_await todos.updateTodo(id, changes);
+}
+
+} // namespace
+
+std::optional<int> toggleLinkTaskId(const QUrl& link) {
+    if (!link.isValid() || link.host() != QLatin1String("toggle")) {
+        ignore(QStringLiteral("not a toggle link"));
+        return std::nullopt;
+    }
+    const QString text = QUrlQuery(link).queryItemValue(QStringLiteral("id"));
+    if (text.isEmpty()) {
+        ignore(QStringLiteral("no task id"));
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (!ok || id < 0) {
+        ignore(QStringLiteral("the task id %1 is not a task number").arg(text.left(20)));
+        return std::nullopt;
+    }
+    return id;
+}
+
+QCoro::Task<> widgetInteractionCallback(std::optional<QUrl> link, QUrl apiUrl, SecureStorage* storage) {
+    if (!link)
+        co_return;
+    const std::optional<int> id = toggleLinkTaskId(*link);
+    if (!id)
+        co_return;
+    try {
+        ApiClient api(apiUrl, storage);
+        co_await api.loadTokens();
+        if (!api.access() || !api.refresh()) {
+            qDebug().noquote() << "Widget link ignored: nobody is signed in";
+            co_return;
+        }
+        TodoService todos(&api);
+        co_await complete(todos, *id);
+        const QList<Todo> tasks = co_await todos.fetchTodos();
+        co_await WidgetService::instance().update(tasks);
+        co_await NotificationService::instance().sync(tasks);
+    } catch (const std::exception& error) {
+        logFailure(error);
+    }
+}
+
+QCoro::Task<> completeFromLink(QUrl link, ApiClient* api, TodoProvider* todos) {
+    const std::optional<int> id = toggleLinkTaskId(link);
+    if (!id)
+        co_return;
+    if (!api->access()) {
+        qDebug().noquote() << "Widget link ignored: nobody is signed in";
+        co_return;
+    }
+    QPointer<TodoProvider> store(todos);
+    try {
+        TodoService service(api);
+        co_await complete(service, *id);
+    } catch (const std::exception& error) {
+        logFailure(error);
+        co_return;
+    }
+    if (store)
+        co_await store->load();
+}

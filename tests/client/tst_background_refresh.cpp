@@ -1,0 +1,132 @@
+#include "platform/in_memory_widget_bridge.h"
+#include "services/background_refresh.h"
+#include "services/settings_service.h"
+#include "services/todo_service.h"
+#include "services/widget_service.h"
+#include "tst_todo_service_fixture.h"
+#include "wait_for.h"
+
+#include <QCoroTimer>
+#include <QTest>
+
+// The periodic refresh against a real server: the feed follows the service with good tokens and
+// stays as it was when the sign-in is no longer valid.
+class TestBackgroundRefresh : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void validTokensRewriteTheFeed();
+    void revokedTokensLeaveTheFeed();
+    void signedOutAsksNothing();
+    void periodicTaskRepeatsAndNeverOverlaps();
+
+private:
+    std::unique_ptr<TestServer> m_server;
+};
+
+namespace {
+
+struct Feed {
+    Feed()
+        : settings(&bridge.values)
+        , service(&bridge, &settings) {}
+
+    QString read(const QString& key) { return bridge.values.value(key).value_or(QVariant()).toString(); }
+
+    InMemoryWidgetBridge bridge;
+    SettingsService settings;
+    WidgetService service;
+};
+
+NewTodo named(const QString& title) {
+    NewTodo todo;
+    todo.title = title;
+    return todo;
+}
+
+} // namespace
+
+void TestBackgroundRefresh::initTestCase() {
+    // Access tokens expire within a second, so a second client can rotate the refresh token.
+    m_server = std::make_unique<TestServer>(QStringList{QStringLiteral("--access-ttl"), QStringLiteral("1")});
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+}
+
+void TestBackgroundRefresh::validTokensRewriteTheFeed() {
+    SignedInClient account(*m_server, QStringLiteral("vera"));
+    TodoService todos(&account.api);
+    resultOf(todos.createTodo(named(QStringLiteral("Buy stamps"))));
+    resultOf(todos.createTodo(named(QStringLiteral("Post the letter"))));
+
+    Feed feed;
+    QVERIFY(test::waitFor(runBackgroundRefresh(QUrl(m_server->apiUrl()), &account.storage, &feed.service)));
+    QCOMPARE(feed.read("open_count"), QStringLiteral("2"));
+    QCOMPARE(feed.read("group_0_item_0_title"), QStringLiteral("Buy stamps"));
+    QCOMPARE(feed.bridge.redrawRequests.size(), 1);
+
+    // The next period sees what changed on the service meanwhile.
+    resultOf(todos.createTodo(named(QStringLiteral("Ring the bank"))));
+    QVERIFY(test::waitFor(runBackgroundRefresh(QUrl(m_server->apiUrl()), &account.storage, &feed.service)));
+    QCOMPARE(feed.read("open_count"), QStringLiteral("3"));
+}
+
+void TestBackgroundRefresh::revokedTokensLeaveTheFeed() {
+    SignedInClient account(*m_server, QStringLiteral("remo"));
+    TodoService todos(&account.api);
+    resultOf(todos.createTodo(named(QStringLiteral("First"))));
+    Feed feed;
+    QVERIFY(test::waitFor(runBackgroundRefresh(QUrl(m_server->apiUrl()), &account.storage, &feed.service)));
+    QCOMPARE(feed.read("open_count"), QStringLiteral("1"));
+
+    // Another device renews the session: the refresh token this run holds is spent.
+    InMemorySecureStorage stale;
+    test::waitFor(stale.write(QStringLiteral("brenu_access"), *account.api.access()));
+    test::waitFor(stale.write(QStringLiteral("brenu_refresh"), *account.api.refresh()));
+    const QString spent = *account.api.refresh();
+    QTRY_VERIFY_WITH_TIMEOUT((resultOf(todos.fetchTodos()), account.api.refresh() != spent), 15000);
+    resultOf(todos.createTodo(named(QStringLiteral("Second"))));
+
+    QVERIFY(test::waitFor(runBackgroundRefresh(QUrl(m_server->apiUrl()), &stale, &feed.service)));
+    QCOMPARE(feed.read("open_count"), QStringLiteral("1"));
+    QCOMPARE(feed.read("group_0_item_0_title"), QStringLiteral("First"));
+    QCOMPARE(feed.bridge.redrawRequests.size(), 1);
+}
+
+void TestBackgroundRefresh::signedOutAsksNothing() {
+    InMemorySecureStorage empty;
+    Feed feed;
+    // An address nothing listens on: a request would fail, but none is made.
+    QVERIFY(test::waitFor(
+        runBackgroundRefresh(QUrl(QStringLiteral("http://127.0.0.1:9/api")), &empty, &feed.service)));
+    QVERIFY(!feed.bridge.values.value(QStringLiteral("open_count")));
+    QVERIFY(feed.bridge.redrawRequests.isEmpty());
+}
+
+void TestBackgroundRefresh::periodicTaskRepeatsAndNeverOverlaps() {
+    int started = 0;
+    int running = 0;
+    int mostAtOnce = 0;
+    // Each run lasts three periods, so the timer fires while one is under way.
+    PeriodicBackgroundTask task(
+        [&]() -> QCoro::Task<bool> {
+            ++started;
+            mostAtOnce = qMax(mostAtOnce, ++running);
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(30);
+            co_await qCoro(timer).waitForTimeout();
+            --running;
+            co_return true;
+        },
+        std::chrono::milliseconds(10));
+    task.start();
+    QCOMPARE(started, 1);
+    QTRY_VERIFY(started >= 3);
+    QCOMPARE(mostAtOnce, 1);
+    // The handler's counters live here: the last run ends before they go.
+    QTRY_COMPARE(running, 0);
+}
+
+QTEST_GUILESS_MAIN(TestBackgroundRefresh)
+#include "tst_background_refresh.moc"

@@ -1,0 +1,204 @@
+#include "platform/desktop_widget_bridge.h"
+#include "platform/in_memory_widget_bridge.h"
+#include "platform/ini_key_value_store.h"
+#include "platform/widget_channel.h"
+#include "services/settings_service.h"
+#include "services/widget_service.h"
+#include "wait_for.h"
+#include "widget_feed.h"
+
+#include <QDesktopServices>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+extern void qml_register_types_BrenuWidget();
+
+namespace {
+
+Todo task(int id, const QString& title, std::optional<int> group, int priority = 2,
+          const QString& access = QStringLiteral("owner")) {
+    QJsonObject json{{"id", id}, {"title", title}, {"priority", priority}, {"access", access}};
+    if (group) {
+        json.insert("category", *group);
+        json.insert("category_name", QStringLiteral("Group %1").arg(*group));
+    }
+    return Todo::fromJson(json);
+}
+
+// The links the widget asks the desktop to open.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> links;
+public slots:
+    void open(const QUrl& link) { links.append(link); }
+};
+
+// The widget's window on a feed, offscreen.
+struct WidgetUnderTest {
+    explicit WidgetUnderTest(WidgetFeed* feed) {
+        engine.setInitialProperties({{QStringLiteral("feed"), QVariant::fromValue(feed)}});
+        engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/BrenuWidget/WidgetWindow.qml")));
+        if (!engine.rootObjects().isEmpty())
+            window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    }
+
+    QQuickItem* find(const QString& name, QQuickItem* from = nullptr) const {
+        QQuickItem* item = from ? from : window->contentItem();
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = find(name, child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QString text(const QString& name, QQuickItem* from = nullptr) const {
+        QQuickItem* item = find(name, from);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+
+    void click(QQuickItem* item) const {
+        QVERIFY2(item, "clicked an item that is not on screen");
+        // Rows of a new page are placed at the next polish; a click before it would find them at the top.
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    // Saved for a look when BRENU_SCREENSHOT_DIR names a folder.
+    void screenshot(const QString& name) const {
+        const QString folder = qEnvironmentVariable("BRENU_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+} // namespace
+
+class TestBrenuWidget : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void drawsThePagesOfTheFeed();
+    void tapOnCircleOpensToggleLink();
+    void followsTheAppsRedrawRequests();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TestBrenuWidget::initTestCase() {
+    // The real bridge writes into the user's config folder: here a throwaway one.
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    qml_register_types_BrenuWidget();
+}
+
+void TestBrenuWidget::drawsThePagesOfTheFeed() {
+    InMemoryWidgetBridge bridge;
+    SettingsService settings(&bridge.values);
+    settings.setWidgetSort(WidgetSort::None);
+    WidgetService service(&bridge, &settings);
+    test::waitFor(service.update({task(1, "Pay rent", 1, 3), task(2, "Fix bike", 2, 1),
+                                  task(3, "Call Tom", 1), task(4, "Read", std::nullopt),
+                                  task(5, "Their task", 2, 2, "read"), task(6, "Water plants", 1, 2)}));
+
+    WidgetFeed feed(&bridge.values);
+    WidgetUnderTest widget(&feed);
+    QVERIFY(widget.window);
+    QVERIFY(QTest::qWaitForWindowExposed(widget.window));
+
+    QCOMPARE(widget.text("pageName"), QStringLiteral("All"));
+    QCOMPARE(widget.text("openCount"), QStringLiteral("6 open  ·  1 / 4"));
+    QCOMPARE(widget.text("taskTitle", widget.find("taskRow0")), QStringLiteral("Pay rent"));
+    QCOMPARE(widget.text("taskSubtitle", widget.find("taskRow0")), QStringLiteral("Group 1"));
+    QCOMPARE(widget.text("taskTitle", widget.find("taskRow3")), QStringLiteral("Read"));
+    QVERIFY(!widget.find("taskRow4"));
+    widget.screenshot("widget-light");
+
+    widget.click(widget.find("nextPage"));
+    QCOMPARE(widget.text("pageName"), QStringLiteral("Group 1"));
+    QCOMPARE(widget.text("taskTitle", widget.find("taskRow2")), QStringLiteral("Water plants"));
+    widget.click(widget.find("nextPage"));
+    QCOMPARE(widget.text("pageName"), QStringLiteral("Group 2"));
+    // A task the user may only view has no circle to tick.
+    QCOMPARE(widget.text("taskTitle", widget.find("taskRow1")), QStringLiteral("Their task"));
+    QVERIFY(widget.find("taskCircle", widget.find("taskRow0")));
+    QVERIFY(!widget.find("taskCircle", widget.find("taskRow1")));
+
+    // Back past the first page wraps to the last.
+    widget.click(widget.find("previousPage"));
+    widget.click(widget.find("previousPage"));
+    widget.click(widget.find("previousPage"));
+    QCOMPARE(widget.text("pageName"), QStringLiteral("Ungrouped"));
+
+    // The widget's own look comes from the same store.
+    bridge.values.setValue(QStringLiteral("widget_theme"), QStringLiteral("dark"));
+    bridge.values.setValue(QStringLiteral("widget_opacity"), 60);
+    feed.reload();
+    QVERIFY(feed.dark());
+    QCOMPARE(feed.backgroundOpacity(), 0.6);
+    QCOMPARE(widget.find("widgetCard")->property("color").value<QColor>().alphaF(), 0.6f);
+    widget.click(widget.find("nextPage"));
+    widget.screenshot("widget-dark");
+}
+
+void TestBrenuWidget::tapOnCircleOpensToggleLink() {
+    InMemoryWidgetBridge bridge;
+    SettingsService settings(&bridge.values);
+    WidgetService service(&bridge, &settings);
+    test::waitFor(service.update({task(41, "Shared", 1, 3, "read"), task(42, "Mine", 1, 2)}));
+    WidgetFeed feed(&bridge.values);
+    WidgetUnderTest widget(&feed);
+    QVERIFY(QTest::qWaitForWindowExposed(widget.window));
+
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("brenu"), &catcher, "open");
+    QVERIFY(!widget.find("taskCircle", widget.find("taskRow0")));
+    widget.click(widget.find("taskCircle", widget.find("taskRow1")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("brenu"));
+
+    QCOMPARE(catcher.links, QList<QUrl>{QUrl(QStringLiteral("brenu://toggle?id=42"))});
+    // A second tap on the same circle sends nothing more while the app works on it.
+    QVERIFY(!widget.find("taskCircle", widget.find("taskRow1"))->isEnabled());
+}
+
+void TestBrenuWidget::followsTheAppsRedrawRequests() {
+    // The app's side on the real settings file, the widget's side on its own reader of that file.
+    DesktopWidgetBridge bridge;
+    SettingsService settings(&bridge.store());
+    WidgetService service(&bridge, &settings);
+    test::waitFor(service.update({task(1, "Before", std::nullopt)}));
+
+    IniKeyValueStore widgetStore(WidgetChannel::sharedStorePath(WidgetChannel::appGroupId()));
+    WidgetFeed feed(&widgetStore);
+    feed.followRedrawRequests(WidgetChannel::redrawStampPath(WidgetChannel::appGroupId()));
+    QCOMPARE(feed.items().value(0).toMap().value("title").toString(), QStringLiteral("Before"));
+    QVERIFY(!feed.dark());
+
+    test::waitFor(service.update({task(1, "After", 1), task(2, "More", 2)}));
+    QTRY_COMPARE(feed.openCount(), 2);
+    QCOMPARE(feed.pageCount(), 3);
+
+    settings.setWidgetTheme(AppThemeChoice::Dark);
+    settings.setWidgetOpacity(35);
+    test::waitFor(service.refresh());
+    QTRY_VERIFY(feed.dark());
+    QCOMPARE(feed.backgroundOpacity(), 0.35);
+}
+
+QTEST_MAIN(TestBrenuWidget)
+#include "tst_brenu_widget.moc"
