@@ -16,6 +16,13 @@ Item {
 
     signal toggleRequested()
 
+    // A tick the app never confirmed (no handler for the link, the service refused) is taken back.
+    Timer {
+        running: row.ticked
+        interval: 15000
+        onTriggered: row.ticked = false
+    }
+
     height: 54
     Accessible.role: Accessible.ListItem
     Accessible.name: title + ", " + subtitle
