@@ -47,6 +47,7 @@ Window {
             Repeater {
                 model: window.feed.items
                 delegate: TaskRow {
+                    id: taskRow
                     required property var modelData
                     required property int index
                     objectName: "taskRow" + index
@@ -56,7 +57,7 @@ Window {
                     taskId: modelData.taskId
                     priority: modelData.priority
                     colors: window.colors
-                    onToggleRequested: window.feed.toggle(taskId)
+                    onToggleRequested: window.feed.toggle(taskRow.taskId)
                 }
             }
 
