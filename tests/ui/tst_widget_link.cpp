@@ -21,6 +21,7 @@ private slots:
     void withoutTheAppTheLinkCompletesAndRewritesTheFeed();
     void badLinksChangeNothing_data();
     void badLinksChangeNothing();
+    void signedOutTheLinkDoesNothing();
     void theRunningAppTakesTheLink();
     void cleanupTestCase();
 
@@ -133,6 +134,19 @@ void TestWidgetLink::badLinksChangeNothing() {
     QVERIFY2(run.log.contains(why), qPrintable(run.log));
     QVERIFY(!serverCopy(stranger, theirs.id()).completed());
     QCOMPARE(feedValue(QStringLiteral("open_count")), feedBefore);
+}
+
+void TestWidgetLink::signedOutTheLinkDoesNothing() {
+    TodoService owner(&m_owner->api);
+    const Todo task = resultOf(owner.createTodo(newTask(QStringLiteral("Signed out"))));
+    KeychainSecureStorage keychain;
+    test::waitFor(keychain.remove(QStringLiteral("brenu_access")));
+    test::waitFor(keychain.remove(QStringLiteral("brenu_refresh")));
+
+    const Run run = openLink(QStringLiteral("brenu://toggle?id=%1").arg(task.id()));
+    QVERIFY2(run.log.contains(QStringLiteral("Widget link ignored: nobody is signed in")),
+             qPrintable(run.log));
+    QVERIFY(!serverCopy(owner, task.id()).completed());
 }
 
 void TestWidgetLink::theRunningAppTakesTheLink() {
