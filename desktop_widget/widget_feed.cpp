@@ -2,6 +2,7 @@
 
 #include "platform/key_value_store.h"
 #include "platform/widget_channel.h"
+#include "services/settings_service.h"
 
 #include <QDBusConnection>
 #include <QDebug>
@@ -100,9 +101,11 @@ void WidgetFeed::reload() {
         }
         m_pages = pages;
         m_openCount = qMax(0, readInt(QStringLiteral("open_count"), 0));
-        const QString theme = readText(QStringLiteral("widget_theme"));
-        m_dark = theme == QLatin1String("dark") || (theme != QLatin1String("light") && systemPrefersDark());
-        m_opacity = qBound(0, readInt(QStringLiteral("widget_opacity"), 100), 100) / 100.0;
+        // The widget's look is read as the app's settings read it, with the same defaults.
+        SettingsService settings(m_store);
+        const AppThemeChoice theme = settings.widgetTheme();
+        m_dark = theme == AppThemeChoice::Dark || (theme == AppThemeChoice::System && systemPrefersDark());
+        m_opacity = qBound(0, settings.widgetOpacity(), 100) / 100.0;
     } catch (const std::exception& error) {
         qDebug().noquote()
             << QStringLiteral("Could not read the widget feed: %1").arg(QString::fromUtf8(error.what()));
