@@ -15,9 +15,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -73,6 +76,22 @@ public:
         std::filesystem::remove_all(m_dataDir, ignored);
     }
     int port() const { return m_port; }
+
+    // CPU time the server process has used so far (user and system), in milliseconds. On a busy
+    // machine this is the steadier measure: waiting for a core does not count.
+    double cpuMillis() const {
+        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // Fields after the command name, which is in parentheses: state is field 3, utime 14, stime 15.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int index = 3; index <= 15 && fields >> field; ++index) {
+            if (index >= 14)
+                ticks += std::stod(field);
+        }
+        return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
 
 private:
     pid_t m_pid = 0;
@@ -150,6 +169,7 @@ void expectStatus(const httplib::Result& reply, int status, benchmark::State& st
 template <typename Request> void measure(benchmark::State& state, Request request) {
     std::vector<double> millis;
     millis.reserve(4096);
+    const double cpuBefore = server().cpuMillis();
     for (auto _ : state) {
         const auto started = Clock::now();
         request();
@@ -161,6 +181,7 @@ template <typename Request> void measure(benchmark::State& state, Request reques
     };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
+    state.counters["server_cpu_ms"] = (server().cpuMillis() - cpuBefore) / static_cast<double>(millis.size());
 }
 
 void BM_CreateTask(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "storage/clock.h"
 #include "storage/database.h"
 #include "storage/date_time.h"
+#include "tasks/todo_json.h"
 
 namespace {
 
@@ -82,4 +83,52 @@ void giveLinkNewToken(Database& db, std::int64_t linkId) {
 
 void deleteLink(Database& db, std::int64_t linkId) {
     db.transaction([&] { db.run("DELETE FROM public_links WHERE id = ?", linkId); });
+}
+
+std::optional<PublishedLink> findPublishedLink(Database& db, const std::string& token) {
+    auto row = db.query(
+        "SELECT id, owner_id, category_id, todo_id, show_completed FROM public_links WHERE token = ?", token);
+    if (!row.step())
+        return std::nullopt;
+    return PublishedLink{row.int64(0), row.int64(1), targetOf(row.optInt64(2), row.optInt64(3)),
+                         row.boolean(4)};
+}
+
+void notePublicView(Database& db, std::int64_t linkId) {
+    db.transaction([&] {
+        db.run("UPDATE public_links SET view_count = view_count + 1, last_viewed_at = ? WHERE id = ?",
+               nowMs(), linkId);
+    });
+}
+
+std::vector<PublishedTask> publishedTasks(Database& db, const PublishedLink& link) {
+    applyAutoCompletion(db);
+    const bool isGroup = link.target.kind == ShareTarget::Kind::Category;
+    // A single task is shown whatever its state; a group shows finished tasks only when asked to.
+    auto rows =
+        db.query("SELECT t.title, t.notes, t.priority, t.due_date, t.due_time, t.estimated_minutes, "
+                 "t.completed, t.category_id, c.name FROM todos t "
+                 "LEFT JOIN categories c ON c.id = t.category_id "
+                 "WHERE t.owner_id = ?1 AND (CASE WHEN ?2 THEN (t.category_id = ?3 OR c.parent_id = ?3) "
+                 "  AND (?4 OR t.completed = 0) ELSE t.id = ?3 END) "
+                 "ORDER BY t.completed, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time, "
+                 "t.priority DESC, t.id",
+                 link.ownerId, isGroup, link.target.id, link.showCompleted);
+    std::vector<PublishedTask> tasks;
+    while (rows.step())
+        tasks.push_back(PublishedTask{rows.text(0), rows.text(1), rows.int64(2), rows.optText(3),
+                                      rows.optText(4), rows.optInt64(5), rows.boolean(6), rows.optInt64(7),
+                                      rows.optText(8)});
+    return tasks;
+}
+
+std::string publicName(Database& db, std::int64_t userId) {
+    auto row = db.query("SELECT name, username FROM users WHERE id = ?", userId);
+    if (row.step()) {
+        for (int column = 0; column < 2; ++column) {
+            if (auto text = row.text(column); !text.empty())
+                return text;
+        }
+    }
+    return "A brenu user";
 }

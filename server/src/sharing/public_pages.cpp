@@ -2,9 +2,9 @@
 
 #include "http/app.h"
 #include "http/html.h"
+#include "sharing/public_link_store.h"
+#include "sharing/share_store.h"
 #include "sharing/share_target.h"
-#include "storage/clock.h"
-#include "tasks/todo_json.h"
 
 namespace {
 
@@ -12,38 +12,24 @@ const char* priorityWord(std::int64_t priority) {
     return priority == 1 ? "Low priority" : priority == 3 ? "High priority" : "Medium priority";
 }
 
-std::string taskItem(Statement& row, std::optional<std::int64_t> targetGroup) {
-    // Columns: title, notes, priority, due_date, due_time, estimated_minutes, completed, category_id, group
-    // name
-    const bool done = row.boolean(6);
-    std::string meta = priorityWord(row.int64(2));
-    if (const auto date = row.optText(3)) {
-        meta += " · due " + *date;
-        if (const auto time = row.optText(4))
-            meta += " " + *time;
+std::string taskItem(const PublishedTask& task, std::optional<std::int64_t> targetGroup) {
+    std::string meta = priorityWord(task.priority);
+    if (task.dueDate) {
+        meta += " · due " + *task.dueDate;
+        if (task.dueTime)
+            meta += " " + *task.dueTime;
     }
-    if (const auto minutes = row.optInt64(5))
-        meta += " · about " + std::to_string(*minutes) + " min";
-    if (targetGroup && row.optInt64(7) != targetGroup && !row.isNull(8))
-        meta += " · " + row.text(8);
+    if (task.estimatedMinutes)
+        meta += " · about " + std::to_string(*task.estimatedMinutes) + " min";
+    if (targetGroup && task.categoryId != targetGroup && task.groupName)
+        meta += " · " + *task.groupName;
+    const bool done = task.completed;
     std::string item = std::string("<li class=\"") + (done ? "done" : "open") + "\">";
-    item += std::string("<div class=\"title\">") + (done ? "✓ " : "") + escapeHtml(row.text(0)) + "</div>";
-    item += "<div class=\"meta p" + std::to_string(row.int64(2)) + "\">" + escapeHtml(meta) + "</div>";
-    if (const auto notes = row.text(1); !notes.empty())
-        item += "<div class=\"notes\">" + escapeHtml(notes) + "</div>";
+    item += std::string("<div class=\"title\">") + (done ? "✓ " : "") + escapeHtml(task.title) + "</div>";
+    item += "<div class=\"meta p" + std::to_string(task.priority) + "\">" + escapeHtml(meta) + "</div>";
+    if (!task.notes.empty())
+        item += "<div class=\"notes\">" + escapeHtml(task.notes) + "</div>";
     return item + "</li>\n";
-}
-
-// Pages reach anyone holding the address, so the owner appears by name, never by e-mail address.
-std::string publicName(Database& db, std::int64_t userId) {
-    auto row = db.query("SELECT name, username FROM users WHERE id = ?", userId);
-    if (row.step()) {
-        for (int column = 0; column < 2; ++column) {
-            if (auto text = row.text(column); !text.empty())
-                return text;
-        }
-    }
-    return "A brenu user";
 }
 
 std::string notFoundPage() {
@@ -55,43 +41,24 @@ std::string notFoundPage() {
 void showPublicLink(RequestContext& ctx) {
     const auto token = ctx.req.matches[1].str();
     auto db = ctx.app.db();
-    auto link = db->query(
-        "SELECT id, owner_id, category_id, todo_id, show_completed FROM public_links WHERE token = ?", token);
-    if (!link.step()) {
+    const auto link = findPublishedLink(*db, token);
+    if (!link) {
         sendHtml(ctx.res, 404, notFoundPage());
         return;
     }
-    const auto linkId = link.int64(0);
-    const auto ownerId = link.int64(1);
-    const auto target = targetOf(link.optInt64(2), link.optInt64(3));
-    const bool showCompleted = link.boolean(4);
-    db->transaction([&] {
-        db->run("UPDATE public_links SET view_count = view_count + 1, last_viewed_at = ? WHERE id = ?",
-                nowMs(), linkId);
-    });
-    applyAutoCompletion(*db);
+    notePublicView(*db, link->id);
+    const auto tasks = publishedTasks(*db, *link);
 
-    const bool isGroup = target.kind == ShareTarget::Kind::Category;
-    const std::optional<std::int64_t> group = isGroup ? std::optional<std::int64_t>(target.id) : std::nullopt;
-    // A single task is shown whatever its state; a group shows finished tasks only when asked to.
-    auto rows =
-        db->query("SELECT t.title, t.notes, t.priority, t.due_date, t.due_time, t.estimated_minutes, "
-                  "t.completed, t.category_id, c.name FROM todos t "
-                  "LEFT JOIN categories c ON c.id = t.category_id "
-                  "WHERE t.owner_id = ?1 AND (CASE WHEN ?2 THEN (t.category_id = ?3 OR c.parent_id = ?3) "
-                  "  AND (?4 OR t.completed = 0) ELSE t.id = ?3 END) "
-                  "ORDER BY t.completed, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time, "
-                  "t.priority DESC, t.id",
-                  ownerId, isGroup, target.id, showCompleted);
+    const bool isGroup = link->target.kind == ShareTarget::Kind::Category;
+    const std::optional<std::int64_t> group =
+        isGroup ? std::optional<std::int64_t>(link->target.id) : std::nullopt;
     std::string items;
-    int count = 0;
-    while (rows.step()) {
-        items += taskItem(rows, group);
-        ++count;
-    }
-    const auto name = targetName(*db, target);
+    for (const PublishedTask& task : tasks)
+        items += taskItem(task, group);
+    const auto count = tasks.size();
+    const auto name = targetName(*db, link->target);
     std::string body = "<h1>" + escapeHtml(name) + "</h1>\n";
-    body += "<p class=\"sub\">Shared by " + escapeHtml(publicName(*db, ownerId));
+    body += "<p class=\"sub\">Shared by " + escapeHtml(publicName(*db, link->ownerId));
     if (isGroup)
         body += " · " + std::to_string(count) + (count == 1 ? " task" : " tasks");
     body += "</p>\n";
@@ -103,24 +70,22 @@ void showPublicLink(RequestContext& ctx) {
 void showInvitation(RequestContext& ctx) {
     const auto token = ctx.req.matches[1].str();
     auto db = ctx.app.db();
-    auto share = db->query(
-        "SELECT owner_id, email, status, category_id, todo_id FROM shares WHERE invite_token = ?", token);
-    if (!share.step()) {
+    const auto share = findInvitationByToken(*db, token);
+    if (!share) {
         sendHtml(ctx.res, 404,
                  htmlPage("Invitation not found",
                           "<h1>This invitation does not work</h1>\n<p class=\"sub\">It may "
                           "have been withdrawn. Ask the person who sent it.</p>"));
         return;
     }
-    const auto target = targetOf(share.optInt64(3), share.optInt64(4));
-    const auto from = publicName(*db, share.int64(0));
-    const auto what = std::string(target.kindWord()) + " " + targetName(*db, target);
+    const auto from = publicName(*db, share->ownerId);
+    const auto what = std::string(share->target.kindWord()) + " " + targetName(*db, share->target);
     std::string body = "<h1>" + escapeHtml(from) + " shared the " + escapeHtml(what) + " with you</h1>\n";
-    if (share.text(2) == "waiting")
-        body += "<p class=\"sub\">Create a brenu account with the address " + escapeHtml(share.text(1)) +
+    if (share->waiting)
+        body += "<p class=\"sub\">Create a brenu account with the address " + escapeHtml(share->email) +
                 " and the invitation will be waiting for you in the app.</p>";
     else
-        body += "<p class=\"sub\">Sign in to brenu with " + escapeHtml(share.text(1)) +
+        body += "<p class=\"sub\">Sign in to brenu with " + escapeHtml(share->email) +
                 " to see it. Invitations are answered in the app.</p>";
     sendHtml(ctx.res, 200, htmlPage("Invitation", body));
 }

@@ -122,3 +122,12 @@ void acceptInvitation(Database& db, std::int64_t shareId) {
 void declineInvitation(Database& db, std::int64_t shareId) {
     db.transaction([&] { db.run("DELETE FROM shares WHERE id = ?", shareId); });
 }
+
+std::optional<InvitationByToken> findInvitationByToken(Database& db, const std::string& token) {
+    auto row = db.query(
+        "SELECT owner_id, email, status, category_id, todo_id FROM shares WHERE invite_token = ?", token);
+    if (!row.step())
+        return std::nullopt;
+    return InvitationByToken{row.int64(0), row.text(1), row.text(2) == "waiting",
+                             targetOf(row.optInt64(3), row.optInt64(4))};
+}

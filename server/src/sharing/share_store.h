@@ -36,3 +36,12 @@ nlohmann::json invitationsJson(Database& db, std::int64_t userId);
 bool isOpenInvitation(Database& db, std::int64_t userId, std::int64_t shareId);
 void acceptInvitation(Database& db, std::int64_t shareId);
 void declineInvitation(Database& db, std::int64_t shareId);
+
+// The share behind an invitation address (/invite/TOKEN), for the page a person without the app sees.
+struct InvitationByToken {
+    std::int64_t ownerId = 0;
+    std::string email;
+    bool waiting = false; // no account has the address yet
+    ShareTarget target;
+};
+std::optional<InvitationByToken> findInvitationByToken(Database& db, const std::string& token);
