@@ -24,6 +24,36 @@ class ServerTodos : public QObject {
     }
 
 private slots:
+    // Open tasks first; then by due day and time, tasks without them last; then higher priority;
+    // then the older task.
+    void listIsOrderedForReading() {
+        TestServer server;
+        ApiSession alice(server);
+        alice.signUp("alice@example.com", "alice");
+        const std::vector<json> tasks = {
+            {{"title", "done early"}, {"due_date", "2030-01-01"}, {"completed", true}},
+            {{"title", "no date, low"}, {"priority", 1}},
+            {{"title", "no date, high"}, {"priority", 3}},
+            {{"title", "Feb 2 no time"}, {"due_date", "2030-02-02"}},
+            {{"title", "Feb 2 at 09:00"}, {"due_date", "2030-02-02"}, {"due_time", "09:00"}},
+            {{"title", "Feb 2 at 08:30"}, {"due_date", "2030-02-02"}, {"due_time", "08:30"}},
+            {{"title", "Jan 15"}, {"due_date", "2030-01-15"}},
+            {{"title", "no date, low, newer"}, {"priority", 1}},
+            {{"title", "done without date"}, {"completed", true}},
+        };
+        for (const auto& task : tasks)
+            EXPECT_STATUS(alice.post("/todos/", task), 201);
+        const auto list = alice.get("/todos/");
+        EXPECT_STATUS(list, 200);
+        std::vector<std::string> titles;
+        for (const auto& task : list.body)
+            titles.push_back(task["title"].get<std::string>());
+        const std::vector<std::string> expected = {
+            "Jan 15",       "Feb 2 at 08:30",      "Feb 2 at 09:00", "Feb 2 no time",    "no date, high",
+            "no date, low", "no date, low, newer", "done early",     "done without date"};
+        QCOMPARE(titles, expected);
+    }
+
     void createAnswersEveryField() {
         TestServer server;
         ApiSession alice(server);

@@ -100,9 +100,7 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
         "  OR t.category_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active') "
         "  OR c.parent_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active')) "
         "AND (?2 IS NULL OR t.category_id = ?2 OR c.parent_id = ?2) "
-        "AND (?3 IS NULL OR t.id = ?3) "
-        "ORDER BY t.completed, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time, "
-        "t.priority DESC, t.id",
+        "AND (?3 IS NULL OR t.id = ?3)",
         userId, selection.categoryId, selection.todoId);
     const AccessResolver access(db, userId);
     std::vector<TodoRow> found;
@@ -127,6 +125,24 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
         row.completed = rows.boolean(13);
         found.push_back(std::move(row));
     }
+    // Open tasks first, then by due day and time (tasks without them last), higher priority
+    // first, then oldest first. Sorted here rather than by SQLite: its sorter copied every row
+    // once more and cost a quarter of the whole answer.
+    std::sort(found.begin(), found.end(), [](const TodoRow& a, const TodoRow& b) {
+        if (a.completed != b.completed)
+            return b.completed;
+        if (a.dueDate.has_value() != b.dueDate.has_value())
+            return a.dueDate.has_value();
+        if (a.dueDate && *a.dueDate != *b.dueDate)
+            return *a.dueDate < *b.dueDate;
+        if (a.dueTime.has_value() != b.dueTime.has_value())
+            return a.dueTime.has_value();
+        if (a.dueTime && *a.dueTime != *b.dueTime)
+            return *a.dueTime < *b.dueTime;
+        if (a.priority != b.priority)
+            return a.priority > b.priority;
+        return a.id < b.id;
+    });
     return found;
 }
 
