@@ -104,6 +104,10 @@ std::map<std::string, StoredDemoFile> writeDemoFiles(const std::string& dataDir)
     return files;
 }
 
+// GCC 12 at -O2 reports the std::optional values below as maybe-uninitialized once inlined (a
+// known false positive of its optional handling); every read is behind a has_value() check.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 int insertTasks(Database& db, std::int64_t userId, const SeedDays& days,
                 const std::map<std::string, std::int64_t>& groups,
                 const std::map<std::string, StoredDemoFile>& files) {
@@ -143,6 +147,7 @@ int insertTasks(Database& db, std::int64_t userId, const SeedDays& days,
     }
     return count;
 }
+#pragma GCC diagnostic pop
 
 std::string checkedDemoEmail(const std::string& email) {
     try {

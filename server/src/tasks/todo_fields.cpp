@@ -42,6 +42,10 @@ std::vector<std::int64_t> readReminderTimes(const nlohmann::json& body) {
 
 } // namespace
 
+// GCC 12 at -O2 reports the std::optional values below as maybe-uninitialized once inlined (a
+// known false positive of its optional handling); every read is behind a has_value() check.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TodoFields readTodoFields(const nlohmann::json& body) {
     TodoFields fields;
     if (hasKey(body, "title")) {
@@ -99,3 +103,4 @@ TodoFields readTodoFields(const nlohmann::json& body) {
         fields.reminderTimes = readReminderTimes(body);
     return fields;
 }
+#pragma GCC diagnostic pop
