@@ -37,8 +37,14 @@ FocusScope {
         openPage(row >= 0 ? listController.visibleTodos.todoAt(row).title : "Task")
     }
 
+    // The share screen for a group (categoryId) or a task (todoId); the other id is null.
+    function openShare(title: string, categoryId: var, todoId: var) {
+        pages.push(shareScreen, { title: title, categoryId: categoryId, todoId: todoId })
+    }
+
     function openGroupSheet(group: var) {
         const texts = listController.groupSheetTexts(group)
+        groupSheet.groupId = group.id
         groupSheet.name = group.name
         groupSheet.dotColor = group.colorValue
         groupSheet.mine = group.isMine
@@ -100,10 +106,17 @@ FocusScope {
         }
     }
 
+    Component {
+        id: shareScreen
+        ShareScreen {
+            onCloseRequested: pages.pop()
+        }
+    }
+
     GroupSheet {
         id: groupSheet
         parent: screen
-        onShareRequested: screen.openPage(groupSheet.name)
+        onShareRequested: screen.openShare(groupSheet.name, groupSheet.groupId, null)
     }
 
     NewGroupDialog {
@@ -118,6 +131,8 @@ FocusScope {
 
     Shortcut {
         sequences: [StandardKey.Refresh]
+        // A page pushed on top refreshes what it shows itself.
+        enabled: pages.depth === 1
         onActivated: listController.refresh()
     }
 }

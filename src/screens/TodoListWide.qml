@@ -79,6 +79,43 @@ Rectangle {
                 onViewChosen: choice => wide.controller.chooseView(choice)
             }
 
+            // The compact list shows these as its first rows; here they sit above the list, so
+            // a user with a wide window sees invitations and whose group this is too.
+            ColumnLayout {
+                objectName: "wideInvitations"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.topMargin: visible ? 8 : 0
+                Layout.bottomMargin: visible ? 4 : 0
+                visible: wide.controller.resolvedView === "list"
+                         && (wideInvitationCards.count > 0 || wide.controller.showSharedBanner)
+                spacing: 10
+
+                Repeater {
+                    id: wideInvitationCards
+                    model: wide.controller.invitationCards
+                    delegate: InvitationCard {
+                        required property var modelData
+                        objectName: "invitationCard"
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 720
+                        sentence: modelData.sentence
+                        fromEmail: modelData.fromEmail
+                        onAccepted: wide.controller.respondToInvitation(modelData.id, true)
+                        onDeclined: wide.controller.respondToInvitation(modelData.id, false)
+                    }
+                }
+
+                SharedBanner {
+                    objectName: "sharedBanner"
+                    Layout.fillWidth: true
+                    visible: wide.controller.showSharedBanner
+                    canEdit: wide.controller.sharedBannerCanEdit
+                    text: wide.controller.sharedBannerText
+                }
+            }
+
             Loader {
                 objectName: "wideBody"
                 focus: true

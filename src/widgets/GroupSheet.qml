@@ -8,6 +8,7 @@ import Brenu
 Popup {
     id: sheet
 
+    property int groupId: -1
     property string name
     property color dotColor
     property string sharingLine

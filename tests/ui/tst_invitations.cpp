@@ -12,6 +12,7 @@ private slots:
     void decliningShowsNoToast();
     void aFailedAnswerIsReportedAndTheCardComesBack();
     void sharedBannerNamesTheOwner();
+    void wideLayoutShowsAndAcceptsAnInvitation();
 
 private:
     std::unique_ptr<TestServer> m_server;
@@ -129,6 +130,45 @@ void TestInvitations::sharedBannerNamesTheOwner() {
     QCOMPARE(textOf(app.find("compactTitle")), QStringLiteral("Notes"));
     QVERIFY(!app.find("addButton"));                    // no adding to a view-only group
     QTRY_VERIFY(!drawer->property("visible").toBool()); // choosing a group closes the drawer
+}
+
+void TestInvitations::wideLayoutShowsAndAcceptsAnInvitation() {
+    SignedInClient sender(*m_server, QStringLiteral("zoe"));
+    SignedInClient receiver(*m_server, QStringLiteral("abe"));
+    TodoService senderTasks(&sender.api);
+    const Category house =
+        resultOf(senderTasks.createCategory(QStringLiteral("House"), QStringLiteral("#10b981"), {}));
+    resultOf(senderTasks.createTodo(newTask(QStringLiteral("Fix the tap"), std::nullopt, house.id())));
+    resultOf(ShareService(&sender.api)
+                 .invite(QStringLiteral("abe@example.com"), QStringLiteral("write"),
+                         ShareTarget::group(house.id())));
+
+    AppUnderTest app(m_server->apiUrl(), &receiver.storage, QSize(1100, 720));
+    QTRY_VERIFY(app.find("wideLayout"));
+    QTRY_VERIFY(app.find("invitationCard"));
+    QVERIFY(app.find("wideInvitations"));
+    QCOMPARE(
+        textOf(app.find("invitationSentence")),
+        QStringLiteral("<b>zoe</b> shared the list <b>House</b> with you. You can add and tick off tasks."));
+
+    app.click(app.find("invitationAccept"));
+    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("House is now in your groups."));
+    QTRY_VERIFY(!app.find("invitationCard"));
+    QTRY_VERIFY(app.find("groupRow_House"));
+    QVERIFY(!app.find("sharedBanner")); // no group chosen yet
+
+    // Choosing the shared group shows whose it is above the list.
+    app.click(app.find("groupRow_House"));
+    QTRY_VERIFY(app.find("sharedBanner"));
+    QCOMPARE(textOf(app.find("sharedBannerText")),
+             QStringLiteral("zoe shared this group with you. You can add and tick off tasks."));
+    QTRY_VERIFY(app.find("wideList"));
+    QVERIFY(!app.find("invitationCard"));
+
+    // The accepting account may tick the owner's task.
+    const QList<Todo> shared = resultOf(TodoService(&receiver.api).fetchTodos());
+    QCOMPARE(shared.size(), 1);
+    QVERIFY(shared[0].canEdit());
 }
 
 QTEST_MAIN(TestInvitations)
