@@ -47,12 +47,12 @@ Page {
 
     function confirmRevoke(person: var) {
         const question = controller.revokeQuestion(person.id)
-        confirm.ask(question.title, question.message, question.action, () => controller.revoke(person.id))
+        confirm.ask(question["title"], question["message"], question["action"], () => controller.revoke(person.id))
     }
 
     function confirmRotate() {
         const question = controller.rotateQuestion()
-        confirm.ask(question.title, question.message, question.action, () => controller.rotate())
+        confirm.ask(question["title"], question["message"], question["action"], () => controller.rotate())
     }
 
     header: ToolBar {
