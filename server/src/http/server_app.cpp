@@ -86,6 +86,10 @@ void configureServer(httplib::Server& server, App& app) {
     // Answers go out in more than one write; without this, Nagle's algorithm holds the last one
     // back until the client's delayed acknowledgement, some 40 ms on a kept-alive connection.
     server.set_tcp_nodelay(true);
+    // httplib closes a kept-alive connection after 5 requests by default, so every fifth tick or
+    // edit paid for a new connection. The idle timeout stays short: each open connection holds a
+    // worker thread.
+    server.set_keep_alive_max_count(1000);
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStarted = SteadyClock::now();
