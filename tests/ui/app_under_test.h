@@ -98,6 +98,16 @@ public:
         QTest::keyClick(window, key, modifiers);
     }
 
+    // With BRENU_SCREENSHOTS set to a folder, saves what the window shows there as NAME.png, to be
+    // looked at by eye; does nothing otherwise.
+    void screenshot(const QString& name) const {
+        const QString folder = qEnvironmentVariable("BRENU_SCREENSHOTS");
+        if (folder.isEmpty() || !window)
+            return;
+        QTest::qWait(400); // let a theme switch and the last toast settle
+        window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
     int sent(const QString& pathSuffix) const {
         return int(std::count_if(sentPaths.begin(), sentPaths.end(),
                                  [&](const QString& path) { return path.endsWith(pathSuffix); }));

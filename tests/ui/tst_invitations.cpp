@@ -1,3 +1,4 @@
+#include "providers/settings_provider.h"
 #include "tst_todo_list_fixture.h"
 
 #include <QTest>
@@ -147,6 +148,10 @@ void TestInvitations::wideLayoutShowsAndAcceptsAnInvitation() {
     QTRY_VERIFY(app.find("wideLayout"));
     QTRY_VERIFY(app.find("invitationCard"));
     QVERIFY(app.find("wideInvitations"));
+    app.screenshot(QStringLiteral("wide-invitation-light"));
+    app.root->settingsProvider()->setAppTheme(AppThemeChoice::Dark);
+    app.screenshot(QStringLiteral("wide-invitation-dark"));
+    app.root->settingsProvider()->setAppTheme(AppThemeChoice::Light);
     QCOMPARE(
         textOf(app.find("invitationSentence")),
         QStringLiteral("<b>zoe</b> shared the list <b>House</b> with you. You can add and tick off tasks."));
@@ -164,6 +169,7 @@ void TestInvitations::wideLayoutShowsAndAcceptsAnInvitation() {
              QStringLiteral("zoe shared this group with you. You can add and tick off tasks."));
     QTRY_VERIFY(app.find("wideList"));
     QVERIFY(!app.find("invitationCard"));
+    app.screenshot(QStringLiteral("wide-banner-light"));
 
     // The accepting account may tick the owner's task.
     const QList<Todo> shared = resultOf(TodoService(&receiver.api).fetchTodos());

@@ -74,15 +74,6 @@ QString statusOf(const AppUnderTest& app, const QString& email) {
     return textOf(childNamed(personRow(app, email), QStringLiteral("sharePersonStatus")));
 }
 
-// With BRENU_SCREENSHOTS set to a folder, saves what the window shows there, to look at by eye.
-void screenshot(const AppUnderTest& app, const QString& name) {
-    const QString folder = qEnvironmentVariable("BRENU_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(400); // let the last toast and the theme animation settle
-    app.window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 QList<Share> sharesOf(ApiClient& api, ShareTarget target) {
     return resultOf(ShareService(&api).fetch(target)).shares();
 }
@@ -116,7 +107,7 @@ void TestShareScreen::invitesAccountsAndAddressesWithoutOne() {
     openGroupShare(app, QStringLiteral("Family"));
     QCOMPARE(textOf(app.find("shareHeading")), QStringLiteral("Share"));
     QVERIFY(app.find("shareNobody"));
-    screenshot(app, QStringLiteral("share-empty"));
+    app.screenshot(QStringLiteral("share-empty"));
 
     // An address with an account, typed with spaces around it, sent with Return.
     app.type(app.find("shareInviteField"), QStringLiteral("  ben@example.com "));
@@ -158,9 +149,9 @@ void TestShareScreen::invitesAccountsAndAddressesWithoutOne() {
     QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Invite link copied."));
     QCOMPARE(QGuiApplication::clipboard()->text(), shares[1].inviteUrl());
 
-    screenshot(app, QStringLiteral("share-people-light"));
+    app.screenshot(QStringLiteral("share-people-light"));
     app.root->settingsProvider()->setAppTheme(AppThemeChoice::Dark);
-    screenshot(app, QStringLiteral("share-people-dark"));
+    app.screenshot(QStringLiteral("share-people-dark"));
 
     // The second account sees the invitation.
     const QList<Invitation> invitations = resultOf(ShareService(&friendAccount.api).fetchInvitations());
@@ -252,7 +243,7 @@ void TestShareScreen::removesOnlyAfterTheDialogSaysSo() {
     };
 
     openDialog();
-    screenshot(app, QStringLiteral("share-remove-dialog"));
+    app.screenshot(QStringLiteral("share-remove-dialog"));
     QCOMPARE(textOf(app.find("confirmTitle")), QStringLiteral("Remove gus?"));
     QCOMPARE(textOf(app.find("confirmMessage")), QStringLiteral("They lose access straight away."));
     QCOMPARE(textOf(app.find("confirmAction")), QStringLiteral("Remove"));
@@ -307,9 +298,9 @@ void TestShareScreen::publicLinkOfAGroup() {
     QCOMPARE(statusOfUrl(url), 200);
     app.press(Qt::Key_F5);
     QTRY_COMPARE(textOf(app.find("shareViewCount")), QStringLiteral("1 view · last opened just now"));
-    screenshot(app, QStringLiteral("share-link-light"));
+    app.screenshot(QStringLiteral("share-link-light"));
     app.root->settingsProvider()->setAppTheme(AppThemeChoice::Dark);
-    screenshot(app, QStringLiteral("share-link-dark"));
+    app.screenshot(QStringLiteral("share-link-dark"));
     app.root->settingsProvider()->setAppTheme(AppThemeChoice::Light);
 
     // Finished tasks are shown by default; the switch turns them off on the service.
@@ -416,7 +407,7 @@ void TestShareScreen::aFailedFetchShowsTheErrorState() {
     QTRY_VERIFY(app.find("shareError"));
     QCOMPARE(textOf(app.find("shareErrorMessage")), refusal);
     QVERIFY(!app.find("shareContent"));
-    screenshot(app, QStringLiteral("share-error"));
+    app.screenshot(QStringLiteral("share-error"));
     const int fetches = app.sent(QStringLiteral("/shares/"));
     app.click(app.find("shareTryAgain"));
     QTRY_COMPARE(app.sent(QStringLiteral("/shares/")), fetches + 1);
