@@ -20,6 +20,7 @@ private slots:
     void invitesAccountsAndAddressesWithoutOne();
     void refusesAnAddressWithoutAtSign();
     void changesAccessOnlyToAnotherValue();
+    void viewOnlyAccessRefusesTheOtherAccountsTick();
     void removesOnlyAfterTheDialogSaysSo();
     void publicLinkOfAGroup();
     void publicLinkOfATaskHasNoFinishedSwitch();
@@ -223,6 +224,44 @@ void TestShareScreen::changesAccessOnlyToAnotherValue() {
                  QStringLiteral("Can edit"));
     QCOMPARE(sharesOf(owner.api, target)[0].access(), QStringLiteral("write"));
     QVERIFY(!app.find("toast"));
+}
+
+void TestShareScreen::viewOnlyAccessRefusesTheOtherAccountsTick() {
+    SignedInClient owner(*m_server, QStringLiteral("olive"));
+    SignedInClient member(*m_server, QStringLiteral("pete"));
+    const Category group = makeGroup(owner.api, QStringLiteral("Shop"));
+    const ShareTarget target = ShareTarget::group(group.id());
+    const Todo milk = resultOf(
+        TodoService(&owner.api).createTodo(newTask(QStringLiteral("Milk"), std::nullopt, group.id())));
+    shareAccepted(owner.api, member.api, QStringLiteral("pete@example.com"), QStringLiteral("write"), target);
+    TodoService memberTasks(&member.api);
+    TodoChanges tick;
+    tick.completed = true;
+    QVERIFY(resultOf(memberTasks.updateTodo(milk.id(), tick)).completed());
+
+    AppUnderTest app(m_server->apiUrl(), &owner.storage);
+    openGroupShare(app, QStringLiteral("Shop"));
+    QQuickItem* access = childNamed(personRow(app, "pete@example.com"), "sharePersonAccess");
+    QCOMPARE(access->property("displayText").toString(), QStringLiteral("Can edit"));
+    access->forceActiveFocus();
+    app.press(Qt::Key_Up);
+    waitForIdle(app);
+    QTRY_COMPARE(childNamed(personRow(app, "pete@example.com"), "sharePersonAccess")
+                     ->property("displayText")
+                     .toString(),
+                 QStringLiteral("Can view"));
+
+    // On the other side the task is now view-only: the service refuses the tick.
+    tick.completed = false;
+    bool refused = false;
+    try {
+        resultOf(memberTasks.updateTodo(milk.id(), tick));
+    } catch (const ApiException&) {
+        refused = true;
+    }
+    QVERIFY(refused);
+    QVERIFY(serverCopy(memberTasks, milk.id()).completed());
+    QVERIFY(!serverCopy(memberTasks, milk.id()).canEdit());
 }
 
 void TestShareScreen::removesOnlyAfterTheDialogSaysSo() {
