@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+// How the desktop reaches a running app: a click on a reminder, shown by the reminder agent, asks the
+// app over D-Bus to open that task. The first app of the session holds the name; a later start with
+// --open-task hands its task to that one and ends.
+class AppActivation : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.brenu.Brenu")
+    Q_PROPERTY(int pendingTask READ pendingTask NOTIFY openTaskRequested)
+
+public:
+    static inline const QString serviceName = QStringLiteral("app.brenu.Brenu");
+    static inline const QString objectPath = QStringLiteral("/app/brenu/Brenu");
+
+    explicit AppActivation(QObject* parent = nullptr);
+
+    // The one object of the app; QML reads it as a singleton.
+    static AppActivation& instance();
+
+    // Takes the app's name on the session bus. False when another app holds it already.
+    bool registerOnBus(QDBusConnection bus = QDBusConnection::sessionBus());
+    // Asks the app that holds the name to open `taskId`. False when none answers.
+    static bool forwardToRunningApp(int taskId, QDBusConnection bus = QDBusConnection::sessionBus());
+
+    // The task a click asked for that no screen has opened yet; 0 when none.
+    int pendingTask() const { return m_pendingTask; }
+    // The screen that opened the task clears it.
+    Q_INVOKABLE void taskOpened() { m_pendingTask = 0; }
+
+public slots:
+    // Called over D-Bus by the reminder agent, and at start for --open-task.
+    Q_SCRIPTABLE void OpenTask(int taskId);
+
+signals:
+    void openTaskRequested(int taskId);
+
+private:
+    int m_pendingTask = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/notification_scheduler.h"
+
+#include <QDBusConnection>
+#include <QString>
+
+// The desktop's notification server (org.freedesktop.Notifications) on the session bus.
+class DesktopNotifications {
+public:
+    static inline const QString service = QStringLiteral("org.freedesktop.Notifications");
+    static inline const QString path = QStringLiteral("/org/freedesktop/Notifications");
+    static inline const QString interface = QStringLiteral("org.freedesktop.Notifications");
+    // The action a click on the notification's body invokes.
+    static inline const QString defaultAction = QStringLiteral("default");
+
+    explicit DesktopNotifications(QDBusConnection bus = QDBusConnection::sessionBus());
+
+    // Shows `request` now and returns the server's id for it. The server is never started on
+    // demand, so a desktop without one answers at once. Throws NotificationSchedulerException.
+    uint notify(const NotificationRequest& request, uint replacesId = 0);
+    // Takes a shown notification down; failures are ignored (it may be gone already).
+    void close(uint serverId);
+
+private:
+    QDBusConnection m_bus;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <stdexcept>
+
+// A scheduler that cannot do what it was asked (no session bus, an unwritable pending file, a
+// notification server that refused).
+class NotificationSchedulerException : public std::runtime_error {
+public:
+    explicit NotificationSchedulerException(const QString& description)
+        : std::runtime_error(description.toStdString()) {}
+};
+
+// One notification to show at `moment`. `id` is the caller's identifier, unique among the pending
+// ones: scheduling an id again replaces the earlier request. `taskId` names the task a click on the
+// notification opens; 0 when it opens none.
+struct NotificationRequest {
+    int id = 0;
+    QDateTime moment;
+    QString title;
+    QString body;
+    bool silent = false;
+    int taskId = 0;
+
+    friend bool operator==(const NotificationRequest&, const NotificationRequest&) = default;
+};
+
+// The device's local notification scheduler: requests handed to it are shown at their moment even
+// when the app is no longer running. Every operation throws NotificationSchedulerException on failure.
+class NotificationScheduler {
+public:
+    virtual ~NotificationScheduler() = default;
+
+    // Prepares the scheduler; called once before any other operation.
+    virtual void initialize() = 0;
+    // The requests not yet shown.
+    virtual QList<NotificationRequest> pending() = 0;
+    // Adds `request`, replacing a pending one with the same id.
+    virtual void schedule(const NotificationRequest& request) = 0;
+    // Shows `request` at once; its moment is ignored.
+    virtual void show(const NotificationRequest& request) = 0;
+    // Forgets the pending request with `id` and takes down a shown one; an unknown id is no error.
+    virtual void cancel(int id) = 0;
+    // Forgets every pending request and takes down every shown one.
+    virtual void cancelAll() = 0;
+};
