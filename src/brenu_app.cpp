@@ -1,8 +1,10 @@
 #include "brenu_app.h"
 
+#include "platform/reminder_agent_launcher.h"
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
+#include "services/notification_service.h"
 #include "theme.h"
 
 extern void qml_register_types_Brenu();
@@ -22,7 +24,24 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     m_settings = std::make_unique<SettingsProvider>(settings);
     m_settings->load();
     m_theme = std::make_unique<Theme>(m_settings.get());
+    connect(m_auth.get(), &AuthProvider::changed, this, &BrenuApp::followSignIn);
     g_current = this;
+}
+
+void BrenuApp::followSignIn() {
+    const AuthProvider::AuthStatus status = m_auth->status();
+    if (int(status) == m_signInStatus)
+        return;
+    m_signInStatus = int(status);
+    const ReminderAgentLauncher agent;
+    if (status == AuthProvider::AuthStatus::Authenticated) {
+        agent.writeAutostartEntry();
+        agent.ensureRunning();
+    } else if (status == AuthProvider::AuthStatus::Unauthenticated) {
+        // Also at a start without a session: what an earlier account left must not show.
+        NotificationService::instance().clearAll();
+        agent.removeAutostartEntry();
+    }
 }
 
 BrenuApp::~BrenuApp() {

@@ -30,11 +30,16 @@ public:
     Theme* theme() const { return m_theme.get(); }
 
 private:
+    // Reminders belong to the signed-in account: the agent that shows them starts at login while
+    // someone is signed in, and a sign-out takes every one of them down.
+    void followSignIn();
+
     ApiClient* m_api;
     std::unique_ptr<AuthProvider> m_auth;
     std::unique_ptr<TodoProvider> m_todos;
     std::unique_ptr<SettingsProvider> m_settings;
     std::unique_ptr<Theme> m_theme;
+    int m_signInStatus = -1;
 };
 
 // Registers the QML module "Brenu" (no plugin) and the bundled fonts. Call once per process,

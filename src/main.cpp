@@ -1,6 +1,7 @@
 #include "brenu_app.h"
 #include "config.h"
 #include "link_command.h"
+#include "platform/app_activation.h"
 #include "platform/device_startup.h"
 #include "platform/keychain_secure_storage.h"
 #include "platform/link_handoff.h"
@@ -56,7 +57,11 @@ int main(int argc, char* argv[]) {
                                            QStringLiteral("URL"));
     const QCommandLineOption selfTestOption(QStringLiteral("self-test"),
                                             QStringLiteral("Load every screen offscreen and quit."));
+    const QCommandLineOption openTaskOption(
+        QStringLiteral("open-task"), QStringLiteral("Open the task with this id (a clicked reminder)."),
+        QStringLiteral("ID"));
     parser.addOption(apiBaseOption);
+    parser.addOption(openTaskOption);
     parser.addOption(selfTestOption);
     parser.process(app);
 
@@ -72,6 +77,13 @@ int main(int argc, char* argv[]) {
                             << ": it must be https, or http to this machine\n";
         return 2;
     }
+
+    // A clicked reminder goes to the app that already runs, if there is one.
+    const int openTask = parser.value(openTaskOption).toInt();
+    if (openTask > 0 && AppActivation::forwardToRunningApp(openTask))
+        return 0;
+    AppActivation::instance().registerOnBus();
+    AppActivation::instance().OpenTask(openTask);
 
     // Device services first, each one unable to stop the start.
     QCoro::waitFor(device_startup::initNotifications());

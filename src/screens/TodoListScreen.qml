@@ -32,6 +32,39 @@ FocusScope {
         pages.push(placeholder, { title: title })
     }
 
+    function openSettings() {
+        if (!(pages.currentItem instanceof SettingsScreen))
+            pages.push(settingsPage)
+    }
+
+    // A clicked reminder names its task; it opens as soon as the list holds it.
+    function openPendingTask() {
+        const todoId = AppActivation.pendingTask
+        if (todoId <= 0 || listController.visibleTodos.rowOf(todoId) < 0)
+            return
+        AppActivation.taskOpened()
+        const window = screen.Window.window
+        if (window) {
+            window.raise()
+            window.requestActivate()
+        }
+        openTask(todoId)
+    }
+
+    Connections {
+        target: AppActivation
+        function onOpenTaskRequested() {
+            screen.openPendingTask()
+        }
+    }
+
+    Connections {
+        target: TodoProvider
+        function onChanged() {
+            screen.openPendingTask()
+        }
+    }
+
     function openTask(todoId: int) {
         const row = listController.visibleTodos.rowOf(todoId)
         openPage(row >= 0 ? listController.visibleTodos.todoAt(row).title : "Task")
@@ -82,7 +115,7 @@ FocusScope {
             controller: listController
             onOpenTask: id => screen.openTask(id)
             onNewTaskRequested: screen.openPage("New task")
-            onSettingsRequested: screen.openPage("Settings")
+            onSettingsRequested: screen.openSettings()
             onGroupSheetRequested: group => screen.openGroupSheet(group)
             onNewGroupRequested: screen.openNewGroup()
         }
@@ -93,7 +126,7 @@ FocusScope {
         TodoListWide {
             controller: listController
             onNewTaskRequested: screen.openPage("New task")
-            onSettingsRequested: screen.openPage("Settings")
+            onSettingsRequested: screen.openSettings()
             onGroupSheetRequested: group => screen.openGroupSheet(group)
             onNewGroupRequested: screen.openNewGroup()
         }
@@ -113,6 +146,13 @@ FocusScope {
         }
     }
 
+    Component {
+        id: settingsPage
+        SettingsScreen {
+            onCloseRequested: pages.pop()
+        }
+    }
+
     GroupSheet {
         id: groupSheet
         parent: screen
@@ -127,6 +167,11 @@ FocusScope {
 
     Toast {
         id: toast
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+,"]
+        onActivated: screen.openSettings()
     }
 
     Shortcut {
