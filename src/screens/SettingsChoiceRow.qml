@@ -26,11 +26,18 @@ RowLayout {
 
     ComboBox {
         id: box
-        Layout.preferredWidth: 180
+        Layout.preferredWidth: 210
         model: row.choices
         textRole: "label"
         valueRole: "value"
-        currentIndex: indexOfValue(row.value)
+        // Worked out here rather than with indexOfValue(), which would not follow a later model.
+        currentIndex: {
+            for (let i = 0; i < row.choices.length; ++i) {
+                if (row.choices[i].value === row.value)
+                    return i
+            }
+            return -1
+        }
         Accessible.role: Accessible.ComboBox
         Accessible.name: row.label
         onActivated: row.picked(currentValue)

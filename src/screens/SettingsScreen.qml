@@ -220,6 +220,33 @@ Page {
                         enabled: !settings.weekSaving
                         Accessible.role: Accessible.CheckBox
                         Accessible.name: "Show Saturday and Sunday"
+
+                        indicator: Rectangle {
+                            implicitWidth: 44
+                            implicitHeight: 24
+                            x: weekendSwitch.leftPadding
+                            y: (weekendSwitch.height - height) / 2
+                            radius: 12
+                            opacity: weekendSwitch.enabled ? 1 : 0.5
+                            color: weekendSwitch.checked ? "#0d9488" : Theme.palette.border
+                            border.width: weekendSwitch.visualFocus ? 2 : 0
+                            border.color: Theme.palette.text
+
+                            Rectangle {
+                                x: weekendSwitch.checked ? parent.width - width - 3 : 3
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 18
+                                height: 18
+                                radius: 9
+                                color: "white"
+
+                                Behavior on x {
+                                    NumberAnimation {
+                                        duration: 120
+                                    }
+                                }
+                            }
+                        }
                         onToggled: {
                             const wanted = checked
                             // The switch shows what the account holds until the service agrees.
@@ -299,6 +326,33 @@ Page {
                         snapMode: Slider.SnapAlways
                         value: SettingsProvider.widgetOpacity
                         Accessible.name: "Widget background opacity"
+
+                        background: Rectangle {
+                            x: opacitySlider.leftPadding
+                            y: opacitySlider.topPadding + opacitySlider.availableHeight / 2 - height / 2
+                            width: opacitySlider.availableWidth
+                            height: 4
+                            radius: 2
+                            color: Theme.palette.border
+
+                            Rectangle {
+                                width: opacitySlider.visualPosition * parent.width
+                                height: parent.height
+                                radius: 2
+                                color: "#0d9488"
+                            }
+                        }
+
+                        handle: Rectangle {
+                            x: opacitySlider.leftPadding + opacitySlider.visualPosition * (opacitySlider.availableWidth - width)
+                            y: opacitySlider.topPadding + opacitySlider.availableHeight / 2 - height / 2
+                            implicitWidth: 20
+                            implicitHeight: 20
+                            radius: 10
+                            color: "white"
+                            border.width: opacitySlider.visualFocus ? 3 : 2
+                            border.color: "#0d9488"
+                        }
                         onMoved: {
                             SettingsProvider.previewWidgetOpacity(Math.round(value))
                             // A step by the keyboard is a finished choice; a drag ends on release.

@@ -218,6 +218,8 @@ void TestSettingsScreen::localChoicesAreStoredAtOnce() {
 
     QQuickItem* themeBox = app.find("appThemeBox");
     QVERIFY(themeBox);
+    QCOMPARE(themeBox->property("displayText").toString(), QStringLiteral("Follow system"));
+    QCOMPARE(app.find("widgetThemeBox")->property("displayText").toString(), QStringLiteral("Follow system"));
     app.click(themeBox);
     QTRY_VERIFY(app.find("choice_Light"));
     app.click(app.find("choice_Light"));
