@@ -1,9 +1,11 @@
 // brenu-agent: the resident helper without a window that shows reminders while the app is closed,
-// and the place where other periodic work of the desktop integration runs.
+// and refreshes the widget feed and the reminders every 15 minutes.
 
+#include "config.h"
+#include "platform/keychain_secure_storage.h"
 #include "platform/pending_reminder_file.h"
-#include "platform/periodic_jobs.h"
 #include "platform/reminder_agent.h"
+#include "services/background_refresh.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -12,16 +14,20 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brenu"));
 
-    ReminderAgent reminders(PendingReminderFile(),
-                            QCoreApplication::applicationDirPath() + QStringLiteral("/brenu"));
+    ReminderAgent reminders(PendingReminderFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/brenu"));
     if (!reminders.start()) {
         qDebug() << "Reminder agent already running";
         return 0;
     }
 
-    // Jobs the agent repeats while it runs: add(name, interval, job); see PeriodicJobs.
-    PeriodicJobs jobs;
-    jobs.start();
+    // The app that started this agent hands down the service it talks to; a start at login uses
+    // the built-in one.
+    const QString apiBase = qEnvironmentVariable("BRENU_API_BASE");
+    if (!apiBase.isEmpty() && !AppConfig::setApiBase(apiBase))
+        qDebug().noquote() << "Background refresh: refusing the service address" << apiBase;
+    KeychainSecureStorage keychain;
+    PeriodicBackgroundTask refresh(callbackDispatcher(QUrl(AppConfig::apiUrl()), &keychain));
+    refresh.start();
 
     return app.exec();
 }

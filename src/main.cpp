@@ -77,12 +77,14 @@ int main(int argc, char* argv[]) {
                             << ": it must be https, or http to this machine\n";
         return 2;
     }
+    // The reminder agent this app starts refreshes against the same service.
+    if (!apiBase.isEmpty())
+        qputenv("BRENU_API_BASE", apiBase.toUtf8());
 
     // A clicked reminder goes to the app that already runs, if there is one.
     const int openTask = parser.value(openTaskOption).toInt();
     if (openTask > 0 && AppActivation::forwardToRunningApp(openTask))
         return 0;
-    AppActivation::instance().registerOnBus();
     AppActivation::instance().OpenTask(openTask);
 
     // Device services first, each one unable to stop the start.
@@ -95,6 +97,8 @@ int main(int argc, char* argv[]) {
     BrenuApp root(&api, &SettingsService::instance());
     // Links from the desktop widget reach this run while it lives.
     const std::unique_ptr<LinkReceiver> links = listenForLinks(&api, root.todoProvider());
+    // Clicked reminders too; the bus name is the one the link receiver may already hold.
+    AppActivation::instance().registerOnBus();
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml")));

@@ -1,5 +1,6 @@
 #include "platform/app_activation.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 
@@ -12,11 +13,15 @@ AppActivation& AppActivation::instance() {
 }
 
 bool AppActivation::registerOnBus(QDBusConnection bus) {
-    if (!bus.isConnected())
+    if (!bus.isConnected() || !bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots))
         return false;
-    if (!bus.registerService(serviceName))
-        return false;
-    return bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
+    // The app's name is shared with the link receiver: whichever registers first takes it.
+    if (bus.interface()->serviceOwner(serviceName).value() == bus.baseService())
+        return true;
+    if (bus.registerService(serviceName))
+        return true;
+    bus.unregisterObject(objectPath);
+    return false;
 }
 
 bool AppActivation::forwardToRunningApp(int taskId, QDBusConnection bus) {

@@ -21,7 +21,8 @@ public:
     // The one object of the app; QML reads it as a singleton.
     static AppActivation& instance();
 
-    // Takes the app's name on the session bus. False when another app holds it already.
+    // Listens on the session bus under the app's name (shared with the brenu:// link receiver).
+    // False when another app holds the name already.
     bool registerOnBus(QDBusConnection bus = QDBusConnection::sessionBus());
     // Asks the app that holds the name to open `taskId`. False when none answers.
     static bool forwardToRunningApp(int taskId, QDBusConnection bus = QDBusConnection::sessionBus());

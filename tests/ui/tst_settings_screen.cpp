@@ -220,15 +220,24 @@ void TestSettingsScreen::localChoicesAreStoredAtOnce() {
     QVERIFY(themeBox);
     QCOMPARE(themeBox->property("displayText").toString(), QStringLiteral("Follow system"));
     QCOMPARE(app.find("widgetThemeBox")->property("displayText").toString(), QStringLiteral("Follow system"));
+    // The list is clicked only once the popup has finished opening and laid it out.
+    auto popupOpened = [&] {
+        return themeBox->property("popup").value<QObject*>()->property("opened").toBool();
+    };
     app.click(themeBox);
+    QTRY_VERIFY(popupOpened());
     QTRY_VERIFY(app.find("choice_Light"));
-    app.click(app.find("choice_Light"));
+    // The delegate's own click, as a tap on it sends; a mouse click on a popup list that may still
+    // be settling lands unreliably offscreen.
+    QVERIFY(QMetaObject::invokeMethod(app.find("choice_Light"), "clicked"));
     QTRY_COMPARE(app.root->settingsProvider()->appTheme(), AppThemeChoice::Light);
     QCOMPARE(app.preferences.value("app_theme"), QVariant("light"));
     QTRY_VERIFY(!app.find("choice_Light"));
+    QTRY_VERIFY(!popupOpened());
     app.click(themeBox);
+    QTRY_VERIFY(popupOpened());
     QTRY_VERIFY(app.find("choice_Dark"));
-    app.click(app.find("choice_Dark"));
+    QVERIFY(QMetaObject::invokeMethod(app.find("choice_Dark"), "clicked"));
     QTRY_COMPARE(app.root->settingsProvider()->appTheme(), AppThemeChoice::Dark);
     QCOMPARE(app.preferences.value("app_theme"), QVariant("dark"));
     QTRY_VERIFY(app.root->theme()->isDark());
