@@ -203,18 +203,11 @@ void TestSettingsScreen::weekendSwitchSendsOnlyThatFlag() {
     QCOMPARE(user.weekStartsOn(), 7);
 }
 
-// With BRENU_SCREENSHOTS set to a folder, the page is saved there in both themes for a look by eye.
-static void saveScreenshot(AppUnderTest& app, const QString& name) {
-    const QString folder = qEnvironmentVariable("BRENU_SCREENSHOTS");
-    if (!folder.isEmpty())
-        app.window->grabWindow().save(folder + u'/' + name + QStringLiteral(".png"));
-}
-
 void TestSettingsScreen::localChoicesAreStoredAtOnce() {
     SignedInClient client(*m_server, QStringLiteral("chooser"));
     AppUnderTest app(m_server->apiUrl(), &client.storage, QSize(1100, 1700));
     openSettings(app);
-    saveScreenshot(app, QStringLiteral("settings-light"));
+    app.screenshot(QStringLiteral("settings-light"));
 
     QQuickItem* themeBox = app.find("appThemeBox");
     QVERIFY(themeBox);
@@ -243,7 +236,7 @@ void TestSettingsScreen::localChoicesAreStoredAtOnce() {
     QTRY_VERIFY(app.root->theme()->isDark());
     // The switch between the themes is animated; the picture is taken once it has ended.
     QTRY_COMPARE(app.root->theme()->palette().background, AppPalette::dark().background);
-    saveScreenshot(app, QStringLiteral("settings-dark"));
+    app.screenshot(QStringLiteral("settings-dark"));
 
     app.click(scrolledTo(app, "defaultView_Week"));
     QTRY_COMPARE(app.root->settingsProvider()->defaultView(), ViewChoice::Week);
