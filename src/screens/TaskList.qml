@@ -11,6 +11,8 @@ ListView {
     property bool compact: true
     signal openRequested(int todoId)
     signal toggleRequested(int todoId)
+    // A double click opens the task in the editor.
+    signal editRequested(int todoId)
 
     objectName: "taskList"
     model: controller.visibleTodos
@@ -108,6 +110,7 @@ ListView {
             list.openRequested(todoId)
         }
         onDeleteRequested: list.controller.deleteTask(todoId)
+        onDoubleClicked: list.editRequested(todoId)
     }
 
     ScrollBar.vertical: ScrollBar {}

@@ -59,6 +59,7 @@ Item {
             controller: body.controller
             compact: true
             onOpenRequested: id => body.openRequested(id)
+            onEditRequested: id => TaskScreens.showTodoEditor(body.controller.visibleTodos.todoAt(body.controller.visibleTodos.rowOf(id)))
             onToggleRequested: id => body.controller.toggleTask(id)
         }
     }
@@ -80,6 +81,7 @@ Item {
             controller: body.controller
             compact: true
             onOpenRequested: id => body.openRequested(id)
+            onEditRequested: id => TaskScreens.showTodoEditor(body.controller.visibleTodos.todoAt(body.controller.visibleTodos.rowOf(id)))
             onToggleRequested: id => body.controller.toggleTask(id)
         }
     }

@@ -28,6 +28,9 @@ FocusScope {
         }
     }
 
+    // Sheets open over the list (editor, detail); while one is open the list's own keys rest.
+    property int openSheets: 0
+
     function openPage(title: string) {
         pages.push(placeholder, { title: title })
     }
@@ -65,9 +68,57 @@ FocusScope {
         }
     }
 
+    // A task opens in the detail sheet, or in the wide layout beside the list.
     function openTask(todoId: int) {
+        if (screen.wide) {
+            listController.selectTask(todoId)
+            return
+        }
         const row = listController.visibleTodos.rowOf(todoId)
-        openPage(row >= 0 ? listController.visibleTodos.todoAt(row).title : "Task")
+        if (row >= 0)
+            TaskScreens.showTaskDetail(listController.visibleTodos.todoAt(row))
+    }
+
+    function showTodoEditor(todo: var) {
+        editorSheet.createObject(screen, { todo: todo === undefined ? null : todo }).open()
+    }
+
+    function showTaskDetail(todo: var) {
+        detailSheet.createObject(screen, { todo: todo }).open()
+    }
+
+    // The one way to the share screen of a task, from the detail and the editor.
+    function openShareScreen(title: string, todoId: int) {
+        pages.push(placeholder, { title: "Share " + title })
+    }
+
+    Connections {
+        target: TaskScreens
+        function onTodoEditorRequested(todo) {
+            screen.showTodoEditor(todo)
+        }
+        function onTaskDetailRequested(todo) {
+            screen.showTaskDetail(todo)
+        }
+        function onShareScreenRequested(title, todoId) {
+            screen.openShareScreen(title, todoId)
+        }
+    }
+
+    Component {
+        id: editorSheet
+        TodoEditorSheet {
+            onAboutToShow: screen.openSheets += 1
+            onAboutToHide: screen.openSheets -= 1
+        }
+    }
+
+    Component {
+        id: detailSheet
+        TaskDetailSheet {
+            onAboutToShow: screen.openSheets += 1
+            onAboutToHide: screen.openSheets -= 1
+        }
     }
 
     // The share screen for a group (categoryId) or a task (todoId); the other id is null.
@@ -114,7 +165,7 @@ FocusScope {
         TodoListCompact {
             controller: listController
             onOpenTask: id => screen.openTask(id)
-            onNewTaskRequested: screen.openPage("New task")
+            onNewTaskRequested: TaskScreens.showTodoEditor()
             onSettingsRequested: screen.openSettings()
             onGroupSheetRequested: group => screen.openGroupSheet(group)
             onNewGroupRequested: screen.openNewGroup()
@@ -125,7 +176,8 @@ FocusScope {
         id: wideLayout
         TodoListWide {
             controller: listController
-            onNewTaskRequested: screen.openPage("New task")
+            detailKeysEnabled: screen.openSheets === 0 && pages.depth === 1
+            onNewTaskRequested: TaskScreens.showTodoEditor()
             onSettingsRequested: screen.openSettings()
             onGroupSheetRequested: group => screen.openGroupSheet(group)
             onNewGroupRequested: screen.openNewGroup()
@@ -179,5 +231,11 @@ FocusScope {
         // A page pushed on top refreshes what it shows itself.
         enabled: pages.depth === 1
         onActivated: listController.refresh()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.New]
+        enabled: listController.canAdd && screen.openSheets === 0 && pages.depth === 1
+        onActivated: TaskScreens.showTodoEditor()
     }
 }

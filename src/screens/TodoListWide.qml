@@ -13,6 +13,8 @@ Rectangle {
     signal settingsRequested
     signal groupSheetRequested(var group)
     signal newGroupRequested
+    // Off while a sheet lies over the layout, so E, Delete and Escape reach the sheet.
+    property bool detailKeysEnabled: true
 
     objectName: "wideLayout"
     color: Theme.palette.background
@@ -139,11 +141,13 @@ Rectangle {
             }
         }
 
-        DockedTaskPanel {
+        TaskDetail {
             objectName: "detailPanel"
             visible: wide.controller.selectedTodo !== undefined && wide.controller.selectedTodo !== null
             Layout.preferredWidth: 340
             Layout.fillHeight: true
+            docked: true
+            keysEnabled: wide.detailKeysEnabled
             todo: wide.controller.selectedTodo
             onCloseRequested: wide.controller.clearSelection()
         }
@@ -177,6 +181,10 @@ Rectangle {
             compact: false
             onOpenRequested: id => wide.controller.selectTask(id)
             onToggleRequested: id => wide.controller.toggleTaskQuietly(id)
+            onEditRequested: id => {
+                wide.controller.selectTask(id)
+                TaskScreens.showTodoEditor(wide.controller.selectedTodo)
+            }
         }
     }
 

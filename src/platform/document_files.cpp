@@ -1,0 +1,129 @@
+#include "document_files.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtConcurrent>
+#include <stdexcept>
+
+namespace {
+
+constexpr qint64 chunkSize = 1 << 20;
+// Progress is reported in thousandths, whatever the size, so the range fits an int.
+constexpr int progressSteps = 1000;
+
+struct Outcome {
+    QByteArray bytes;
+    QString error;
+};
+
+void reportProgress(QPromise<Outcome>& promise, qint64 done, qint64 total) {
+    promise.setProgressValue(total > 0 ? int(done * progressSteps / total) : progressSteps);
+}
+
+// Starts `work` on the worker pool; its progress reaches `progress` on this thread. A plain function,
+// not a coroutine, so the callables are never parameters of a coroutine frame.
+QFuture<Outcome> startWithProgress(std::function<void(QPromise<Outcome>&)> work, QObject* context,
+                                   TransferProgress progress, qint64 total) {
+    QFuture<Outcome> future = QtConcurrent::run([work = std::move(work)](QPromise<Outcome>& promise) {
+        promise.setProgressRange(0, progressSteps);
+        work(promise);
+    });
+    auto* watcher = new QFutureWatcher<Outcome>(context);
+    QObject::connect(watcher, &QFutureWatcher<Outcome>::progressValueChanged, context,
+                     [progress = std::move(progress), total](int value) {
+                         if (progress)
+                             progress(total * value / progressSteps, total);
+                     });
+    QObject::connect(watcher, &QFutureWatcher<Outcome>::finished, watcher, &QObject::deleteLater);
+    watcher->setFuture(future);
+    return future;
+}
+
+} // namespace
+
+QString documentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString copyPathFor(const QString& folder, const QString& name) {
+    QString last = name;
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0)
+        last = name.mid(cut + 1);
+    last = last.trimmed();
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
+        last = QStringLiteral("attachment");
+    return QDir(folder).filePath(last);
+}
+
+QCoro::Task<QByteArray> readLocalFile(QString path, QObject* context, TransferProgress progress) {
+    const qint64 total = QFileInfo(path).size();
+    QFuture<Outcome> future = startWithProgress(
+        [path](QPromise<Outcome>& promise) {
+            QFile file(path);
+            Outcome result;
+            if (!file.open(QIODevice::ReadOnly)) {
+                result.error = QStringLiteral("Could not read %1: %2")
+                                   .arg(QFileInfo(path).fileName(), file.errorString());
+                promise.addResult(result);
+                return;
+            }
+            const qint64 size = file.size();
+            result.bytes.reserve(size);
+            while (!file.atEnd()) {
+                const QByteArray chunk = file.read(chunkSize);
+                if (chunk.isEmpty() && file.error() != QFileDevice::NoError) {
+                    result.error = QStringLiteral("Could not read %1: %2")
+                                       .arg(QFileInfo(path).fileName(), file.errorString());
+                    result.bytes.clear();
+                    break;
+                }
+                result.bytes.append(chunk);
+                reportProgress(promise, result.bytes.size(), size);
+            }
+            promise.addResult(result);
+        },
+        context, std::move(progress), total);
+    const Outcome outcome = co_await future;
+    if (!outcome.error.isEmpty())
+        throw std::runtime_error(outcome.error.toStdString());
+    co_return outcome.bytes;
+}
+
+QCoro::Task<> writeLocalFile(QString path, QByteArray bytes, QObject* context, TransferProgress progress) {
+    const qint64 total = bytes.size();
+    QFuture<Outcome> future = startWithProgress(
+        [path, bytes](QPromise<Outcome>& promise) {
+            Outcome result;
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) {
+                result.error = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+                promise.addResult(result);
+                return;
+            }
+            for (qint64 done = 0; done < bytes.size();) {
+                const qint64 length = std::min(chunkSize, bytes.size() - done);
+                if (file.write(bytes.constData() + done, length) != length) {
+                    result.error = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+                    file.cancelWriting();
+                    promise.addResult(result);
+                    return;
+                }
+                done += length;
+                reportProgress(promise, done, bytes.size());
+            }
+            if (!file.commit())
+                result.error = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+            promise.addResult(result);
+        },
+        context, std::move(progress), total);
+    const Outcome outcome = co_await future;
+    if (!outcome.error.isEmpty())
+        throw std::runtime_error(outcome.error.toStdString());
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brenu
+
+// An outlined button with an icon and a label cut with an ellipsis; opens a picker.
+AbstractButton {
+    id: button
+
+    property string glyph
+    property string label
+
+    implicitHeight: 44
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: 10
+        color: button.down ? Theme.palette.background : Theme.palette.surface
+        border.width: button.visualFocus ? 2 : 1
+        border.color: button.visualFocus ? "#14b8a6" : Theme.palette.border
+    }
+
+    contentItem: Row {
+        leftPadding: 12
+        rightPadding: 12
+        spacing: 8
+
+        IconGlyph {
+            id: icon
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.glyph
+            size: 18
+            color: Theme.palette.muted
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: button.width - icon.width - 32
+            text: button.label
+            elide: Text.ElideRight
+            color: Theme.palette.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+        }
+    }
+}

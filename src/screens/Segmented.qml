@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Brenu
+
+// The editor's three equal segments "Low", "Medium", "High". The arrow keys move the choice.
+RowLayout {
+    id: segmented
+
+    property int selectedIndex: 1
+    readonly property var labels: ["Low", "Medium", "High"]
+    signal chosen(int index)
+
+    spacing: 8
+
+    Repeater {
+        model: segmented.labels
+
+        delegate: AbstractButton {
+            id: segment
+            required property int index
+            required property string modelData
+            readonly property bool selected: index === segmented.selectedIndex
+
+            objectName: "priority_" + modelData
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            implicitHeight: 40
+            checkable: false
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: modelData + " priority"
+            Accessible.checked: selected
+            Keys.onLeftPressed: segmented.chosen(Math.max(0, segmented.selectedIndex - 1))
+            Keys.onRightPressed: segmented.chosen(Math.min(2, segmented.selectedIndex + 1))
+            Keys.onSpacePressed: segmented.chosen(index)
+            onClicked: segmented.chosen(index)
+
+            background: Rectangle {
+                radius: 10
+                color: segment.selected ? "#f0fdfa" : Theme.palette.surface
+                border.width: segment.visualFocus ? 2 : 1
+                border.color: segment.selected || segment.visualFocus ? "#14b8a6" : Theme.palette.border
+            }
+
+            contentItem: Text {
+                text: segment.modelData
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: segment.selected ? "#0d9488" : Theme.palette.muted
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.bold: segment.selected
+            }
+        }
+    }
+}

@@ -1,0 +1,396 @@
+#include "todo_editor_controller.h"
+
+#include "brenu_app.h"
+#include "models/colour_value.h"
+#include "models/date_format.h"
+#include "models/schedule_duration.h"
+#include "providers/todo_provider.h"
+#include "services/api_exception.h"
+#include "todo_editor_rules.h"
+
+#include <QDebug>
+
+namespace {
+
+QString failureText(const std::exception& error) {
+    if (const auto* api = dynamic_cast<const ApiException*>(&error))
+        return api->message();
+    return QString::fromUtf8(error.what());
+}
+
+QVariantMap dateParts(QDate date) {
+    return {{QStringLiteral("year"), date.year()},
+            {QStringLiteral("month"), date.month()},
+            {QStringLiteral("day"), date.day()}};
+}
+
+QVariantMap timeParts(QTime time) {
+    return {{QStringLiteral("hour"), time.hour()}, {QStringLiteral("minute"), time.minute()}};
+}
+
+} // namespace
+
+TodoEditorController::TodoEditorController(QObject* parent)
+    : TodoEditorController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr, parent) {}
+
+TodoEditorController::TodoEditorController(TodoProvider* store, QObject* parent)
+    : QObject(parent)
+    , m_store(store) {
+    if (m_store)
+        connect(m_store, &TodoProvider::changed, this, &TodoEditorController::refresh);
+    refresh();
+}
+
+void TodoEditorController::refresh() {
+    QVariantList groups;
+    if (m_store) {
+        for (const Category& group : ::groupChoices(m_store->categories(), m_categoryId)) {
+            groups.append(QVariantMap{{QStringLiteral("id"), group.id()},
+                                      {QStringLiteral("label"), group.pathLabel()},
+                                      {QStringLiteral("color"), colourValueName(group.colorValue())}});
+        }
+    }
+    if (groups != m_groupRows) {
+        m_groupRows = groups;
+        emit groupChoicesChanged();
+    }
+
+    QVariantList reminders;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < m_reminders.size(); ++i) {
+        const QDateTime& moment = m_reminders.at(i);
+        reminders.append(
+            QVariantMap{{QStringLiteral("label"), Reminder::labelFor(i, int(m_reminders.size()))},
+                        {QStringLiteral("moment"), reminderMomentText(moment, now)},
+                        {QStringLiteral("passed"), moment < now}});
+    }
+    if (reminders != m_reminderRows) {
+        m_reminderRows = reminders;
+        emit remindersChanged();
+    }
+    emit changed();
+}
+
+QVariant TodoEditorController::todo() const {
+    return m_given ? QVariant::fromValue(*m_given) : QVariant();
+}
+
+void TodoEditorController::setTodo(const QVariant& todo) {
+    if (todo.canConvert<Todo>() && !todo.isNull())
+        start(todo.value<Todo>());
+    else
+        start(std::nullopt);
+}
+
+void TodoEditorController::start(std::optional<Todo> todo) {
+    m_given = std::move(todo);
+    m_title.clear();
+    m_notes.clear();
+    m_estimate.clear();
+    m_priority = 2;
+    m_categoryId.reset();
+    m_dueDate.reset();
+    m_dueTime.reset();
+    m_reminders.clear();
+    m_autoComplete = false;
+    m_error.clear();
+    if (m_given) {
+        const Todo& given = *m_given;
+        m_title = given.title();
+        m_notes = given.notes();
+        m_estimate = formatDuration(given.estimatedMinutes());
+        m_priority = std::clamp(given.priority(), 1, 3);
+        m_categoryId = given.category();
+        if (given.hasDueDate())
+            m_dueDate = given.dueDate();
+        if (given.dueTime())
+            m_dueTime = readDueTime(*given.dueTime());
+        for (const Reminder& reminder : given.reminders())
+            m_reminders.append(reminder.remindAt());
+        m_autoComplete = given.autoComplete();
+    }
+    refresh();
+}
+
+QString TodoEditorController::heading() const {
+    if (readOnly())
+        return QStringLiteral("Task details");
+    return isEdit() ? QStringLiteral("Edit task") : QStringLiteral("New task");
+}
+
+bool TodoEditorController::canShare() const {
+    return m_given && m_given->access() == QLatin1String("owner");
+}
+
+QString TodoEditorController::viewOnlyNotice() const {
+    if (!readOnly())
+        return {};
+    if (const std::optional<QString> owner = m_given->ownerName(); owner && !owner->isEmpty())
+        return QStringLiteral("%1 shared this with you as view-only.").arg(*owner);
+    return QStringLiteral("Shared with you as view-only.");
+}
+
+void TodoEditorController::setTitle(const QString& title) {
+    if (title == m_title || readOnly())
+        return;
+    m_title = title;
+    emit changed();
+}
+
+void TodoEditorController::setNotes(const QString& notes) {
+    if (notes == m_notes || readOnly())
+        return;
+    m_notes = notes;
+    emit changed();
+}
+
+void TodoEditorController::setPriority(int priority) {
+    if (readOnly() || priority < 1 || priority > 3 || priority == m_priority)
+        return;
+    m_priority = priority;
+    emit changed();
+}
+
+QVariant TodoEditorController::categoryId() const {
+    return m_categoryId ? QVariant(*m_categoryId) : QVariant();
+}
+
+int TodoEditorController::groupIndex() const {
+    if (!m_categoryId || !m_store)
+        return 0;
+    const QList<Category> choices = ::groupChoices(m_store->categories(), m_categoryId);
+    for (int i = 0; i < choices.size(); ++i) {
+        if (choices.at(i).id() == *m_categoryId)
+            return i + 1;
+    }
+    return 0;
+}
+
+void TodoEditorController::chooseGroupAt(int index) {
+    if (readOnly() || !m_store)
+        return;
+    if (index <= 0) {
+        m_categoryId.reset();
+    } else {
+        const QList<Category> choices = ::groupChoices(m_store->categories(), m_categoryId);
+        if (index > choices.size())
+            return;
+        m_categoryId = choices.at(index - 1).id();
+    }
+    refresh();
+}
+
+QString TodoEditorController::dateLabel() const {
+    return m_dueDate ? formatDate(*m_dueDate, u"EEE, MMM d") : QStringLiteral("Date");
+}
+
+QString TodoEditorController::timeLabel() const {
+    return m_dueTime ? formatShortTime(*m_dueTime) : QStringLiteral("Time");
+}
+
+bool TodoEditorController::showDueTimeNote() const {
+    return m_dueDate && m_dueTime && m_reminders.isEmpty();
+}
+
+void TodoEditorController::setDueDate(int year, int month, int day) {
+    const QDate date(year, month, day);
+    if (readOnly() || !date.isValid())
+        return;
+    m_dueDate = date;
+    emit changed();
+}
+
+void TodoEditorController::setDueTime(int hour, int minute) {
+    const QTime time(hour, minute);
+    if (readOnly() || !time.isValid())
+        return;
+    m_dueTime = time;
+    emit changed();
+}
+
+void TodoEditorController::clearDue() {
+    if (readOnly())
+        return;
+    m_dueDate.reset();
+    m_dueTime.reset();
+    emit changed();
+}
+
+void TodoEditorController::setAutoComplete(bool on) {
+    if (readOnly() || on == m_autoComplete)
+        return;
+    m_autoComplete = on;
+    emit changed();
+}
+
+void TodoEditorController::setEstimate(const QString& text) {
+    if (readOnly() || text == m_estimate)
+        return;
+    m_estimate = text;
+    emit changed();
+}
+
+QStringList TodoEditorController::estimateChips() {
+    return estimateChipLabels();
+}
+
+bool TodoEditorController::chipSelected(const QString& label, const QString& text) {
+    return estimateChipSelected(text, label);
+}
+
+void TodoEditorController::tapEstimateChip(const QString& label) {
+    setEstimate(estimateAfterChipTap(m_estimate, label));
+}
+
+QString TodoEditorController::addReminderLabel() const {
+    return m_reminders.isEmpty() ? QStringLiteral("Add a reminder") : QStringLiteral("Add another reminder");
+}
+
+QString TodoEditorController::reminderHintText() const {
+    return m_reminders.isEmpty() ? reminderHint(m_dueDate && m_dueTime) : QString();
+}
+
+QString TodoEditorController::saveLabel() const {
+    return isEdit() ? QStringLiteral("Save changes") : QStringLiteral("Add task");
+}
+
+QVariantMap TodoEditorController::earliestDate() const {
+    return dateParts(pickerRange(QDate::currentDate()).first);
+}
+
+QVariantMap TodoEditorController::latestDate() const {
+    return dateParts(pickerRange(QDate::currentDate()).last);
+}
+
+QVariantMap TodoEditorController::dueDateDialogStart() const {
+    return dateParts(
+        clampedToRange(m_dueDate.value_or(QDate::currentDate()), pickerRange(QDate::currentDate())));
+}
+
+QVariantMap TodoEditorController::dueTimeDialogStart() const {
+    const QTime now = QTime::currentTime();
+    return timeParts(m_dueTime.value_or(QTime(now.hour(), now.minute())));
+}
+
+QDateTime TodoEditorController::suggestedReminder() const {
+    return ::suggestedReminder(m_given, m_dueDate, m_dueTime, QDateTime::currentDateTime());
+}
+
+QVariantMap TodoEditorController::reminderDialogStart(int index) const {
+    const QDateTime start =
+        index >= 0 && index < m_reminders.size() ? m_reminders.at(index) : suggestedReminder();
+    QVariantMap parts = dateParts(clampedToRange(start.date(), pickerRange(QDate::currentDate())));
+    parts.insert(timeParts(start.time()));
+    return parts;
+}
+
+void TodoEditorController::pickReminder(int index, int year, int month, int day, int hour, int minute) {
+    const QDateTime moment(QDate(year, month, day), QTime(hour, minute));
+    if (!moment.isValid())
+        return;
+    if (index < 0)
+        addReminder(moment);
+    else
+        editReminder(index, moment);
+}
+
+void TodoEditorController::addReminder(const QDateTime& moment) {
+    if (readOnly())
+        return;
+    m_reminders = withReminderAdded(m_reminders, moment);
+    refresh();
+}
+
+void TodoEditorController::editReminder(int index, const QDateTime& moment) {
+    if (readOnly())
+        return;
+    m_reminders = withReminderMoved(m_reminders, index, moment);
+    refresh();
+}
+
+void TodoEditorController::removeReminder(int index) {
+    if (readOnly() || index < 0 || index >= m_reminders.size())
+        return;
+    m_reminders.removeAt(index);
+    refresh();
+}
+
+void TodoEditorController::setError(const QString& error) {
+    m_error = error;
+    emit changed();
+}
+
+void TodoEditorController::save() {
+    if (readOnly() || m_saving)
+        return;
+    saveTask();
+}
+
+QCoro::Task<> TodoEditorController::saveTask() {
+    const QString title = m_title.trimmed();
+    if (title.isEmpty()) {
+        setError(QStringLiteral("Give your task a title."));
+        co_return;
+    }
+    std::optional<int> estimate;
+    try {
+        estimate = parseDuration(m_estimate);
+    } catch (const DurationFormatException& failure) {
+        setError(failure.message());
+        co_return;
+    }
+    if (!m_store) {
+        setError(QStringLiteral("Could not reach the server. Check your connection."));
+        co_return;
+    }
+
+    m_saving = true;
+    m_error.clear();
+    emit changed();
+
+    const QString notes = m_notes.trimmed();
+    const std::optional<QString> dueTime =
+        m_dueTime ? std::optional<QString>(dueTimeText(*m_dueTime)) : std::nullopt;
+    QPointer<TodoEditorController> self(this);
+    QPointer<TodoProvider> store = m_store;
+    try {
+        if (!m_given) {
+            NewTodo values;
+            values.title = title;
+            values.notes = notes;
+            values.categoryId = m_categoryId;
+            values.priority = m_priority;
+            values.dueDate = m_dueDate;
+            values.dueTime = dueTime;
+            values.estimatedMinutes = estimate;
+            values.reminderTimes = m_reminders;
+            values.autoComplete = m_autoComplete;
+            co_await store->addTodo(std::move(values));
+        } else {
+            TodoChanges changes;
+            changes.title = title;
+            changes.notes = notes;
+            changes.categoryId = m_categoryId;
+            changes.clearCategory = !m_categoryId;
+            changes.priority = m_priority;
+            changes.dueDate = m_dueDate;
+            changes.clearDueDate = !m_dueDate;
+            changes.dueTime = dueTime;
+            changes.clearDueTime = !dueTime;
+            changes.estimatedMinutes = estimate;
+            changes.clearEstimate = !estimate;
+            changes.reminderTimes = m_reminders;
+            changes.autoComplete = m_autoComplete;
+            co_await store->editTodo(m_given->id(), std::move(changes));
+        }
+    } catch (const std::exception& failure) {
+        if (!self)
+            co_return;
+        qDebug().noquote() << QStringLiteral("Saving a task failed: ") + QString::fromUtf8(failure.what());
+        m_saving = false;
+        setError(failureText(failure));
+        co_return;
+    }
+    if (self)
+        emit saved(); // `saving` stays set until the sheet is gone
+}

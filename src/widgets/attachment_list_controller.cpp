@@ -1,0 +1,205 @@
+#include "attachment_list_controller.h"
+
+#include "brenu_app.h"
+#include "platform/document_files.h"
+#include "providers/todo_provider.h"
+#include "services/api_exception.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString failureText(const std::exception& error) {
+    if (const auto* api = dynamic_cast<const ApiException*>(&error))
+        return api->message();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+AttachmentListController::AttachmentListController(QObject* parent)
+    : AttachmentListController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr, parent) {}
+
+AttachmentListController::AttachmentListController(TodoProvider* store, QObject* parent)
+    : QObject(parent)
+    , m_store(store) {
+    if (m_store)
+        connect(m_store, &TodoProvider::changed, this, &AttachmentListController::refresh);
+}
+
+void AttachmentListController::refresh() {
+    QVariantList rows;
+    for (const Attachment& attachment : attachments()) {
+        rows.append(QVariantMap{{QStringLiteral("id"), attachment.id()},
+                                {QStringLiteral("name"), attachment.name()},
+                                {QStringLiteral("sizeLabel"), attachment.sizeLabel()},
+                                {QStringLiteral("isImage"), attachment.contentType().startsWith(u"image/")}});
+    }
+    if (rows != m_rows) {
+        m_rows = rows;
+        emit attachmentsChanged();
+    }
+    emit changed();
+}
+
+QVariant AttachmentListController::todo() const {
+    return m_given ? QVariant::fromValue(*m_given) : QVariant();
+}
+
+void AttachmentListController::setTodo(const QVariant& todo) {
+    if (todo.canConvert<Todo>() && !todo.isNull())
+        m_given = todo.value<Todo>();
+    else
+        m_given.reset();
+    refresh();
+}
+
+void AttachmentListController::setReadOnly(bool readOnly) {
+    if (readOnly == m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    refresh();
+}
+
+Todo AttachmentListController::currentTodo() const {
+    if (!m_given)
+        return Todo();
+    if (m_store) {
+        const QList<Todo> todos = m_store->todos();
+        for (const Todo& todo : todos) {
+            if (todo.id() == m_given->id())
+                return todo;
+        }
+    }
+    return *m_given;
+}
+
+QList<Attachment> AttachmentListController::attachments() const {
+    return m_given ? currentTodo().attachments() : QList<Attachment>();
+}
+
+QString AttachmentListController::emptyText() const {
+    if (!attachments().isEmpty())
+        return {};
+    return m_readOnly ? QStringLiteral("No files.") : QStringLiteral("Nothing attached yet.");
+}
+
+QString AttachmentListController::attachLabel() const {
+    return attachments().isEmpty() ? QStringLiteral("Attach a file") : QStringLiteral("Attach another");
+}
+
+std::optional<Attachment> AttachmentListController::findAttachment(int id) const {
+    for (const Attachment& attachment : attachments()) {
+        if (attachment.id() == id)
+            return attachment;
+    }
+    return std::nullopt;
+}
+
+void AttachmentListController::setProgress(qint64 done, qint64 total) {
+    m_progress = total > 0 ? double(done) / double(total) : 1.0;
+    emit changed();
+}
+
+void AttachmentListController::finish() {
+    m_busy = false;
+    m_progress = -1;
+    emit changed();
+}
+
+void AttachmentListController::attachFile(const QUrl& file) {
+    if (m_readOnly || m_busy || !m_given || !m_store || !file.isLocalFile() || file.toLocalFile().isEmpty())
+        return;
+    attachTask(file.toLocalFile());
+}
+
+QCoro::Task<> AttachmentListController::attachTask(QString path) {
+    QPointer<AttachmentListController> self(this);
+    const QString name = QFileInfo(path).fileName();
+    m_busy = true;
+    m_progress = 0;
+    m_error.clear();
+    m_note.clear();
+    emit changed();
+    try {
+        // The callback is a named local: GCC 12 mishandles temporaries with destructors inside a
+        // co_await expression.
+        const TransferProgress progress = [this](qint64 done, qint64 total) { setProgress(done, total); };
+        QByteArray bytes = co_await readLocalFile(path, this, progress);
+        if (!self)
+            co_return;
+        m_progress = -1; // the server's part has no measure
+        emit changed();
+        co_await m_store->attach(m_given->id(), name, std::move(bytes));
+        if (!self)
+            co_return;
+        m_note = QStringLiteral("%1 attached.").arg(name);
+    } catch (const std::exception& failure) {
+        if (!self)
+            co_return;
+        qDebug().noquote() << QStringLiteral("Attaching a file failed: ") + QString::fromUtf8(failure.what());
+        m_error = failureText(failure);
+    }
+    finish();
+}
+
+void AttachmentListController::saveCopy(int attachmentId) {
+    if (m_busy || !m_store)
+        return;
+    if (const std::optional<Attachment> attachment = findAttachment(attachmentId))
+        saveTask(*attachment);
+}
+
+QCoro::Task<> AttachmentListController::saveTask(Attachment attachment) {
+    QPointer<AttachmentListController> self(this);
+    m_busy = true;
+    m_progress = -1;
+    m_error.clear();
+    m_note.clear();
+    emit changed();
+    try {
+        QByteArray bytes = co_await m_store->downloadAttachment(attachment);
+        if (!self)
+            co_return;
+        const QString folder = documentsFolder();
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            throw std::runtime_error("There is no documents folder to save into.");
+        const QString path = copyPathFor(folder, attachment.name());
+        const TransferProgress progress = [this](qint64 done, qint64 total) { setProgress(done, total); };
+        co_await writeLocalFile(path, std::move(bytes), this, progress);
+        if (!self)
+            co_return;
+        m_note = QStringLiteral("Saved to %1").arg(path);
+    } catch (const std::exception& failure) {
+        if (!self)
+            co_return;
+        qDebug().noquote() << QStringLiteral("Saving a file failed: ") + QString::fromUtf8(failure.what());
+        m_error = failureText(failure);
+    }
+    finish();
+}
+
+void AttachmentListController::remove(int attachmentId) {
+    if (m_readOnly || m_busy || !m_store || !findAttachment(attachmentId))
+        return;
+    removeTask(attachmentId);
+}
+
+QCoro::Task<> AttachmentListController::removeTask(int attachmentId) {
+    QPointer<AttachmentListController> self(this);
+    m_busy = true;
+    m_progress = -1;
+    emit changed();
+    try {
+        co_await m_store->removeAttachment(attachmentId);
+    } catch (const std::exception& failure) {
+        if (!self)
+            co_return;
+        qDebug().noquote() << QStringLiteral("Removing a file failed: ") + QString::fromUtf8(failure.what());
+        m_error = failureText(failure);
+    }
+    if (self)
+        finish();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "models/attachment.h"
+#include "models/todo.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class TodoProvider;
+
+// The "Files" section of one task: the files as the store has them now, and attaching, saving a copy
+// into the documents folder and removing, one at a time. Files are read and written off the
+// interface thread; `progress` follows reading and writing.
+class AttachmentListController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant todo READ todo WRITE setTodo NOTIFY changed)
+    Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly NOTIFY changed)
+    // Its own signal, raised only when the rows differ: a new list rebuilds every row, and a row must not
+    // be rebuilt under the button that is being pressed.
+    Q_PROPERTY(QVariantList attachments READ attachmentRows NOTIFY attachmentsChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString note READ note NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    Q_PROPERTY(QString attachLabel READ attachLabel NOTIFY changed)
+
+public:
+    explicit AttachmentListController(QObject* parent = nullptr);
+    AttachmentListController(TodoProvider* store, QObject* parent = nullptr);
+
+    QVariant todo() const;
+    void setTodo(const QVariant& todo);
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+    QList<Attachment> attachments() const;
+    QVariantList attachmentRows() const { return m_rows; }
+    bool busy() const { return m_busy; }
+    // 0 to 1 while a file is read or written, -1 while only the server is at work or nothing runs.
+    double progress() const { return m_progress; }
+    QString error() const { return m_error; }
+    QString note() const { return m_note; }
+    QString emptyText() const;
+    QString attachLabel() const;
+
+    // The file the user picked in the file dialog; empty or non-local addresses change nothing.
+    Q_INVOKABLE void attachFile(const QUrl& file);
+    Q_INVOKABLE void saveCopy(int attachmentId);
+    Q_INVOKABLE void remove(int attachmentId);
+
+signals:
+    void changed();
+    void attachmentsChanged();
+
+private:
+    QCoro::Task<> attachTask(QString path);
+    QCoro::Task<> saveTask(Attachment attachment);
+    QCoro::Task<> removeTask(int attachmentId);
+    std::optional<Attachment> findAttachment(int id) const;
+    Todo currentTodo() const;
+    void setProgress(qint64 done, qint64 total);
+    void finish();
+    void refresh();
+
+    QPointer<TodoProvider> m_store;
+    std::optional<Todo> m_given;
+    bool m_readOnly = false;
+    bool m_busy = false;
+    double m_progress = -1;
+    QString m_error;
+    QString m_note;
+    QVariantList m_rows;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "providers/todo_provider.h"
+#include "screens/task_screens.h"
+#include "screens/todo_editor_controller.h"
+#include "tst_todo_list_fixture.h"
+#include "widgets/attachment_list_controller.h"
+#include "widgets/task_detail_controller.h"
+
+#include <QQmlEngine>
+#include <QtQuickTest/quicktest.h>
+
+// An account with the app started on it: the stored tokens sign it in without typing.
+struct SignedInApp {
+    SignedInApp(const TestServer& server, const QString& name, QSize size = QSize(1100, 720))
+        : account(server, name)
+        , app(server.apiUrl(), &account.storage, size)
+        , service(&account.api) {}
+
+    TodoListController* controller() const { return app.controller(); }
+
+    // Reloads the store until it holds `count` tasks. A reload asked for during the first load is
+    // dropped, so it is asked again whenever none runs.
+    void reloadUntil(int count) {
+        QTRY_VERIFY(controller());
+        const auto reloaded = [&] {
+            if (!controller()->refreshing())
+                controller()->refresh();
+            return controller()->visibleTodos()->rowCount() == count;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(reloaded(), 20000);
+    }
+
+    // Gives the window the keyboard, as a user's click on it would.
+    void activate() {
+        app.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(app.window));
+    }
+
+    // Clicks the item once the window has laid out: rows of buttons place their children only then.
+    void click(const QString& name) {
+        QVERIFY(QQuickTest::qWaitForPolish(app.window));
+        app.click(app.find(name));
+    }
+
+    TaskScreens* screens() const {
+        const int type = qmlTypeId("Brenu", 1, 0, "TaskScreens");
+        return app.engine->singletonInstance<TaskScreens*>(type);
+    }
+
+    // The sheet named `name` once it has finished opening (its opening slides it into place, and a
+    // click during the slide lands elsewhere); null while none is open.
+    QObject* openSheet(const QString& name) const {
+        const auto sheets = app.window->findChildren<QObject*>(name);
+        for (QObject* sheet : sheets) {
+            if (sheet->property("opened").toBool())
+                return sheet;
+        }
+        return nullptr;
+    }
+
+    // The controller of the editor sheet that is open now, if one is.
+    TodoEditorController* editor() const {
+        QObject* sheet = openSheet(QStringLiteral("todoEditorSheet"));
+        return sheet ? sheet->findChild<TodoEditorController*>() : nullptr;
+    }
+
+    // The attachment list inside the item named `holder`.
+    AttachmentListController* files(const QString& holder) const {
+        QQuickItem* item = app.find(holder);
+        return item ? item->findChild<AttachmentListController*>() : nullptr;
+    }
+
+    SignedInClient account;
+    AppUnderTest app;
+    TodoService service;
+};
