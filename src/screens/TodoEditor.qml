@@ -399,6 +399,10 @@ FocusScope {
                     }
                     Switch {
                         objectName: "editorAutoComplete"
+                        // The track in deep teal when on, the knob always light, in both themes.
+                        palette.dark: "#0d9488"
+                        palette.midlight: Theme.palette.border
+                        palette.window: "white"
                         checked: form.autoComplete
                         Accessible.name: "Mark it done by itself"
                         onToggled: form.autoComplete = checked

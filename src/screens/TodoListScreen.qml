@@ -176,7 +176,7 @@ FocusScope {
         id: wideLayout
         TodoListWide {
             controller: listController
-            detailKeysEnabled: screen.openSheets === 0 && pages.depth === 1
+            detailKeysEnabled: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible
             onNewTaskRequested: TaskScreens.showTodoEditor()
             onSettingsRequested: screen.openSettings()
             onGroupSheetRequested: group => screen.openGroupSheet(group)

@@ -62,6 +62,7 @@ private slots:
     void failedSaveKeepsTheForm();
     void suggestedRemindersAndNoTwoAtOneMoment();
     void viewOnlyTaskIsOnlyShown();
+    void tabGoesThroughTheFieldsInOrder();
 
 private:
     std::unique_ptr<TestServer> m_server;
@@ -383,6 +384,37 @@ void TestTodoEditor::viewOnlyTaskIsOnlyShown() {
     QCOMPARE(form->priority(), 2);
     QVERIFY(!form->saving());
     QCOMPARE(serverCopy(theirs, shared.id()).title(), QStringLiteral("Their plan"));
+}
+
+void TestTodoEditor::tabGoesThroughTheFieldsInOrder() {
+    SignedInApp signedIn(*m_server, QStringLiteral("hugo"), tallWindow);
+    AppUnderTest& app = signedIn.app;
+    QTRY_VERIFY(app.find("wideAllClear"));
+    signedIn.activate();
+    app.press(Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(signedIn.editor());
+    QTRY_VERIFY(app.find("editorTitle")->hasActiveFocus());
+
+    // The notes take Return for new lines but give Tab back, so Tab reaches every field once.
+    QStringList reached;
+    for (int i = 0; i < 24; ++i) {
+        app.press(Qt::Key_Tab);
+        QQuickItem* item = app.window->activeFocusItem();
+        while (item && item->objectName().isEmpty())
+            item = item->parentItem();
+        if (item && (reached.isEmpty() || reached.last() != item->objectName()))
+            reached.append(item->objectName());
+    }
+    const QStringList expected{"editorNotes",    "priority_Low",     "priority_Medium", "priority_High",
+                               "editorGroup",    "editorDate",       "editorTime",      "editorAutoComplete",
+                               "editorEstimate", "estimateChip_15m", "estimateChip_4h", "editorAddReminder",
+                               "editorSave"};
+    qsizetype from = 0;
+    for (const QString& name : expected) {
+        const qsizetype at = reached.indexOf(name, from);
+        QVERIFY2(at >= 0, qPrintable(name + " not reached in order: " + reached.join(", ")));
+        from = at + 1;
+    }
 }
 
 QTEST_MAIN(TestTodoEditor)
