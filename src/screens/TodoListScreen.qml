@@ -89,7 +89,7 @@ FocusScope {
 
     // The one way to the share screen of a task, from the detail and the editor.
     function openShareScreen(title: string, todoId: int) {
-        pages.push(placeholder, { title: "Share " + title })
+        screen.openShare(title, null, todoId)
     }
 
     Connections {

@@ -135,11 +135,14 @@ void TestTaskDetail::buttonsFollowTheAccess() {
     QCOMPARE(textOf(app.find("attachmentsEmpty")), QStringLiteral("No files."));
     QVERIFY(!app.find("attachButton"));
 
-    // "Share" leads to the share page of the task.
+    // "Share" leads to the share screen of the task.
     signedIn.click(tileName(mine.id()));
     QTRY_VERIFY(app.find("detailShare"));
     signedIn.click("detailShare");
-    QTRY_COMPARE(textOf(app.find("placeholderTitle")), QStringLiteral("Share My own"));
+    QTRY_VERIFY(app.find("shareScreen"));
+    QCOMPARE(textOf(app.find("shareTitle")), QStringLiteral("My own"));
+    QCOMPARE(app.find("shareScreen")->property("todoId").toInt(), mine.id());
+    QVERIFY(app.find("shareScreen")->property("categoryId").isNull());
 }
 
 void TestTaskDetail::markDoneKeepsThePanelOpen() {
