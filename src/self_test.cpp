@@ -3,6 +3,7 @@
 #include "brenu_app.h"
 #include "platform/in_memory_key_value_store.h"
 #include "platform/in_memory_secure_storage.h"
+#include "self_test_cases.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
 
@@ -11,10 +12,14 @@
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <memory>
 
 namespace {
+
+const QString moduleRoot = QStringLiteral("qrc:/qt-project.org/imports/Brenu/");
 
 QStringList g_problems;
 QtMessageHandler g_previousHandler = nullptr;
@@ -26,23 +31,71 @@ void collectQmlProblems(QtMsgType type, const QMessageLogContext& context, const
         g_previousHandler(type, context, message);
 }
 
-bool waitForFirstFrame(QQuickWindow* window) {
+bool waitForFrame(QQuickWindow* window) {
     bool swapped = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { swapped = true; });
+    const QMetaObject::Connection connection =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { swapped = true; });
+    window->update();
     QElapsedTimer clock;
     clock.start();
     while (!swapped && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QObject::disconnect(connection);
     return swapped;
+}
+
+struct Layout {
+    const char* name;
+    QSize size;
+};
+
+// Below and above the width where the task list switches to its wide layout.
+constexpr Layout layouts[] = {{"compact", {420, 760}}, {"wide", {1200, 800}}};
+
+// Builds one case in a window of the layout's size and draws it twice (the second frame shows
+// what the first frame's work, such as a first load, changed). False when it could not be built.
+bool buildCase(QQmlEngine& engine, const SelfTestCase& testCase, const Layout& layout) {
+    const QString label = testCase.name + QStringLiteral(" (") + QLatin1String(layout.name) + u')';
+    QQuickWindow window;
+    window.resize(layout.size);
+    const QUrl url = testCase.file.contains(u':') ? QUrl(testCase.file) : QUrl(moduleRoot + testCase.file);
+    QQmlComponent component(&engine, url);
+    if (component.isError()) {
+        qDebug().noquote() << "Self-test:" << label << component.errorString();
+        return false;
+    }
+    QVariantMap properties = testCase.properties;
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+    if (!object) {
+        qDebug().noquote() << "Self-test:" << label << "was not built:" << component.errorString();
+        return false;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
+        item->setParentItem(window.contentItem());
+        item->setSize(layout.size);
+    } else if (object->inherits("QQuickPopup")) {
+        object->setProperty("parent", QVariant::fromValue(window.contentItem()));
+        QMetaObject::invokeMethod(object.get(), "open");
+    } else {
+        qDebug().noquote() << "Self-test:" << label << "is neither an item nor a popup";
+        return false;
+    }
+    window.show();
+    const bool drawn = waitForFrame(&window) && waitForFrame(&window);
+    if (!drawn)
+        qDebug().noquote() << "Self-test:" << label << "drew no frame within 10 seconds";
+    object.reset();
+    return drawn;
 }
 
 } // namespace
 
-int runSelfTest() {
+int runSelfTest(const QList<SelfTestCase>& cases) {
     g_problems.clear();
     g_previousHandler = qInstallMessageHandler(collectQmlProblems);
 
-    // No tokens, so the session check asks no server; the address only has to be acceptable.
+    // No tokens, so the session check asks no server; the address only has to be acceptable, and
+    // nothing listens there, so screens that load show their failed state.
     InMemorySecureStorage secrets;
     InMemoryKeyValueStore preferences;
     SettingsService settings(&preferences);
@@ -52,19 +105,19 @@ int runSelfTest() {
     int failures = 0;
     {
         QQmlApplicationEngine engine;
-        engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml")));
+        engine.load(QUrl(moduleRoot + QStringLiteral("Main.qml")));
         auto* window = engine.rootObjects().isEmpty()
                            ? nullptr
                            : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         if (!window) {
             qDebug() << "Self-test: Main.qml did not load";
             ++failures;
-        } else if (!waitForFirstFrame(window)) {
+        } else if (!waitForFrame(window)) {
             qDebug() << "Self-test: no first frame within 10 seconds";
             ++failures;
         }
 
-        // Every file on its own, so screens the start does not show are compiled too.
+        // Every file compiled on its own, so a file no case builds still has its syntax checked.
         QDirIterator files(QStringLiteral(":/qt-project.org/imports/Brenu"), {QStringLiteral("*.qml")},
                            QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -73,6 +126,14 @@ int runSelfTest() {
             if (component.isError()) {
                 qDebug().noquote() << "Self-test:" << component.errorString();
                 ++failures;
+            }
+        }
+
+        // Every screen, sheet and dialog built and drawn in both layouts, so bindings run.
+        for (const SelfTestCase& testCase : cases) {
+            for (const Layout& layout : layouts) {
+                if (!buildCase(engine, testCase, layout))
+                    ++failures;
             }
         }
     }

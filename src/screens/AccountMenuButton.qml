@@ -11,6 +11,7 @@ ToolButton {
     signal settingsRequested
 
     objectName: "accountButton"
+    Accessible.name: "Account"
     implicitWidth: 36
     implicitHeight: 36
     onClicked: menu.open()
@@ -44,6 +45,7 @@ ToolButton {
 
         MenuItem {
             enabled: false
+            text: button.controller.userName
             contentItem: ColumnLayout {
                 spacing: 2
 

@@ -15,6 +15,8 @@ ListView {
     signal editRequested(int todoId)
 
     objectName: "taskList"
+    Accessible.role: Accessible.List
+    Accessible.name: "Tasks"
     model: controller.visibleTodos
     spacing: 10
     clip: true
@@ -64,6 +66,7 @@ ListView {
 
         BusyIndicator {
             objectName: "refreshIndicator"
+            Accessible.name: "Refreshing"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: list.controller.refreshing
             running: visible
@@ -79,6 +82,7 @@ ListView {
                 objectName: "invitationCard"
                 width: parent ? parent.width : 0
                 sentence: modelData.sentence
+                plainSentence: modelData.plainSentence
                 fromEmail: modelData.fromEmail
                 onAccepted: list.controller.respondToInvitation(modelData.id, true)
                 onDeclined: list.controller.respondToInvitation(modelData.id, false)
@@ -101,7 +105,7 @@ ListView {
         required property int todoId
         objectName: "todoTile_" + todoId
         width: ListView.view.width - list.leftMargin - list.rightMargin
-        facts: list.controller.tileFacts(todo)
+        facts: list.controller.tileFacts(todo, list.controller.now)
         swipeToDelete: list.compact
         current: ListView.isCurrentItem && list.activeFocus
         onToggleRequested: list.toggleRequested(todoId)

@@ -40,6 +40,7 @@ Rectangle {
                     objectName: "drawerButton"
                     ToolTip.visible: hovered
                     ToolTip.text: "Groups"
+                    Accessible.name: "Groups"
                     contentItem: IconGlyph {
                         text: "\ue5d2" // menu
                         size: 22
@@ -111,6 +112,7 @@ Rectangle {
         height: 56
         ToolTip.visible: hovered
         ToolTip.text: "New task"
+        Accessible.name: "New task"
         contentItem: IconGlyph {
             text: "\ue145" // add
             size: 28

@@ -127,6 +127,13 @@ FocusScope {
     }
 
     function openGroupSheet(group: var) {
+        fillGroupSheet(group)
+        groupSheet.open()
+    }
+
+    // The sheet shows what the store holds now: a poll that brings a new share count or owner
+    // name while it is open updates it in place.
+    function fillGroupSheet(group: var) {
         const texts = listController.groupSheetTexts(group)
         groupSheet.groupId = group.id
         groupSheet.name = group.name
@@ -136,7 +143,20 @@ FocusScope {
         groupSheet.sharingLine = texts.sharingLine
         groupSheet.accessTitle = texts.accessTitle
         groupSheet.accessHint = texts.accessHint
-        groupSheet.open()
+    }
+
+    Connections {
+        target: listController
+        enabled: groupSheet.opened
+        function onChanged() {
+            const groups = listController.groups
+            for (let i = 0; i < groups.length; ++i) {
+                if (groups[i].id === groupSheet.groupId) {
+                    screen.fillGroupSheet(groups[i])
+                    return
+                }
+            }
+        }
     }
 
     function openNewGroup() {

@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QDebug>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +62,9 @@ TodoListController::TodoListController(QObject* parent)
     if (m_store)
         connect(m_store, &TodoProvider::changed, this, &TodoListController::rebuild);
     connect(&m_pollTimer, &QTimer::timeout, this, &TodoListController::onPollTick);
+    m_dayTimer.setSingleShot(true);
+    connect(&m_dayTimer, &QTimer::timeout, this, &TodoListController::onDayChanged);
+    advanceClock();
     if (qGuiApp) {
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                 &TodoListController::applicationStateChanged);
@@ -72,6 +76,31 @@ TodoListController::TodoListController(QObject* parent)
 }
 
 TodoListController::~TodoListController() = default;
+
+void TodoListController::setClock(std::function<QDateTime()> clock) {
+    // Read from the next tick on, as a wall clock would be.
+    m_clock = std::move(clock);
+}
+
+void TodoListController::advanceClock() {
+    const QDateTime now = m_clock();
+    const bool newDay = !m_now.isValid() || now.date() != m_now.date();
+    m_now = now;
+    if (newDay) {
+        // A little after midnight, so the timer never fires a hair before the day has turned.
+        const QDateTime nextDay = QDateTime(now.date().addDays(1), QTime(0, 0)).addSecs(1);
+        m_dayTimer.start(int(std::clamp<qint64>(now.msecsTo(nextDay), 1000, 24 * 3600 * 1000)));
+    }
+    emit clockChanged();
+}
+
+void TodoListController::onDayChanged() {
+    // "Today" and the late marks belong to the new day; the reload sorts the tasks into it.
+    advanceClock();
+    rebuild();
+    if (m_store && m_started)
+        withoutWaiting(m_store->load(), QStringLiteral("Task load"));
+}
 
 void TodoListController::setPollIntervalMs(int ms) {
     if (ms == m_pollIntervalMs)
@@ -109,6 +138,7 @@ void TodoListController::applicationStateChanged(Qt::ApplicationState state) {
         if (!m_awayFromForeground)
             return;
         m_awayFromForeground = false;
+        advanceClock();
         if (m_store) {
             withoutWaiting(m_store->load(), QStringLiteral("Task load"));
             loadEvents();
@@ -140,6 +170,7 @@ void TodoListController::stopPolling() {
 }
 
 void TodoListController::onPollTick() {
+    advanceClock();
     if (!m_store)
         return;
     withoutWaiting(m_store->load(), QStringLiteral("Task load"));
@@ -153,7 +184,7 @@ void TodoListController::onPollTick() {
 void TodoListController::loadEvents() {
     if (!m_store)
         return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_now;
     withoutWaiting(m_store->loadEvents(now.addDays(-21), now.addDays(45)), QStringLiteral("Event load"));
 }
 
@@ -166,11 +197,10 @@ ViewChoice TodoListController::currentChoice() const {
 void TodoListController::rebuild() {
     const QList<Todo> visible = m_store ? m_store->visibleTodos() : QList<Todo>();
     const int weekStartsOn = m_auth && m_auth->user() ? m_auth->user()->weekStartsOn() : 1;
-    const QDateTime now = QDateTime::currentDateTime();
-    m_resolvedView = resolveView(currentChoice(), visible, now, weekStartsOn);
-    m_counts = countTasks(m_store ? m_store->todos() : QList<Todo>(), now.date());
-    if (m_selectedId && !findTodo(*m_selectedId))
-        m_selectedId.reset();
+    m_resolvedView = resolveView(currentChoice(), visible, m_now, weekStartsOn);
+    m_counts = countTasks(m_store ? m_store->todos() : QList<Todo>(), m_now.date());
+    // The selection outlives a group choice that hides its task: the panel shows it again when
+    // the task is back among the loaded ones.
     emit changed();
 }
 
@@ -238,8 +268,7 @@ QString TodoListController::wideTitle() const {
 }
 
 QString TodoListController::wideSubtitle() const {
-    return wideHeaderSubtitle(m_store ? m_store->activeCategory() : std::nullopt,
-                              QDateTime::currentDateTime());
+    return wideHeaderSubtitle(m_store ? m_store->activeCategory() : std::nullopt, m_now);
 }
 
 bool TodoListController::canAdd() const {
@@ -405,8 +434,8 @@ void TodoListController::clearSelection() {
     emit changed();
 }
 
-TileFacts TodoListController::tileFacts(const QVariant& todo) const {
-    return TileFacts::of(todo.value<Todo>(), QDateTime::currentDateTime());
+TileFacts TodoListController::tileFacts(const QVariant& todo, const QDateTime& now) const {
+    return TileFacts::of(todo.value<Todo>(), now.isValid() ? now : m_now);
 }
 
 QVariantMap TodoListController::groupSheetTexts(const QVariant& group) const {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class AuthProvider;
 class SettingsProvider;
@@ -27,6 +28,9 @@ class TodoListController : public QObject {
     Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT)
     Q_PROPERTY(QStringList viewLabels READ viewLabels CONSTANT)
     Q_PROPERTY(TodoListModel* visibleTodos READ visibleTodos CONSTANT)
+    // The moment rows judge lateness by. It moves on at every poll tick and when the day changes,
+    // so rows bound to it follow the clock without the model or its delegates being rebuilt.
+    Q_PROPERTY(QDateTime now READ now NOTIFY clockChanged)
 
     Q_PROPERTY(int filter READ filter NOTIFY changed)
     Q_PROPERTY(int viewChoice READ viewChoice NOTIFY changed)
@@ -65,6 +69,10 @@ public:
     ~TodoListController() override;
 
     int pollIntervalMs() const { return m_pollIntervalMs; }
+    QDateTime now() const { return m_now; }
+    // Where the time comes from; the wall clock unless a test sets its own. Read at the next poll
+    // tick, day change or return to the foreground.
+    void setClock(std::function<QDateTime()> clock);
     void setPollIntervalMs(int ms);
     static QStringList filterLabels();
     static QStringList viewLabels();
@@ -126,7 +134,8 @@ public:
     Q_INVOKABLE void selectTask(int todoId);
     Q_INVOKABLE void clearSelection();
 
-    Q_INVOKABLE TileFacts tileFacts(const QVariant& todo) const;
+    // The facts of a row at `now` (bind it to the `now` property so the row follows the clock).
+    Q_INVOKABLE TileFacts tileFacts(const QVariant& todo, const QDateTime& now) const;
     // The texts of a group's sheet: sharingLine, accessTitle, accessHint.
     Q_INVOKABLE QVariantMap groupSheetTexts(const QVariant& group) const;
     Q_INVOKABLE void addGroup(const QString& name, const QString& color, const QVariant& parentId);
@@ -138,6 +147,7 @@ signals:
     // One poll tick ran; `withEvents` when it also asked for the calendar events.
     void polled(int tick, bool withEvents);
     void toastRequested(const QString& message);
+    void clockChanged();
 
 private:
     ViewChoice currentChoice() const;
@@ -146,12 +156,17 @@ private:
     void stopPolling();
     void onPollTick();
     void loadEvents();
+    void advanceClock();
+    void onDayChanged();
     std::optional<Todo> findTodo(int todoId) const;
 
     QPointer<AuthProvider> m_auth;
     QPointer<SettingsProvider> m_settings;
     QPointer<TodoProvider> m_store;
     QTimer m_pollTimer;
+    QTimer m_dayTimer;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+    QDateTime m_now;
     int m_pollIntervalMs = defaultPollIntervalMs;
     int m_pollTicks = 0;
     bool m_started = false;

@@ -3,6 +3,8 @@
 #include "models/json_reader.h"
 #include "services/api_client.h"
 
+#include <QDebug>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
 
@@ -38,7 +40,21 @@ QList<CalendarEvent> TodoService::eventsFromAnswer(const QJsonValue& answer) {
     const QJsonValue events = requireObject(answer, "the events answer").value(QLatin1String("events"));
     if (events.isNull() || events.isUndefined())
         return {};
-    return recordsFromJsonArray<CalendarEvent>(events, "event");
+    if (!events.isArray())
+        throw ParseException(QStringLiteral("Expected a list of events"));
+    // Events come from the user's calendar feeds, which we do not control: one event we cannot
+    // read costs only that event, never the others of the answer.
+    QList<CalendarEvent> records;
+    for (const QJsonValue& element : events.toArray()) {
+        try {
+            if (!element.isObject())
+                throw ParseException(QStringLiteral("Expected every event to be an object"));
+            records.append(CalendarEvent::fromJson(element.toObject()));
+        } catch (const ParseException& error) {
+            qDebug().noquote() << "Calendar event skipped:" << error.what();
+        }
+    }
+    return records;
 }
 
 QCoro::Task<Todo> TodoService::createTodo(NewTodo todo) {

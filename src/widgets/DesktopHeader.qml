@@ -52,6 +52,7 @@ Item {
             objectName: "newTaskButton"
             visible: header.canAdd
             text: "New task"
+            Accessible.name: text
             leftPadding: 16
             rightPadding: 18
             topPadding: 10

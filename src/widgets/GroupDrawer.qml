@@ -44,6 +44,7 @@ Drawer {
                 objectName: "drawerNewGroup"
                 ToolTip.visible: hovered
                 ToolTip.text: "New group"
+                Accessible.name: "New group"
                 contentItem: IconGlyph {
                     text: "\ue145" // add
                     size: 22

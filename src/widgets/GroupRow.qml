@@ -26,6 +26,12 @@ Rectangle {
     radius: 8
     color: selected ? "#f0fdfa" : "transparent"
 
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name + (total > 0 ? ", " + total + (total === 1 ? " task" : " tasks") : "")
+    Accessible.selectable: true
+    Accessible.selected: selected
+    Accessible.onPressAction: row.tapped()
+
     TapHandler {
         acceptedButtons: Qt.LeftButton
         onTapped: row.tapped()
@@ -56,6 +62,7 @@ Rectangle {
                 padding: 0
                 ToolTip.visible: hovered
                 ToolTip.text: row.collapsed ? "Expand" : "Collapse"
+                Accessible.name: (row.collapsed ? "Expand " : "Collapse ") + row.name
                 contentItem: IconGlyph {
                     text: row.collapsed ? "\ue5cc" : "\ue5cf" // chevron_right : expand_more
                     size: 18

@@ -8,6 +8,7 @@ import Brenu
 Popup {
     id: sheet
 
+    // The group shown; the screen refreshes the sheet from the store while it is open.
     property int groupId: -1
     property string name
     property color dotColor

@@ -16,6 +16,8 @@ ListView {
     signal menuRequested(var group)
     signal picked
 
+    Accessible.role: Accessible.List
+    Accessible.name: "Groups"
     clip: true
     spacing: 2
     boundsBehavior: Flickable.StopAtBounds
@@ -72,6 +74,10 @@ ListView {
             implicitHeight: 36
             radius: 8
             color: line.selected ? "#f0fdfa" : "transparent"
+            Accessible.role: Accessible.ListItem
+            Accessible.name: "All groups"
+            Accessible.selectable: true
+            Accessible.selected: line.selected
 
             RowLayout {
                 anchors.fill: parent

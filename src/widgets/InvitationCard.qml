@@ -13,6 +13,12 @@ Rectangle {
     signal accepted
     signal declined
 
+    // The plain sentence (no markup) that assistive technology reads for the card.
+    property string plainSentence
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: "Invitation: " + plainSentence
+
     implicitHeight: column.implicitHeight + 28
     radius: 14
     color: Theme.palette.surface

@@ -26,6 +26,7 @@ Page {
                 objectName: "placeholderBack"
                 ToolTip.visible: hovered
                 ToolTip.text: "Back"
+                Accessible.name: "Back"
                 contentItem: IconGlyph {
                     text: "\ue5c4" // arrow_back
                     size: 22

@@ -9,6 +9,9 @@ Rectangle {
     property bool canEdit: false
     property string text
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+
     implicitHeight: row.implicitHeight + 24
     radius: 12
     color: "#f0fdfa"

@@ -112,6 +112,7 @@ Rectangle {
                 implicitHeight: 30
                 ToolTip.visible: hovered
                 ToolTip.text: "New group"
+                Accessible.name: "New group"
                 contentItem: IconGlyph {
                     text: "\ue145" // add
                     size: 18
@@ -190,6 +191,7 @@ Rectangle {
                 implicitWidth: 32
                 ToolTip.visible: hovered
                 ToolTip.text: "Settings"
+                Accessible.name: "Settings"
                 contentItem: IconGlyph {
                     text: "\ue429" // tune
                 }
@@ -201,6 +203,7 @@ Rectangle {
                 implicitWidth: 32
                 ToolTip.visible: hovered
                 ToolTip.text: "Log out"
+                Accessible.name: "Log out"
                 contentItem: IconGlyph {
                     text: "\ue9ba" // logout
                     color: "#f43f5e"

@@ -8,6 +8,8 @@ Rectangle {
 
     property bool done: false
     property bool readOnly: false
+    // What the box is for, for assistive technology: the task's title.
+    property string label
     signal tapped
 
     readonly property color green: "#10b981"
@@ -19,6 +21,13 @@ Rectangle {
     border.width: 2
     border.color: readOnly ? Theme.palette.faint : (done ? green : teal)
     color: done ? (readOnly ? Theme.palette.faint : green) : "transparent"
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: (done ? "Mark not done: " : "Mark done: ") + label
+    Accessible.checkable: !readOnly
+    Accessible.checked: done
+    Accessible.onPressAction: box.tapped()
+    Accessible.onToggleAction: box.tapped()
 
     IconGlyph {
         anchors.centerIn: parent

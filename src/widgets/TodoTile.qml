@@ -21,6 +21,12 @@ SwipeDelegate {
 
     readonly property color red: "#f43f5e"
 
+    // A row reads its title and state; the facts under the title are read with it.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: facts.spokenSummary
+    Accessible.checkable: true
+    Accessible.checked: todo.completed
+
     padding: 0
     swipe.enabled: swipeToDelete && !facts.readOnly
     implicitHeight: contentItem.implicitHeight
@@ -30,6 +36,8 @@ SwipeDelegate {
 
     swipe.right: Rectangle {
         objectName: "deletePanel"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Delete " + tile.todo.title
         width: tile.width
         height: tile.height
         anchors.right: parent.right

@@ -31,6 +31,7 @@ Rectangle {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 1
             done: card.todo.completed
+            label: card.todo.title
             readOnly: card.facts.readOnly
             onTapped: card.toggleRequested()
         }
@@ -71,7 +72,7 @@ Rectangle {
 
                 MetaFact {
                     objectName: "tileDuration"
-                    visible: card.facts.durationText !== ""
+                    visible: card.facts.hasEstimate
                     glyph: "\ue88b" // hourglass_empty
                     text: card.facts.durationText
                 }

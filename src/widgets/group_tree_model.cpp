@@ -22,15 +22,17 @@ int idOf(const GroupTreeRow& row) {
     return row.group ? row.group->id() : -1;
 }
 
-// Everything a row shows, to tell a changed row from an unchanged one.
+// What identifies a row across rebuilds: its kind and, for a group, the group's id.
+QPair<int, int> keyOf(const GroupTreeRow& row) {
+    return {int(row.kind), idOf(row)};
+}
+
+// Everything a row or its sheet shows, to tell a changed row from an unchanged one. The whole group
+// record takes part, so a new share count or owner name reaches an open sheet too.
 bool sameLook(const GroupTreeRow& a, const GroupTreeRow& b) {
-    const auto look = [](const GroupTreeRow& row) {
-        return std::make_tuple(row.kind, idOf(row), row.depth, row.selected, row.collapsed, row.hasChildren,
-                               row.canToggle, row.total, row.group ? row.group->name() : QString(),
-                               row.group ? row.group->color() : QString(),
-                               row.group ? int(accessMarkFor(*row.group)) : 0);
-    };
-    return look(a) == look(b);
+    return a.kind == b.kind && a.group == b.group && a.depth == b.depth && a.selected == b.selected &&
+           a.collapsed == b.collapsed && a.hasChildren == b.hasChildren && a.canToggle == b.canToggle &&
+           a.total == b.total;
 }
 
 } // namespace
@@ -71,22 +73,61 @@ void GroupTreeModel::rebuild() {
         m_activeId.isValid() && !m_activeId.isNull() ? std::optional(m_activeId.toInt()) : std::nullopt;
     QList<GroupTreeRow> rows = groupTreeRows(groups, active, folded, m_withAllGroupsRow);
 
-    bool sameShape = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameShape && i < rows.size(); ++i)
-        sameShape = rows[i].kind == m_rows[i].kind && idOf(rows[i]) == idOf(m_rows[i]);
-    if (!sameShape) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    } else {
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const bool changed = !sameLook(rows[i], m_rows[i]);
-            m_rows[i] = rows[i];
-            if (changed)
-                emit dataChanged(index(int(i)), index(int(i)));
-        }
-    }
+    applyRows(rows);
     emit inputsChanged();
+}
+
+void GroupTreeModel::applyRows(const QList<GroupTreeRow>& rows) {
+    // Folding, unfolding or adding a group changes only the rows involved, so the list keeps its
+    // delegates and its scroll position.
+    QSet<QPair<int, int>> wanted;
+    for (const GroupTreeRow& row : rows)
+        wanted.insert(keyOf(row));
+    int row = int(m_rows.size()) - 1;
+    while (row >= 0) {
+        if (wanted.contains(keyOf(m_rows[row]))) {
+            --row;
+            continue;
+        }
+        const int last = row;
+        while (row > 0 && !wanted.contains(keyOf(m_rows[row - 1])))
+            --row;
+        beginRemoveRows(QModelIndex(), row, last);
+        m_rows.remove(row, last - row + 1);
+        endRemoveRows();
+        --row;
+    }
+
+    QSet<QPair<int, int>> shown;
+    for (const GroupTreeRow& existing : std::as_const(m_rows))
+        shown.insert(keyOf(existing));
+    int at = 0;
+    while (at < rows.size()) {
+        if (!shown.contains(keyOf(rows[at]))) {
+            int runEnd = at + 1;
+            while (runEnd < rows.size() && !shown.contains(keyOf(rows[runEnd])))
+                ++runEnd;
+            beginInsertRows(QModelIndex(), at, runEnd - 1);
+            for (int i = at; i < runEnd; ++i)
+                m_rows.insert(i, rows[i]);
+            endInsertRows();
+            at = runEnd;
+            continue;
+        }
+        if (keyOf(m_rows[at]) != keyOf(rows[at])) {
+            int from = at + 1;
+            while (keyOf(m_rows[from]) != keyOf(rows[at]))
+                ++from;
+            beginMoveRows(QModelIndex(), from, from, QModelIndex(), at);
+            m_rows.move(from, at);
+            endMoveRows();
+        }
+        if (!sameLook(m_rows[at], rows[at])) {
+            m_rows[at] = rows[at];
+            emit dataChanged(index(at), index(at));
+        }
+        ++at;
+    }
 }
 
 int GroupTreeModel::rowCount(const QModelIndex& parent) const {

@@ -6,8 +6,10 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-// The rows of the group list for QML, rebuilt from the store's groups whenever an input changes.
-// Rows that keep their place are updated in place, so a poll that changes nothing redraws nothing.
+// The rows of the group list for QML, worked out again from the store's groups whenever an input
+// changes and applied as the fewest row changes: rows that stay are updated in place, rows that
+// come or go are inserted or removed, and nothing resets. A poll that changes nothing redraws
+// nothing.
 class GroupTreeModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -54,6 +56,7 @@ signals:
 
 private:
     void rebuild();
+    void applyRows(const QList<GroupTreeRow>& rows);
 
     QVariantList m_groups;
     QVariant m_activeId;

@@ -1,7 +1,9 @@
 #include "invitation_texts.h"
 
 InvitationSentence invitationSentence(const Invitation& invitation) {
-    const QString kind = invitation.targetKind().isEmpty() ? QStringLiteral("list") : invitation.targetKind();
+    // The record already reads a null or absent kind as "list"; any text, even an empty one, is
+    // shown as the service sent it.
+    const QString kind = invitation.targetKind();
     return {invitation.fromName(), QStringLiteral(" shared the %1 ").arg(kind), invitation.targetName(),
             QStringLiteral(" with you. You can %1.").arg(invitation.accessLabel())};
 }

@@ -38,8 +38,8 @@ TileFacts TileFacts::of(const Todo& todo, const QDateTime& now) {
         if (facts.late)
             facts.dueText += QStringLiteral(" · late");
     }
-    if (todo.estimatedMinutes())
-        facts.durationText = formatDuration(todo.estimatedMinutes());
+    facts.hasEstimate = todo.estimatedMinutes().has_value();
+    facts.durationText = formatDuration(todo.estimatedMinutes());
     if (const std::optional<QString> name = todo.categoryName()) {
         facts.groupName = *name;
         facts.groupColor = groupColorFromText(todo.categoryColor());
@@ -52,5 +52,18 @@ TileFacts TileFacts::of(const Todo& todo, const QDateTime& now) {
         facts.ownerText = QStringLiteral("Shared");
     }
     facts.readOnly = !todo.canEdit();
+
+    QStringList spoken{todo.title(), todo.completed() ? QStringLiteral("done") : QStringLiteral("open")};
+    if (facts.late)
+        spoken.append(QStringLiteral("late"));
+    if (todo.hasDueDate()) {
+        QString due = formatDate(todo.dueDate(), u"MMM d");
+        if (const std::optional<QString> time = todo.dueTimeLabel())
+            due += QStringLiteral(" · ") + *time;
+        spoken.append(QStringLiteral("due ") + due);
+    }
+    if (facts.readOnly)
+        spoken.append(QStringLiteral("view only"));
+    facts.spokenSummary = spoken.join(QStringLiteral(", "));
     return facts;
 }

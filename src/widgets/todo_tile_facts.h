@@ -17,6 +17,7 @@ class TileFacts {
     Q_PROPERTY(QColor priorityColor MEMBER priorityColor CONSTANT)
     Q_PROPERTY(QString dueText MEMBER dueText CONSTANT)
     Q_PROPERTY(bool late MEMBER late CONSTANT)
+    Q_PROPERTY(bool hasEstimate MEMBER hasEstimate CONSTANT)
     Q_PROPERTY(QString durationText MEMBER durationText CONSTANT)
     Q_PROPERTY(QString groupName MEMBER groupName CONSTANT)
     Q_PROPERTY(QColor groupColor MEMBER groupColor CONSTANT)
@@ -24,6 +25,7 @@ class TileFacts {
     Q_PROPERTY(QString ownerText MEMBER ownerText CONSTANT)
     Q_PROPERTY(bool ownedByOther MEMBER ownedByOther CONSTANT)
     Q_PROPERTY(bool readOnly MEMBER readOnly CONSTANT)
+    Q_PROPERTY(QString spokenSummary MEMBER spokenSummary CONSTANT)
 
 public:
     static TileFacts of(const Todo& todo, const QDateTime& now);
@@ -32,6 +34,7 @@ public:
     QColor priorityColor;
     QString dueText; // "Mar 5", "Mar 5 · 09:00", "Mar 5 · 09:00 · late"
     bool late = false;
+    bool hasEstimate = false; // an estimate of 0 is still an estimate, shown with its empty text
     QString durationText;
     QString groupName;
     QColor groupColor;
@@ -39,6 +42,8 @@ public:
     QString ownerText;         // the owner's name, or "Shared" for a task the user shares
     bool ownedByOther = false; // person icon rather than link icon
     bool readOnly = false;
+    // What assistive technology reads for the row: "Call mum, open, late, due Mar 5 · 09:00".
+    QString spokenSummary;
 };
 
 // Red for high, amber for medium, green for anything else.

@@ -1,3 +1,5 @@
+#include "models/iso_date_time.h"
+#include "models/local_time.h"
 #include "models/parse_exception.h"
 #include "services/todo_requests.h"
 #include "services/todo_service.h"
@@ -6,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(NewTodo)
@@ -29,6 +32,7 @@ private slots:
     void dates();
     void eventAnswers_data();
     void eventAnswers();
+    void eventInADaylightSavingGap();
 };
 
 void TodoServiceRequestsTest::paths_data() {
@@ -191,6 +195,11 @@ void TodoServiceRequestsTest::eventAnswers_data() {
     QTest::newRow("absent events are none") << QByteArray(R"({})") << 0;
     QTest::newRow("an answer that is a list fails") << QByteArray(R"([])") << -1;
     QTest::newRow("events that are not a list fail") << QByteArray(R"({"events":{}})") << -1;
+    // One event we cannot read costs only that event.
+    QTest::newRow("an unreadable event is skipped")
+        << QByteArray(R"({"events":[{"id":1,"starts_at":"soon","ends_at":"2026-03-10T15:00:00Z"},)"
+                      R"(7,{"id":3,"starts_at":"2026-03-10T14:00:00Z","ends_at":"2026-03-10T15:00:00Z"}]})")
+        << 1;
 }
 
 void TodoServiceRequestsTest::eventAnswers() {
@@ -203,7 +212,34 @@ void TodoServiceRequestsTest::eventAnswers() {
         QVERIFY_THROWS_EXCEPTION(ParseException, TodoService::eventsFromAnswer(value));
         return;
     }
+    const int unreadable = int(value[QLatin1String("events")].toArray().size()) - events;
+    for (int i = 0; i < unreadable; ++i)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Calendar event skipped: .+")));
     QCOMPARE(TodoService::eventsFromAnswer(value).size(), events);
+}
+
+void TodoServiceRequestsTest::eventInADaylightSavingGap() {
+    // São Paulo moved its clocks from 00:00 to 01:00 on 4 November 2018, so 00:30 never happened
+    // there. A floating event at that wall-clock time is read the way a due time in the gap is:
+    // moved forward by the length of the gap.
+    ScopedTimeZone saoPaulo("America/Sao_Paulo");
+    const QByteArray answer =
+        R"({"events":[{"id":1,"summary":"Early swim","starts_at":"2018-11-04T00:30:00",)"
+        R"("ends_at":"2018-11-04T02:00:00"},{"id":2,"summary":"Lunch","starts_at":"2018-11-04T12:00:00",)"
+        R"("ends_at":"2018-11-04T13:00:00"}]})";
+    const QList<CalendarEvent> events =
+        TodoService::eventsFromAnswer(QJsonDocument::fromJson(answer).object());
+    QCOMPARE(events.size(), 2);
+    QCOMPARE(events[0].startsAt(), localDateTime(QDate(2018, 11, 4), 0, 30));
+    QCOMPARE(events[0].startsAt().toUTC(), QDateTime(QDate(2018, 11, 4), QTime(3, 30), Qt::UTC));
+    QCOMPARE(events[0].endsAt().toUTC(), QDateTime(QDate(2018, 11, 4), QTime(4, 0), Qt::UTC));
+    QCOMPARE(events[1].startsAt().toUTC(), QDateTime(QDate(2018, 11, 4), QTime(14, 0), Qt::UTC));
+    // The first moment of that day is the one the clocks moved to.
+    QCOMPARE(parseIsoDateTime(QStringLiteral("2018-11-04T00:00:00")).toUTC(),
+             QDateTime(QDate(2018, 11, 4), QTime(3, 0), Qt::UTC));
+    // Seconds and fractions are kept.
+    QCOMPARE(parseIsoDateTime(QStringLiteral("2018-11-04T00:10:05.250")).toUTC(),
+             QDateTime(QDate(2018, 11, 4), QTime(3, 10, 5, 250), Qt::UTC));
 }
 
 QTEST_GUILESS_MAIN(TodoServiceRequestsTest)
