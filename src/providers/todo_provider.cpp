@@ -36,13 +36,13 @@ QString describe(const std::exception& error) {
 }
 
 // Invitations are a side dish of every load: when they cannot be had the tasks still arrive.
-QCoro::Task<QList<Invitation>> invitationsOrNone(QCoro::Task<QList<Invitation>> request) {
+QCoro::Task<Listing<Invitation>> invitationsOrNone(QCoro::Task<Listing<Invitation>> request) {
     try {
         co_return co_await request;
     } catch (const std::exception& error) {
         qDebug().noquote() << QStringLiteral("Could not load invitations: %1").arg(describe(error));
     }
-    co_return QList<Invitation>{};
+    co_return Listing<Invitation>{QList<Invitation>{}, QByteArray()};
 }
 
 } // namespace
@@ -107,14 +107,16 @@ QCoro::Task<> TodoProvider::load() {
     m_error = QString();
     notify();
 
-    // All three are on their way before the first is awaited.
-    QCoro::Task<QList<Todo>> todosRequest = m_todoService.fetchTodos(m_categoryFilter);
-    QCoro::Task<QList<Category>> categoriesRequest = m_todoService.fetchCategories();
-    QCoro::Task<QList<Invitation>> invitationsRequest = invitationsOrNone(m_shareService.fetchInvitations());
+    // All three are on their way before the first is awaited. Each names the answer the store
+    // holds, so an answer that did not change is neither sent again nor read again.
+    QCoro::Task<Listing<Todo>> todosRequest = m_todoService.fetchTodosSince(m_categoryFilter, m_todosTag);
+    QCoro::Task<Listing<Category>> categoriesRequest = m_todoService.fetchCategoriesSince(m_categoriesTag);
+    QCoro::Task<Listing<Invitation>> invitationsRequest =
+        invitationsOrNone(m_shareService.fetchInvitationsSince(m_invitationsTag));
 
     std::exception_ptr failure;
-    QList<Todo> todos;
-    QList<Category> categories;
+    Listing<Todo> todos;
+    Listing<Category> categories;
     try {
         todos = co_await todosRequest;
     } catch (...) {
@@ -126,17 +128,25 @@ QCoro::Task<> TodoProvider::load() {
         if (!failure)
             failure = std::current_exception();
     }
-    QList<Invitation> invitations = co_await invitationsRequest;
+    Listing<Invitation> invitations = co_await invitationsRequest;
     if (!self)
         co_return;
 
     if (failure) {
         m_error = loadFailureSentence(failure);
     } else {
-        m_todos = std::move(todos);
-        m_categories = std::move(categories);
-        m_invitations = std::move(invitations);
-        handOverTodos();
+        if (categories.records)
+            m_categories = std::move(*categories.records);
+        m_categoriesTag = categories.tag;
+        if (invitations.records)
+            m_invitations = std::move(*invitations.records);
+        m_invitationsTag = invitations.tag;
+        m_todosTag = todos.tag;
+        // Reminders and the widget follow the tasks; unchanged tasks leave them as they are.
+        if (todos.records) {
+            m_todos = std::move(*todos.records);
+            handOverTodos();
+        }
     }
     m_loading = false;
     notify();
@@ -196,6 +206,7 @@ QCoro::Task<> TodoProvider::editTodo(int id, TodoChanges changes) {
 QCoro::Task<> TodoProvider::deleteTodo(int id) {
     QPointer<TodoProvider> self(this);
     m_todos.removeIf([id](const Todo& todo) { return todo.id() == id; });
+    m_todosTag.clear();
     notify();
     co_await m_todoService.deleteTodo(id);
     if (self)
@@ -277,6 +288,7 @@ QCoro::Task<> TodoProvider::acceptInvitation(Invitation invitation) {
     QPointer<TodoProvider> self(this);
     const int id = invitation.id();
     m_invitations.removeIf([id](const Invitation& pending) { return pending.id() == id; });
+    m_invitationsTag.clear();
     notify();
     co_await m_shareService.acceptInvitation(id);
     if (self)
@@ -286,6 +298,7 @@ QCoro::Task<> TodoProvider::acceptInvitation(Invitation invitation) {
 QCoro::Task<> TodoProvider::declineInvitation(Invitation invitation) {
     const int id = invitation.id();
     m_invitations.removeIf([id](const Invitation& pending) { return pending.id() == id; });
+    m_invitationsTag.clear();
     notify();
     co_await m_shareService.declineInvitation(id);
 }
@@ -296,6 +309,8 @@ void TodoProvider::notify() {
 }
 
 void TodoProvider::replaceTodo(int id, const Todo& todo) {
+    // The tasks now differ from the service's last answer: the next load reads it in full.
+    m_todosTag.clear();
     for (Todo& entry : m_todos) {
         if (entry.id() == id)
             entry = todo;

@@ -129,6 +129,11 @@ private:
     QList<Category> m_categories;
     QList<Invitation> m_invitations;
     QList<CalendarEvent> m_events;
+    // The tags of the service's answers the lists above were read from; empty once a list has
+    // been changed here, so the next load reads the answer again.
+    QByteArray m_todosTag;
+    QByteArray m_categoriesTag;
+    QByteArray m_invitationsTag;
     bool m_loading = false;
     QString m_error;
     TodoFilter m_filter = TodoFilter::all;

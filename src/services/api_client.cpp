@@ -73,12 +73,14 @@ QCoro::Task<ApiClient::Answer> ApiClient::_await(QNetworkReply* rawReply) {
     if (!status.isValid())
         throw TransportException(reply->errorString());
     co_return Answer{status.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
-                     reply->readAll()};
+                     reply->readAll(), reply->rawHeader("ETag")};
 }
 
 QCoro::Task<ApiClient::Answer> ApiClient::_dispatch(QString method, QString path, bool auth,
-                                                    std::optional<QByteArray> body) {
-    const QNetworkRequest request = _headers(_uri(path), auth);
+                                                    std::optional<QByteArray> body, QByteArray ifNoneMatch) {
+    QNetworkRequest request = _headers(_uri(path), auth);
+    if (!ifNoneMatch.isEmpty())
+        request.setRawHeader("If-None-Match", ifNoneMatch);
     const QByteArray payload = body.value_or(QByteArray());
     QNetworkReply* reply = nullptr;
     if (method == QLatin1String("POST"))
@@ -90,15 +92,45 @@ QCoro::Task<ApiClient::Answer> ApiClient::_dispatch(QString method, QString path
     co_return co_await _await(reply);
 }
 
-QCoro::Task<QJsonValue> ApiClient::_send(QString method, QString path, std::optional<QByteArray> body,
-                                         bool auth, bool retry) {
+QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QString method, QString path,
+                                                    std::optional<QByteArray> body, bool auth, bool retry) {
     const std::optional<QString> sentAccess = auth ? m_access : std::nullopt;
-    const Answer answer = co_await _dispatch(method, path, auth, body);
+    // Only answers fetched with the token are remembered: they belong to the signed-in account.
+    const bool conditional = auth && method == QLatin1String("GET");
+    const QByteArray knownTag = conditional ? m_tagged.value(path).tag : QByteArray();
+    Answer answer = co_await _dispatch(method, path, auth, body, knownTag);
     if (answer.status == 401 && auth && retry) {
         if (co_await _renewAfter401(sentAccess))
-            co_return co_await _send(method, path, body, auth, false);
+            co_return co_await _exchange(method, path, body, auth, false);
     }
+    co_return conditional ? _remembered(path, std::move(answer)) : answer;
+}
+
+ApiClient::Answer ApiClient::_remembered(const QString& path, Answer answer) {
+    if (answer.status == 304) {
+        const auto kept = m_tagged.constFind(path);
+        return kept != m_tagged.constEnd() ? *kept : answer;
+    }
+    if (answer.status >= 200 && answer.status <= 299 && !answer.tag.isEmpty())
+        m_tagged.insert(path, answer);
+    else
+        m_tagged.remove(path);
+    return answer;
+}
+
+QCoro::Task<QJsonValue> ApiClient::_send(QString method, QString path, std::optional<QByteArray> body,
+                                         bool auth, bool retry) {
+    const Answer answer = co_await _exchange(method, path, body, auth, retry);
     co_return api_decoding::decodeResponse(answer.status, answer.contentType, answer.body);
+}
+
+QCoro::Task<ApiClient::Fresh> ApiClient::getFresh(QString path, QByteArray knownTag) {
+    const QString method = QStringLiteral("GET");
+    const std::optional<QByteArray> noBody;
+    const Answer answer = co_await _exchange(method, path, noBody, true, true);
+    if (!knownTag.isEmpty() && answer.tag == knownTag && answer.status >= 200 && answer.status <= 299)
+        co_return Fresh{std::nullopt, answer.tag};
+    co_return Fresh{api_decoding::decodeResponse(answer.status, answer.contentType, answer.body), answer.tag};
 }
 
 // Arguments of a call awaited in place are always named values here: GCC 12 destroys a temporary
@@ -162,7 +194,7 @@ QCoro::Task<bool> ApiClient::_refreshAccess() {
                 std::optional<QString> newRefresh;
                 if (refresh.isString())
                     newRefresh = refresh.toString();
-                co_await saveTokens(newAccess, newRefresh);
+                co_await _keepTokens(newAccess, newRefresh);
                 co_return true;
             }
             qDebug() << "Token renewal failed: the answer carries no usable tokens";
@@ -256,6 +288,11 @@ QCoro::Task<> ApiClient::loadTokens() {
 }
 
 QCoro::Task<> ApiClient::saveTokens(QString access, std::optional<QString> refresh) {
+    m_tagged.clear();
+    co_await _keepTokens(access, refresh);
+}
+
+QCoro::Task<> ApiClient::_keepTokens(QString access, std::optional<QString> refresh) {
     m_access = access;
     co_await m_storage->write(accessKey, access);
     if (refresh) {
@@ -265,6 +302,7 @@ QCoro::Task<> ApiClient::saveTokens(QString access, std::optional<QString> refre
 }
 
 QCoro::Task<> ApiClient::clearTokens() {
+    m_tagged.clear();
     m_access.reset();
     m_refresh.reset();
     co_await m_storage->remove(accessKey);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QHash>
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
@@ -40,6 +41,17 @@ public:
     // so callers decide the order of keys. The result is the decoded JSON value, or an undefined
     // QJsonValue for an empty body.
     QCoro::Task<QJsonValue> get(QString path);
+
+    // A GET that tells an answer the caller already has from a new one. Every GET remembers the
+    // last tagged answer (ETag) of its address and asks the service with If-None-Match; a 304 is
+    // the remembered answer again. `value` is empty when the answer carries `knownTag`, the tag
+    // of the answer the caller holds, so nothing needs reading; `tag` is the answer's tag (empty
+    // when the service sent none).
+    struct Fresh {
+        std::optional<QJsonValue> value;
+        QByteArray tag;
+    };
+    QCoro::Task<Fresh> getFresh(QString path, QByteArray knownTag);
     QCoro::Task<QJsonValue> post(QString path, std::optional<QByteArray> body = std::nullopt,
                                  bool auth = true);
     QCoro::Task<QJsonValue> patch(QString path, QByteArray body);
@@ -52,7 +64,8 @@ public:
     QCoro::Task<QByteArray> fetchBytes(QUrl url, bool retry = true);
 
     QCoro::Task<> loadTokens();
-    // A renewal answer may come without a refresh token: the old one is then kept.
+    // A renewal answer may come without a refresh token: the old one is then kept. Saving tokens
+    // from outside (a sign-in) forgets the remembered answers.
     QCoro::Task<> saveTokens(QString access, std::optional<QString> refresh);
     QCoro::Task<> clearTokens();
 
@@ -65,13 +78,21 @@ private:
         int status = 0;
         QByteArray contentType;
         QByteArray body;
+        QByteArray tag;
     };
 
     QUrl _uri(const QString& path) const;
     QNetworkRequest _headers(const QUrl& url, bool auth) const;
-    QCoro::Task<Answer> _dispatch(QString method, QString path, bool auth, std::optional<QByteArray> body);
+    QCoro::Task<Answer> _dispatch(QString method, QString path, bool auth, std::optional<QByteArray> body,
+                                  QByteArray ifNoneMatch);
     QCoro::Task<QJsonValue> _send(QString method, QString path, std::optional<QByteArray> body, bool auth,
                                   bool retry);
+    // _send without the decoding; a GET goes out conditionally and a 304 comes back as the
+    // remembered answer.
+    QCoro::Task<Answer> _exchange(QString method, QString path, std::optional<QByteArray> body, bool auth,
+                                  bool retry);
+    Answer _remembered(const QString& path, Answer answer);
+    QCoro::Task<> _keepTokens(QString access, std::optional<QString> refresh);
     QCoro::Task<Answer> _postFile(QString path, QByteArray bytes, QString filename);
     // After a 401 to a request sent with `sentAccess`: true when the request may repeat with the
     // access token now held (renewed by this call, by the renewal in flight, or before the 401 came).
@@ -88,4 +109,7 @@ private:
     std::optional<QString> m_access;
     std::optional<QString> m_refresh;
     bool m_renewing = false;
+    // The last tagged answer per GET path. Emptied whenever the account may change, so one
+    // account's answers never stand in for another's.
+    QHash<QString, Answer> m_tagged;
 };
