@@ -1,0 +1,217 @@
+// The whole app against a real brenu-server on loopback: launch to a settled task list, resident
+// memory, CPU while idle with polls answered "not modified", and memory over many view and group
+// switches. Run the optimized build (build-run or a RelWithDebInfo folder) for figures that mean
+// something:
+//   build-run/bench/bench_app --benchmark_counters_tabular=true
+#include "../tests/client/tst_todo_service_fixture.h"
+#include "app_under_test.h"
+#include "providers/todo_list_model.h"
+#include "providers/todo_provider.h"
+#include "services/settings_choices.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int groupCount = 6;
+
+qint64 residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 120000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// A server with one account holding `count` tasks spread over a few groups, made once per size.
+struct SeededAccount {
+    explicit SeededAccount(int count)
+        : account(server, QStringLiteral("bench%1").arg(count)) {
+        TodoService service(&account.api);
+        for (int g = 0; g < groupCount; ++g)
+            groupIds.append(resultOf(service.createCategory(QStringLiteral("Group %1").arg(g),
+                                                            QStringLiteral("#14b8a6"), std::nullopt))
+                                .id());
+        // Many requests in flight at once; the network layer spreads them over its connections.
+        constexpr int batch = 64;
+        for (int start = 0; start < count; start += batch) {
+            std::vector<QCoro::Task<Todo>> pending;
+            for (int i = start; i < std::min(count, start + batch); ++i) {
+                NewTodo todo;
+                todo.title = QStringLiteral("Task number %1").arg(i);
+                todo.notes = QStringLiteral("Some notes for the task");
+                todo.categoryId = groupIds[i % groupCount];
+                todo.priority = i % 3 + 1;
+                todo.dueDate = QDate::currentDate().addDays(i % 30 - 10);
+                if (i % 2)
+                    todo.dueTime = QStringLiteral("17:30");
+                todo.estimatedMinutes = 30;
+                pending.push_back(TodoService(&account.api).createTodo(todo));
+            }
+            for (auto& task : pending)
+                resultOf(std::move(task));
+        }
+    }
+
+    TestServer server;
+    SignedInClient account;
+    QList<int> groupIds;
+};
+
+SeededAccount& seeded(int count) {
+    static std::map<int, std::unique_ptr<SeededAccount>> accounts;
+    auto& slot = accounts[count];
+    if (!slot)
+        slot = std::make_unique<SeededAccount>(count);
+    return *slot;
+}
+
+// The app started on the account's keychain until its list shows every task and nothing loads.
+struct SettledApp {
+    SettledApp(SeededAccount& seed, int count)
+        : app(seed.server.apiUrl(), &seed.account.storage) {
+        settled = waitUntil([&] {
+            TodoListController* controller = app.controller();
+            return controller && !app.root->todoProvider()->loading() &&
+                   controller->visibleTodos()->rowCount() == count && app.find(QStringLiteral("wideList"));
+        });
+        if (settled) {
+            // The list is on screen once a frame with it has been drawn.
+            bool drawn = false;
+            QObject::connect(app.window, &QQuickWindow::frameSwapped, app.window, [&] { drawn = true; });
+            app.window->requestUpdate();
+            settled = waitUntil([&] { return drawn; });
+        }
+    }
+    AppUnderTest app;
+    bool settled = false;
+};
+
+void BM_LaunchToSettledList(benchmark::State& state) {
+    const int count = int(state.range(0));
+    SeededAccount& seed = seeded(count);
+    qint64 memory = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto started = std::make_unique<SettledApp>(seed, count);
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (!started->settled) {
+            state.SkipWithError("the list did not settle");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        memory = residentKb();
+        started.reset();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rss_MB"] = double(memory) / 1024.0;
+}
+BENCHMARK(BM_LaunchToSettledList)
+    ->Arg(3)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// CPU of the app per poll that finds nothing changed, and what that costs at the 15-second poll.
+void BM_IdlePoll(benchmark::State& state) {
+    const int count = int(state.range(0));
+    SeededAccount& seed = seeded(count);
+    SettledApp started(seed, count);
+    if (!started.settled) {
+        state.SkipWithError("the list did not settle");
+        return;
+    }
+    TodoListController* controller = started.app.controller();
+    TodoProvider* store = started.app.root->todoProvider();
+    int polls = 0;
+    const double cpuBefore = cpuSeconds();
+    for (auto _ : state) {
+        // One poll as the timer would run it, then wait for its load to end.
+        const int todosBefore = started.app.sent(QStringLiteral("/todos/"));
+        controller->reload();
+        waitUntil(
+            [&] { return started.app.sent(QStringLiteral("/todos/")) > todosBefore && !store->loading(); });
+        ++polls;
+    }
+    const double cpuPerPoll = (cpuSeconds() - cpuBefore) / std::max(1, polls);
+    state.counters["cpu_ms_per_poll"] = cpuPerPoll * 1000.0;
+    state.counters["idle_core_pct"] = cpuPerPoll / 15.0 * 100.0;
+}
+BENCHMARK(BM_IdlePoll)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Resident memory after 100 switches between views and groups, against the first switch.
+void BM_MemoryOverSwitches(benchmark::State& state) {
+    const int count = int(state.range(0));
+    SeededAccount& seed = seeded(count);
+    SettledApp started(seed, count);
+    if (!started.settled) {
+        state.SkipWithError("the list did not settle");
+        return;
+    }
+    TodoListController* controller = started.app.controller();
+    TodoProvider* store = started.app.root->todoProvider();
+    const QList<ViewChoice> views{ViewChoice::List, ViewChoice::Week, ViewChoice::Day};
+    const auto switchOnce = [&](int i) {
+        controller->chooseView(int(views[i % views.size()]));
+        const QVariant group =
+            i % (groupCount + 1) == groupCount ? QVariant() : QVariant(seed.groupIds[i % groupCount]);
+        controller->chooseGroup(group);
+        waitUntil([&] { return !store->loading(); });
+        QCoreApplication::processEvents();
+    };
+    qint64 first = 0;
+    qint64 last = 0;
+    for (auto _ : state) {
+        switchOnce(0);
+        first = residentKb();
+        for (int i = 1; i < 100; ++i)
+            switchOnce(i);
+        last = residentKb();
+    }
+    state.counters["rss_first_MB"] = double(first) / 1024.0;
+    state.counters["rss_after_100_MB"] = double(last) / 1024.0;
+    state.counters["growth_MB"] = double(last - first) / 1024.0;
+}
+BENCHMARK(BM_MemoryOverSwitches)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication application(argc, argv);
+    registerBrenuQml();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
