@@ -25,7 +25,7 @@ CalendarEvent CalendarEvent::fromJson(const QJsonObject& json) {
     reader.checkOptionalText("location");
     event.m_startsAt = readMoment(reader, "starts_at");
     event.m_endsAt = readMoment(reader, "ends_at");
-    reader.checkOptionalBool("all_day");
+    event.m_allDay = reader.boolOr("all_day", false);
     reader.checkOptionalText("feed_name");
     event.m_colourHex = reader.textOr("colour", QStringLiteral("#8b5cf6"));
     return event;

@@ -16,6 +16,7 @@ class CalendarEvent {
     Q_PROPERTY(QDateTime endsAt READ endsAt CONSTANT)
     Q_PROPERTY(QString colourHex READ colourHex CONSTANT)
     Q_PROPERTY(QString colour READ colourName CONSTANT)
+    Q_PROPERTY(bool allDay READ allDay CONSTANT)
 
 public:
     CalendarEvent() = default;
@@ -31,6 +32,9 @@ public:
     QDateTime startsAt() const { return m_startsAt; }
     QDateTime endsAt() const { return m_endsAt; }
     QString colourHex() const { return m_colourHex; }
+    // A whole-day entry of the feed ("all_day"): it runs from one midnight to another and the
+    // planner shows it in the all-day row of each day it covers instead of as a block of hours.
+    bool allDay() const { return m_allDay; }
     // 0xAARRGGBB; violet 0xFF8B5CF6 when `colourHex` is not a hexadecimal number.
     quint32 colour() const;
 
@@ -43,6 +47,7 @@ private:
     QDateTime m_startsAt;
     QDateTime m_endsAt;
     QString m_colourHex = QStringLiteral("#8b5cf6");
+    bool m_allDay = false;
 };
 
 Q_DECLARE_METATYPE(CalendarEvent)

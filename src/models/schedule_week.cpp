@@ -238,7 +238,27 @@ WeekPlan buildWeek(const QList<Todo>& todos, const QDateTime& firstDay, const QL
 
     for (const CalendarEvent& event : events) {
         const qint64 endMs = clock.msecsOf(event.endsAt());
-        const int day = dayIndexOfInstant(endMs);
+        if (event.allDay()) {
+            // A whole-day entry is a chip on every day it covers, never a block of hours, and
+            // nothing one works on "now".
+            const qint64 startMs = clock.msecsOf(event.startsAt());
+            const TaskWindow window(startMs, endMs, std::max(1, int((endMs - startMs) / 60000)), true, false);
+            for (int i = 0; i < dayCount; ++i) {
+                const bool covered =
+                    endMs > startMs ? startMs < midnightsMs[size_t(i) + 1] && endMs > midnightsMs[size_t(i)]
+                                    : dayIndexOfInstant(startMs) == i;
+                if (covered && shown[size_t(i)])
+                    allDay[size_t(i)].append(PlacedTask(event, window));
+            }
+            continue;
+        }
+        // An event belongs to the day on which it ends; one that ends exactly at a midnight ends
+        // the day before, not the one that just begins. A moment-long event at midnight stays on
+        // the day it marks.
+        int day = dayIndexOfInstant(endMs);
+        const auto midnight = std::lower_bound(midnightsMs.begin(), midnightsMs.end(), endMs);
+        if (midnight != midnightsMs.end() && *midnight == endMs && clock.msecsOf(event.startsAt()) < endMs)
+            day = int(midnight - midnightsMs.begin()) - 1;
         if (day < 0 || !shown[size_t(day)])
             continue;
         const TaskWindow window = eventWindow(event, endMs, clock);

@@ -14,13 +14,25 @@ int startMinute(const DayPlan& day, const PlacedTask& item) {
     return item.window().startMs() < dayStart.toMSecsSinceEpoch() ? 0 : minuteOfDay(item.window().start());
 }
 
+// An item that runs into the next day (an event that ends at midnight) ends at 24:00 of this one.
+int endMinute(const DayPlan& day, const PlacedTask& item) {
+    const QDateTime nextDay = localMidnight(day.date().toLocalTime().date().addDays(1));
+    return item.window().endMs() >= nextDay.toMSecsSinceEpoch() ? 1440 : minuteOfDay(item.window().end());
+}
+
 } // namespace
 
+MinuteRange blockMinutes(const DayPlan& day, const PlacedTask& item) {
+    return {startMinute(day, item), endMinute(day, item)};
+}
+
+BlockGeometry blockGeometry(MinuteRange minutes, double hourHeight) {
+    const double height = std::max((minutes.last - minutes.first) / 60.0 * hourHeight, shortestBlock);
+    return {minutes.first / 60.0 * hourHeight, height};
+}
+
 BlockGeometry blockGeometry(const DayPlan& day, const PlacedTask& item, double hourHeight) {
-    const int top = startMinute(day, item);
-    const int bottom = minuteOfDay(item.window().end());
-    const double height = std::max((bottom - top) / 60.0 * hourHeight, shortestBlock);
-    return {top / 60.0 * hourHeight, height};
+    return blockGeometry(blockMinutes(day, item), hourHeight);
 }
 
 std::optional<MinuteRange> busyRange(const WeekPlan& plan) {
@@ -28,7 +40,7 @@ std::optional<MinuteRange> busyRange(const WeekPlan& plan) {
     for (const DayPlan& day : plan.days()) {
         for (const PlacedTask& item : day.timed()) {
             const int first = startMinute(day, item);
-            const int last = minuteOfDay(item.window().end());
+            const int last = endMinute(day, item);
             if (!range)
                 range = MinuteRange{first, last};
             else

@@ -18,6 +18,13 @@ struct MinuteRange {
     friend bool operator==(const MinuteRange&, const MinuteRange&) = default;
 };
 
+// The minutes of `day` an item's block covers: from its start, or 0 when it began the evening
+// before, to its end, or 1440 when it runs into the next day.
+MinuteRange blockMinutes(const DayPlan& day, const PlacedTask& item);
+
+// The block of a stretch of minutes at `hourHeight` pixels per hour.
+BlockGeometry blockGeometry(MinuteRange minutes, double hourHeight);
+
 // Where `item` (one of `day`'s timed items) sits in the day column. A block that began the evening
 // before is cut at midnight; a block is never drawn shorter than 14 pixels, so it stays visible.
 BlockGeometry blockGeometry(const DayPlan& day, const PlacedTask& item, double hourHeight);

@@ -224,7 +224,7 @@ private slots:
     void eventsBelongToTheDayTheyEnd() {
         const QList<CalendarEvent> events{
             calendarEvent("Night shift", "2025-03-04T23:00:00", "2025-03-05T01:00:00"),
-            calendarEvent("Late film", "2025-03-05T22:00:00", "2025-03-06T00:00:00"),
+            calendarEvent("Late film", "2025-03-06T22:00:00", "2025-03-06T23:59:00"),
             calendarEvent("Outside", "2025-03-20T09:00:00", "2025-03-20T10:00:00"),
             calendarEvent("Backwards", "2025-03-07T10:00:00", "2025-03-07T09:00:00"),
         };
@@ -239,6 +239,100 @@ private slots:
         for (const DayPlan& day : plan.days())
             placed += int(day.timed().size());
         QCOMPARE(placed, 3);
+    }
+
+    // An event that ends exactly at a local midnight finishes the day before; an all-day event is
+    // a chip on every day it covers. `expected` lists, per day Monday to Sunday, "t" for a timed
+    // block and "a" for an all-day chip.
+    void eventsAtMidnight_data() {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("startsAt");
+        QTest::addColumn<QString>("endsAt");
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("evening to midnight") << "UTC"
+                                             << "2025-03-05T22:00:00"
+                                             << "2025-03-06T00:00:00" << false << "- - t - - - -";
+        QTest::addRow("past midnight") << "UTC"
+                                       << "2025-03-05T22:00:00"
+                                       << "2025-03-06T00:01:00" << false << "- - - t - - -";
+        QTest::addRow("moment at midnight") << "UTC"
+                                            << "2025-03-06T00:00:00"
+                                            << "2025-03-06T00:00:00" << false << "- - - t - - -";
+        QTest::addRow("until the week's end") << "UTC"
+                                              << "2025-03-09T20:00:00"
+                                              << "2025-03-10T00:00:00" << false << "- - - - - - t";
+        QTest::addRow("until the week's start") << "UTC"
+                                                << "2025-03-02T20:00:00"
+                                                << "2025-03-03T00:00:00" << false << "- - - - - - -";
+        QTest::addRow("midnight in utc, read in berlin")
+            << "Europe/Berlin"
+            << "2025-03-05T20:00:00Z"
+            << "2025-03-05T23:00:00Z" << false << "- - t - - - -";
+        QTest::addRow("all-day wednesday") << "UTC"
+                                           << "2025-03-05T00:00:00"
+                                           << "2025-03-06T00:00:00" << true << "- - a - - - -";
+        QTest::addRow("all-day over the weekend") << "UTC"
+                                                  << "2025-03-07T00:00:00"
+                                                  << "2025-03-10T00:00:00" << true << "- - - - a a a";
+        QTest::addRow("all-day from the week before") << "UTC"
+                                                      << "2025-02-28T00:00:00"
+                                                      << "2025-03-04T00:00:00" << true << "a - - - - - -";
+        QTest::addRow("all-day across spring forward") << "Europe/Berlin"
+                                                       << "2025-03-29T00:00:00"
+                                                       << "2025-03-31T00:00:00" << true << "- - - - - - -";
+    }
+
+    void eventsAtMidnight() {
+        QFETCH(QString, zone);
+        QFETCH(QString, startsAt);
+        QFETCH(QString, endsAt);
+        QFETCH(bool, allDay);
+        QFETCH(QString, expected);
+        ScopedTimeZone scoped(zone.toUtf8().constData());
+        const CalendarEvent event = CalendarEvent::fromJson(QJsonObject{{"id", 1},
+                                                                        {"summary", "Holiday"},
+                                                                        {"starts_at", startsAt},
+                                                                        {"ends_at", endsAt},
+                                                                        {"all_day", allDay}});
+        QCOMPARE(event.allDay(), allDay);
+        const QDateTime now = at(wednesday, 12);
+        const WeekPlan plan = buildWeek({}, QDateTime(monday, QTime(0, 0)), {event}, now, 7, true);
+        QStringList found;
+        for (const DayPlan& day : plan.days()) {
+            QString mark = QStringLiteral("-");
+            if (!day.timed().isEmpty())
+                mark = QStringLiteral("t");
+            if (!day.allDay().isEmpty())
+                mark = mark == u"t" ? QStringLiteral("?") : QStringLiteral("a");
+            found << mark;
+        }
+        QCOMPARE(found.join(u' '), expected);
+        // An all-day event is not something one works on now.
+        QVERIFY(!plan.running());
+        for (const DayPlan& day : plan.days()) {
+            for (const PlacedTask& chip : day.allDay())
+                QVERIFY(chip.window().allDay());
+        }
+    }
+
+    void allDayEventsLieBesideAllDayTasks() {
+        const Todo errand = task(1, wednesday);
+        const CalendarEvent holiday =
+            CalendarEvent::fromJson(QJsonObject{{"id", 2},
+                                                {"summary", "Holiday"},
+                                                {"starts_at", "2025-03-05T00:00:00"},
+                                                {"ends_at", "2025-03-06T00:00:00"},
+                                                {"all_day", true}});
+        const WeekPlan plan = buildWeek({errand}, at(monday, 0), {holiday}, at(wednesday, 16, 45), 7, true);
+        const QList<PlacedTask>& chips = plan.days()[2].allDay();
+        QCOMPARE(chips.size(), 2);
+        QCOMPARE(chips[0].todo()->id(), 1);
+        QCOMPARE(chips[1].event()->summary(), QStringLiteral("Holiday"));
+        QVERIFY(plan.days()[2].timed().isEmpty());
+        // The task between 16:30 and 17:00 runs; the holiday does not.
+        QCOMPARE(plan.running()->todo()->id(), 1);
+        QCOMPARE(plan.moreRunning(), 0);
     }
 
     void eventsInUtcAreReadInLocalTime() {

@@ -67,6 +67,17 @@ private slots:
         QCOMPARE(busyRange(overnight), (MinuteRange{0, 120}));
     }
 
+    void eventEndingAtMidnightFillsItsEvening() {
+        const WeekPlan plan =
+            planOf({}, {calendarEvent("Late film", "2025-03-03T22:00:00", "2025-03-04T00:00:00")});
+        const DayPlan& day = plan.days().first();
+        QCOMPARE(day.timed().size(), 1);
+        const BlockGeometry geometry = blockGeometry(day, day.timed().first(), 60);
+        QCOMPARE(geometry.top, 1320.0);
+        QCOMPARE(geometry.height, 120.0);
+        QCOMPARE(busyRange(plan), (MinuteRange{1320, 1440}));
+    }
+
     void allDayStrip_data() {
         QTest::addColumn<int>("tasksOnFullestDay");
         QTest::addColumn<double>("height");
