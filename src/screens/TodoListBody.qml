@@ -9,6 +9,7 @@ Item {
 
     required property TodoListController controller
     signal openRequested(int todoId)
+    signal pageRequested(string title)
 
     Loader {
         anchors.fill: parent
@@ -88,9 +89,33 @@ Item {
 
     Component {
         id: planner
-        PlannerPlaceholder {
+        WeekView {
             objectName: "bodyPlanner"
             singleDay: body.controller.resolvedView === "day"
+            onOpenRequested: id => body.openRequested(id)
+            onImmersiveRequested: body.pageRequested("Timeline that follows the clock")
+            onMessageRequested: message => body.controller.toastRequested(message)
+
+            Repeater {
+                model: body.controller.invitationCards
+                delegate: InvitationCard {
+                    required property var modelData
+                    objectName: "invitationCard"
+                    width: parent ? parent.width : 0
+                    sentence: modelData.sentence
+                    fromEmail: modelData.fromEmail
+                    onAccepted: body.controller.respondToInvitation(modelData.id, true)
+                    onDeclined: body.controller.respondToInvitation(modelData.id, false)
+                }
+            }
+
+            SharedBanner {
+                objectName: "sharedBanner"
+                width: parent ? parent.width : 0
+                visible: body.controller.showSharedBanner
+                canEdit: body.controller.sharedBannerCanEdit
+                text: body.controller.sharedBannerText
+            }
         }
     }
 }

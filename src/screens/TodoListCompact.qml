@@ -10,6 +10,7 @@ Rectangle {
 
     required property TodoListController controller
     signal openTask(int todoId)
+    signal pageRequested(string title)
     signal newTaskRequested
     signal settingsRequested
     signal groupSheetRequested(var group)
@@ -99,6 +100,7 @@ Rectangle {
             Layout.fillHeight: true
             controller: compact.controller
             onOpenRequested: id => compact.openTask(id)
+            onPageRequested: title => compact.pageRequested(title)
         }
     }
 

@@ -186,6 +186,7 @@ FocusScope {
             controller: listController
             onOpenTask: id => screen.openTask(id)
             onNewTaskRequested: TaskScreens.showTodoEditor()
+            onPageRequested: title => screen.openPage(title)
             onSettingsRequested: screen.openSettings()
             onGroupSheetRequested: group => screen.openGroupSheet(group)
             onNewGroupRequested: screen.openNewGroup()
@@ -198,6 +199,7 @@ FocusScope {
             controller: listController
             detailKeysEnabled: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible
             onNewTaskRequested: TaskScreens.showTodoEditor()
+            onPageRequested: title => screen.openPage(title)
             onSettingsRequested: screen.openSettings()
             onGroupSheetRequested: group => screen.openGroupSheet(group)
             onNewGroupRequested: screen.openNewGroup()

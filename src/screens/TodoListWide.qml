@@ -15,6 +15,7 @@ Rectangle {
     signal newGroupRequested
     // Off while a sheet lies over the layout, so E, Delete and Escape reach the sheet.
     property bool detailKeysEnabled: true
+    signal pageRequested(string title)
 
     objectName: "wideLayout"
     color: Theme.palette.background
@@ -190,8 +191,12 @@ Rectangle {
 
     Component {
         id: planner
-        PlannerPlaceholder {
+        WidePlanner {
+            objectName: "wideGrid"
             singleDay: wide.controller.resolvedView === "day"
+            onOpenRequested: id => wide.controller.selectTask(id)
+            onImmersiveRequested: wide.pageRequested("Timeline that follows the clock")
+            onMessageRequested: message => wide.controller.toastRequested(message)
         }
     }
 }

@@ -1,0 +1,30 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Brenu
+
+// The hour labels at the left of the hours: "9:00", or the bare hour on a narrow ruler.
+Item {
+    id: ruler
+
+    property real hourHeight: 56
+    property real rulerWidth: 46
+    readonly property bool wide: rulerWidth >= 46
+
+    width: rulerWidth
+    height: 24 * hourHeight
+
+    Repeater {
+        model: 24
+        delegate: Text {
+            required property int index
+            x: 0
+            y: index * ruler.hourHeight - (index > 0 ? 6 : 0)
+            width: ruler.rulerWidth - 6
+            horizontalAlignment: Text.AlignRight
+            text: ruler.wide ? index + ":00" : String(index)
+            color: Theme.palette.faint
+            font.family: Theme.fontFamily
+            font.pixelSize: ruler.wide ? 11 : 10
+        }
+    }
+}

@@ -1,0 +1,436 @@
+#include "week_grid_state.h"
+
+#include "models/date_format.h"
+#include "models/local_time.h"
+#include "models/schedule_deadlines.h"
+#include "week_view_texts.h"
+
+#include <QColor>
+#include <QVariantMap>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor red(0xF4, 0x3F, 0x5E);
+const QColor slate(0x94, 0xA3, 0xB8);
+const double minimumBlockHeight = 14;
+const double longestDraggedBlock = 100000;
+const int dayMinutes = 1440;
+const int shortestDraggedMinutes = 5;
+const int defaultCarriedMinutes = 30;
+
+QColor colorOf(quint32 argb) {
+    return QColor::fromRgba(argb);
+}
+
+QColor itemColor(const PlacedTask& item) {
+    if (item.todo())
+        return colorOf(item.todo()->categoryColorValue());
+    if (item.event())
+        return colorOf(item.event()->colour());
+    return slate;
+}
+
+QString itemTitle(const PlacedTask& item) {
+    if (item.todo())
+        return item.todo()->title();
+    return item.event() ? item.event()->summary() : QString();
+}
+
+// Stable across plans, and unique within one: an event may appear twice with the same times.
+QString itemKey(const PlacedTask& item, QHash<QString, int>& seen) {
+    QString key;
+    if (item.todo()) {
+        key = QStringLiteral("t%1").arg(item.todo()->id());
+    } else {
+        key = QStringLiteral("e%1|%2|%3")
+                  .arg(item.event()->summary())
+                  .arg(item.window().startMs())
+                  .arg(item.window().endMs());
+    }
+    const int n = seen[key]++;
+    return n == 0 ? key : key + QStringLiteral("#%1").arg(n);
+}
+
+QString timeOf(const QDateTime& moment) {
+    return moment.time().toString(QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+WeekGridState::WeekGridState(QObject* parent)
+    : QObject(parent)
+    , m_blocks(new PlanItemModel(this))
+    , m_chips(new PlanItemModel(this)) {}
+
+void WeekGridState::show(const WeekPlan& plan, const QDateTime& now) {
+    m_plan = plan;
+    m_now = now;
+    rebuild();
+    emit planChanged();
+}
+
+void WeekGridState::show(const QVariant& plan, const QDateTime& now) {
+    show(plan.value<WeekPlan>(), now);
+}
+
+void WeekGridState::setColumnWidth(double width) {
+    width = std::max(width, 1.0);
+    if (qFuzzyCompare(width, m_columnWidth))
+        return;
+    m_columnWidth = width;
+    relayout();
+    emit columnWidthChanged();
+}
+
+void WeekGridState::setViewportHeight(double height) {
+    if (qFuzzyCompare(height, m_viewportHeight))
+        return;
+    m_viewportHeight = height;
+    emit viewportHeightChanged();
+}
+
+double WeekGridState::nowMinute() const {
+    if (!m_now.isValid())
+        return 0;
+    const QTime time = m_now.toLocalTime().time();
+    return time.hour() * 60 + time.minute();
+}
+
+void WeekGridState::rebuild() {
+    const QDate today = m_now.toLocalTime().date();
+    QVariantList heads;
+    int todayIndex = -1;
+    const QList<DayPlan>& days = m_plan.days();
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const QDate date = days[i].date().toLocalTime().date();
+        if (date == today)
+            todayIndex = int(i);
+        heads.append(QVariantMap{
+            {QStringLiteral("caption"), formatDate(date, u"EEE").toUpper()},
+            {QStringLiteral("number"), formatDate(date, u"d")},
+            {QStringLiteral("today"), date == today},
+        });
+    }
+    if (heads != m_dayHeads || todayIndex != m_todayIndex) {
+        m_dayHeads = heads;
+        m_todayIndex = todayIndex;
+        emit dayHeadsChanged();
+    }
+
+    // A task whose block is being dragged may have moved meanwhile; the drag goes on with the
+    // block as it was picked up, unless the task has gone from the plan.
+    QHash<QString, int> seen;
+    QHash<QString, Item> items;
+    QList<QString> keys;
+    QList<PlanItemRow> blockRows;
+    QList<PlanItemRow> chipRows;
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        const DayPlan& day = days[d];
+        for (const PlacedTask& placed : day.timed()) {
+            const QString key = itemKey(placed, seen);
+            Item item{int(d), placed, blockMinutes(day, placed)};
+            blockRows.append(blockRow(key, item));
+            keys.append(key);
+            items.insert(key, std::move(item));
+        }
+        int slot = 0;
+        for (const PlacedTask& placed : day.allDay()) {
+            PlanItemRow row;
+            row.key = itemKey(placed, seen) + QStringLiteral("@%1").arg(d);
+            row.day = int(d);
+            row.slot = slot++;
+            row.title = itemTitle(placed);
+            row.running = placed.window().contains(m_now);
+            row.isEvent = !placed.todo();
+            if (placed.todo()) {
+                const Todo& todo = *placed.todo();
+                row.late = isLate(todo, m_now);
+                row.completed = todo.completed();
+                row.canEdit = todo.canEdit();
+                row.todoId = todo.id();
+                row.todo = QVariant::fromValue(todo);
+            }
+            row.color = row.late ? red : itemColor(placed);
+            row.approximate = true;
+            chipRows.append(row);
+        }
+    }
+    m_keys = keys;
+    m_items = items;
+    if (m_drag && !m_items.contains(m_drag->key)) {
+        m_drag.reset();
+        emit dragChanged();
+    }
+    m_blocks->update(blockRows);
+    m_chips->update(chipRows);
+
+    const double stripHeight = ::allDayHeight(m_plan);
+    if (stripHeight != m_allDayHeight) {
+        m_allDayHeight = stripHeight;
+        emit allDayHeightChanged();
+    }
+    QVariantList undated;
+    for (const Todo& todo : m_plan.undated())
+        undated.append(undatedCard(todo));
+    if (undated != m_undated) {
+        m_undated = undated;
+        emit undatedChanged();
+    }
+}
+
+PlanItemRow WeekGridState::blockRow(const QString& key, const Item& item) const {
+    const PlacedTask& placed = item.placed;
+    const TaskWindow& window = placed.window();
+    PlanItemRow row;
+    row.key = key;
+    row.day = item.day;
+    row.lane = placed.lane();
+    row.lanes = std::max(placed.lanes(), 1);
+    row.title = itemTitle(placed);
+    row.color = itemColor(placed);
+    row.running = window.contains(m_now);
+    row.approximate = window.allDay() || window.assumedLength();
+    row.isEvent = !placed.todo();
+    if (placed.todo()) {
+        const Todo& todo = *placed.todo();
+        row.late = isLate(todo, m_now);
+        row.completed = todo.completed();
+        row.canEdit = todo.canEdit();
+        row.todoId = todo.id();
+        row.todo = QVariant::fromValue(todo);
+    }
+    row.timeText = timeOf(window.start()) + (row.approximate ? QStringLiteral(" ~") : QStringLiteral(" - ")) +
+                   timeOf(window.end());
+    placeBlock(row, item);
+    return row;
+}
+
+// Position, size and the two flags that depend on them; the dragged block follows the drag.
+void WeekGridState::placeBlock(PlanItemRow& row, const Item& item) const {
+    const bool dragged = m_drag && m_drag->key == row.key;
+    row.dragged = dragged;
+    if (dragged) {
+        row.day = m_drag->day;
+        row.top = m_drag->start / 60 * m_hourHeight;
+        row.height = std::clamp((m_drag->end - m_drag->start) / 60 * m_hourHeight, minimumBlockHeight,
+                                longestDraggedBlock);
+        row.timeText = clock(m_drag->start) + QStringLiteral(" - ") + clock(m_drag->end);
+    } else {
+        const BlockGeometry geometry = blockGeometry(item.minutes, m_hourHeight);
+        row.day = item.day;
+        row.top = geometry.top;
+        row.height = geometry.height;
+    }
+    row.showTime = row.height >= 34 && m_columnWidth / row.lanes >= 74;
+    row.titleLines = row.height >= 34 ? 3 : 1;
+}
+
+void WeekGridState::relayout() {
+    QList<PlanItemRow> rows;
+    rows.reserve(m_blocks->count());
+    for (int i = 0; i < m_blocks->count(); ++i) {
+        PlanItemRow row = m_blocks->at(i);
+        const auto item = m_items.constFind(row.key);
+        if (item == m_items.cend())
+            continue;
+        if (row.dragged && !(m_drag && m_drag->key == row.key)) {
+            // The block was dropped or put back: its own times return.
+            row = blockRow(row.key, *item);
+        } else {
+            placeBlock(row, *item);
+        }
+        rows.append(row);
+    }
+    m_blocks->update(rows);
+}
+
+void WeekGridState::setHourHeight(double height) {
+    m_hourHeight = height;
+    relayout();
+    emit hourHeightChanged();
+    if (m_hover)
+        emit hoverChanged();
+}
+
+double WeekGridState::maxOffset() const {
+    return std::max(0.0, 24 * m_hourHeight - m_viewportHeight);
+}
+
+double WeekGridState::zoomTo(double targetHeight, double anchorY, double contentY) {
+    const double target = std::clamp(targetHeight, shortestHour, tallestHour);
+    if (std::abs(target - m_hourHeight) < 0.01)
+        return contentY;
+    const double fraction = (contentY + anchorY) / m_hourHeight;
+    setHourHeight(target);
+    return std::clamp(fraction * m_hourHeight - anchorY, 0.0, maxOffset());
+}
+
+double WeekGridState::zoom(double factor, double anchorY, double contentY) {
+    return zoomTo(m_hourHeight * factor, anchorY, contentY);
+}
+
+double WeekGridState::wheel(double deltaY, double x, double anchorY, bool control, double rulerWidth,
+                            double contentY) {
+    if (!(x < rulerWidth || control))
+        return -1;
+    return zoom(deltaY >= 0 ? 1 / 1.15 : 1.15, anchorY, contentY);
+}
+
+double WeekGridState::place(double viewportHeight) {
+    if (m_placed || viewportHeight <= 0)
+        return -1;
+    m_placed = true;
+    m_viewportHeight = viewportHeight;
+    const MinuteRange window = openingWindow(m_plan);
+    if (m_plan.days().size() == 1 && window.last > window.first)
+        setHourHeight(
+            std::clamp(viewportHeight / ((window.last - window.first) / 60.0), shortestHour, tallestHour));
+    emit placedChanged();
+    emit viewportHeightChanged();
+    return std::clamp(window.first / 60.0 * m_hourHeight, 0.0, maxOffset());
+}
+
+double WeekGridState::snap(double minutes) const {
+    const double step = m_hourHeight >= 60 ? 5 : 15;
+    return std::round(minutes / step) * step;
+}
+
+QString WeekGridState::clock(double minutes) {
+    const int whole = std::clamp(int(std::lround(minutes)), 0, dayMinutes);
+    return QStringLiteral("%1:%2").arg(whole / 60, 2, 10, QChar(u'0')).arg(whole % 60, 2, 10, QChar(u'0'));
+}
+
+bool WeekGridState::startDrag(int row) {
+    if (row < 0 || row >= m_blocks->count())
+        return false;
+    const QString key = m_blocks->at(row).key;
+    const auto item = m_items.constFind(key);
+    if (item == m_items.cend() || !item->placed.todo() || !item->placed.todo()->canEdit())
+        return false;
+    Drag drag;
+    drag.key = key;
+    drag.todo = *item->placed.todo();
+    drag.originDay = drag.day = item->day;
+    drag.originStart = drag.start = item->minutes.first;
+    drag.originEnd = drag.end = item->minutes.last;
+    m_drag = drag;
+    relayout();
+    emit dragChanged();
+    return true;
+}
+
+void WeekGridState::moveDrag(double dx, double dy) {
+    if (!m_drag)
+        return;
+    const double delta = snap(dy / m_hourHeight * 60);
+    const double length = m_drag->end - m_drag->start;
+    m_drag->start = std::clamp(m_drag->originStart + delta, 0.0, dayMinutes - length);
+    m_drag->end = m_drag->start + length;
+    const int lastDay = std::max(dayCount() - 1, 0);
+    m_drag->day = std::clamp(m_drag->originDay + int(std::round(dx / m_columnWidth)), 0, lastDay);
+    relayout();
+}
+
+void WeekGridState::resizeTop(double dy) {
+    if (!m_drag)
+        return;
+    m_drag->start = std::clamp(m_drag->originStart + snap(dy / m_hourHeight * 60), 0.0,
+                               m_drag->end - shortestDraggedMinutes);
+    relayout();
+}
+
+void WeekGridState::resizeBottom(double dy) {
+    if (!m_drag)
+        return;
+    m_drag->end = std::clamp(m_drag->originEnd + snap(dy / m_hourHeight * 60),
+                             m_drag->start + shortestDraggedMinutes, double(dayMinutes));
+    relayout();
+}
+
+QDateTime WeekGridState::dayDate(int day) const {
+    const QList<DayPlan>& days = m_plan.days();
+    return days[std::clamp(day, 0, int(days.size()) - 1)].date();
+}
+
+void WeekGridState::endDrag() {
+    if (!m_drag)
+        return;
+    const Drag drag = *m_drag;
+    m_drag.reset();
+    relayout();
+    emit dragChanged();
+    if (m_plan.days().isEmpty())
+        return;
+    // localDateTime carries minute 1440 over into 00:00 of the next day.
+    const QDateTime deadline =
+        localDateTime(dayDate(drag.day).toLocalTime().date(), 0, int(std::lround(drag.end)));
+    const int estimate = std::max(int(std::lround(drag.end - drag.start)), shortestDraggedMinutes);
+    emit rescheduleRequested(QVariant::fromValue(drag.todo), deadline, estimate);
+}
+
+void WeekGridState::cancelDrag() {
+    if (!m_drag)
+        return;
+    m_drag.reset();
+    relayout();
+    emit dragChanged();
+}
+
+bool WeekGridState::canCarry(const QVariant& todo) const {
+    return todo.canConvert<Todo>() && todo.value<Todo>().canEdit();
+}
+
+void WeekGridState::carryEnter(const QVariant& todo) {
+    m_carriedLength = todo.value<Todo>().estimatedMinutes().value_or(defaultCarriedMinutes);
+}
+
+double WeekGridState::minuteAt(double y, int length) const {
+    return std::clamp(snap(y / m_hourHeight * 60), 0.0, double(std::max(dayMinutes - length, 0)));
+}
+
+void WeekGridState::hoverAt(int day, double y) {
+    if (day < 0 || day >= dayCount()) {
+        carryLeave();
+        return;
+    }
+    setHover(Hover{minuteAt(y, m_carriedLength), day, m_carriedLength});
+}
+
+void WeekGridState::carryLeave() {
+    setHover(std::nullopt);
+}
+
+void WeekGridState::setHover(std::optional<Hover> hover) {
+    if (hover == m_hover)
+        return;
+    m_hover = hover;
+    emit hoverChanged();
+}
+
+double WeekGridState::hoverTop() const {
+    return m_hover ? m_hover->minute / 60 * m_hourHeight : 0;
+}
+
+double WeekGridState::hoverHeight() const {
+    return m_hover ? m_hover->length / 60.0 * m_hourHeight : 0;
+}
+
+QString WeekGridState::hoverText() const {
+    if (!m_hover)
+        return {};
+    return clock(m_hover->minute) + QStringLiteral(" - ") + clock(m_hover->minute + m_hover->length);
+}
+
+void WeekGridState::dropOn(int day, double y, const QVariant& todo) {
+    setHover(std::nullopt);
+    if (day < 0 || day >= dayCount() || !canCarry(todo))
+        return;
+    const Todo task = todo.value<Todo>();
+    const int length = task.estimatedMinutes().value_or(defaultCarriedMinutes);
+    const double minute = minuteAt(y, length);
+    const QDateTime deadline =
+        localDateTime(dayDate(day).toLocalTime().date(), 0, int(std::lround(minute)) + length);
+    emit rescheduleRequested(QVariant::fromValue(task), deadline, length);
+}

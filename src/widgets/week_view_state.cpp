@@ -1,0 +1,200 @@
+#include "week_view_state.h"
+
+#include "brenu_app.h"
+#include "models/local_time.h"
+#include "models/schedule_deadlines.h"
+#include "models/schedule_week.h"
+#include "providers/auth_provider.h"
+#include "providers/todo_provider.h"
+#include "services/api_exception.h"
+#include "week_view_texts.h"
+
+#include <QDebug>
+
+WeekViewState::WeekViewState(QObject* parent)
+    : QObject(parent) {
+    if (BrenuApp* app = BrenuApp::current()) {
+        m_auth = app->authProvider();
+        m_store = app->todoProvider();
+    }
+    if (m_auth)
+        connect(m_auth, &AuthProvider::changed, this, &WeekViewState::rebuild);
+    if (m_store)
+        connect(m_store, &TodoProvider::changed, this, &WeekViewState::rebuild);
+    m_timer.setInterval(defaultRefreshIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &WeekViewState::rebuild);
+}
+
+void WeekViewState::componentComplete() {
+    if (!m_followNow && !m_anchor)
+        m_anchor = startFor(currentTime());
+    rebuild();
+    m_timer.start();
+}
+
+void WeekViewState::setSingleDay(bool singleDay) {
+    if (singleDay == m_singleDay)
+        return;
+    m_singleDay = singleDay;
+    // Week to day shows the first day of the shown week; day to week the week of the shown day.
+    if (m_anchor)
+        m_anchor = startFor(*m_anchor);
+    emit singleDayChanged();
+    rebuild();
+}
+
+void WeekViewState::setFollowNow(bool follow) {
+    if (follow == m_followNow)
+        return;
+    m_followNow = follow;
+    rebuild();
+}
+
+void WeekViewState::setRefreshIntervalMs(int ms) {
+    if (ms == m_timer.interval())
+        return;
+    m_timer.setInterval(ms);
+    emit changed();
+}
+
+void WeekViewState::setInputs(QList<Todo> todos, QList<CalendarEvent> events, int weekStartsOn,
+                              bool showWeekend) {
+    m_todos = std::move(todos);
+    m_events = std::move(events);
+    m_weekStartsOn = weekStartsOn;
+    m_showWeekend = showWeekend;
+    rebuild();
+}
+
+void WeekViewState::setClock(std::function<QDateTime()> clock) {
+    m_clock = std::move(clock);
+}
+
+QDateTime WeekViewState::currentTime() const {
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+int WeekViewState::weekStartsOn() const {
+    if (m_todos)
+        return m_weekStartsOn;
+    const std::optional<User> user = m_auth ? m_auth->user() : std::nullopt;
+    return user ? user->weekStartsOn() : 1;
+}
+
+bool WeekViewState::showWeekend() const {
+    if (m_todos)
+        return m_showWeekend;
+    const std::optional<User> user = m_auth ? m_auth->user() : std::nullopt;
+    return user ? user->showWeekend() : false;
+}
+
+QDateTime WeekViewState::startFor(const QDateTime& when) const {
+    if (m_singleDay)
+        return localMidnight(when.toLocalTime().date());
+    return weekStartFor(when, weekStartsOn());
+}
+
+QDateTime WeekViewState::start() const {
+    return startFor(m_anchor.value_or(m_now.isValid() ? m_now : currentTime()));
+}
+
+bool WeekViewState::isCurrent() const {
+    return start() == startFor(m_now);
+}
+
+void WeekViewState::rebuild() {
+    m_now = currentTime();
+    const QList<Todo> todos = m_todos ? *m_todos : (m_store ? m_store->visibleTodos() : QList<Todo>());
+    const QList<CalendarEvent> events =
+        m_todos ? m_events : (m_store ? m_store->events() : QList<CalendarEvent>());
+    m_plan = buildWeek(todos, start(), events, m_now, m_singleDay ? 1 : 7, showWeekend());
+    QVariantList undated;
+    for (const Todo& todo : m_plan.undated())
+        undated.append(undatedCard(todo));
+    if (undated != m_undated) {
+        m_undated = undated;
+        emit undatedChanged();
+    }
+    emit changed();
+}
+
+void WeekViewState::step(int direction) {
+    const QDateTime from = startFor(m_anchor.value_or(m_now));
+    m_anchor = startFor(addCalendarDays(from, (direction < 0 ? -1 : 1) * (m_singleDay ? 1 : 7)));
+    rebuild();
+}
+
+void WeekViewState::today() {
+    if (m_followNow)
+        m_anchor.reset();
+    else
+        m_anchor = startFor(currentTime());
+    rebuild();
+}
+
+QString WeekViewState::weekTitle() const {
+    return weekBarTitle(m_plan);
+}
+
+QString WeekViewState::gridTitle() const {
+    return gridBarTitle(m_plan, m_singleDay);
+}
+
+QString WeekViewState::deadlineText() const {
+    return deadlineCountText(m_plan.deadlines());
+}
+
+QString WeekViewState::todayText() const {
+    return m_singleDay ? QStringLiteral("Today") : QStringLiteral("This week");
+}
+
+QString WeekViewState::backTip() const {
+    return m_singleDay ? QStringLiteral("Previous day") : QStringLiteral("Previous week");
+}
+
+QString WeekViewState::forwardTip() const {
+    return m_singleDay ? QStringLiteral("Next day") : QStringLiteral("Next week");
+}
+
+QString WeekViewState::runningTitle() const {
+    const std::optional<PlacedTask>& running = m_plan.running();
+    if (!running)
+        return {};
+    return running->todo() ? running->todo()->title() : running->event()->summary();
+}
+
+QString WeekViewState::runningLine() const {
+    const std::optional<PlacedTask>& running = m_plan.running();
+    return running ? nowBannerLine(*running, m_plan.moreRunning(), m_now) : QString();
+}
+
+QVariant WeekViewState::runningTodo() const {
+    const std::optional<PlacedTask>& running = m_plan.running();
+    if (!running || !running->todo())
+        return {};
+    return QVariant::fromValue(*running->todo());
+}
+
+void WeekViewState::reschedule(const QVariant& todo, const QDateTime& deadline, int estimatedMinutes) {
+    if (!todo.canConvert<Todo>())
+        return;
+    storeReschedule(todo.value<Todo>(), deadline, estimatedMinutes);
+}
+
+QCoro::Task<> WeekViewState::storeReschedule(Todo todo, QDateTime deadline, int estimatedMinutes) {
+    QPointer<WeekViewState> self(this);
+    QPointer<TodoProvider> store = m_store;
+    if (!store)
+        co_return;
+    try {
+        co_await store->reschedule(todo, deadline, estimatedMinutes);
+    } catch (const ApiException& error) {
+        qDebug().noquote() << QStringLiteral("Reschedule refused: ") + error.message();
+        if (self)
+            emit self->rescheduleFailed(error.message());
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("Reschedule failed: ") + QString::fromUtf8(error.what());
+        if (self)
+            emit self->rescheduleFailed(QStringLiteral("Could not reach the server. Check your connection."));
+    }
+}

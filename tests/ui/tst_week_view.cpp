@@ -1,0 +1,310 @@
+#include "models/schedule_deadlines.h"
+#include "tst_todo_list_fixture.h"
+#include "widgets/week_grid_state.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+
+namespace {
+
+struct SignedInApp {
+    SignedInApp(const TestServer& server, const QString& name, QSize size)
+        : account(server, name)
+        , app(server.apiUrl(), &account.storage, size) {}
+
+    TodoListController* controller() const { return app.controller(); }
+
+    SignedInClient account;
+    AppUnderTest app;
+};
+
+NewTodo timedTask(const QString& title, QDate due, const QString& time, std::optional<int> estimate,
+                  std::optional<int> group = std::nullopt) {
+    NewTodo todo = newTask(title, due, group);
+    todo.dueTime = time;
+    todo.estimatedMinutes = estimate;
+    return todo;
+}
+
+// The Wednesday of the current week (weeks start on Monday for a new account), so a block can be
+// moved a day either way.
+QDate midweek() {
+    return weekStartFor(QDateTime::currentDateTime(), 1).date().addDays(2);
+}
+
+WeekGridState* gridStateOf(const AppUnderTest& app) {
+    QQuickItem* grid = app.find(QStringLiteral("weekGrid"));
+    return grid ? grid->findChild<WeekGridState*>(QStringLiteral("weekGridState")) : nullptr;
+}
+
+// The scene point at `minutes` after midnight in day column `day` of the shown grid.
+QPoint hoursPoint(const AppUnderTest& app, int day, double minutes) {
+    QQuickItem* layer = app.find(QStringLiteral("blockLayer"));
+    WeekGridState* state = gridStateOf(app);
+    if (!layer || !state)
+        return {};
+    const QPointF local((day + 0.5) * state->columnWidth(), minutes / 60 * state->hourHeight());
+    return layer->mapToScene(local).toPoint();
+}
+
+// Scrolls the hours so that `minutes` after midnight is in view.
+void scrollTo(const AppUnderTest& app, double minutes) {
+    QQuickItem* body = app.find(QStringLiteral("gridBody"));
+    WeekGridState* state = gridStateOf(app);
+    QVERIFY(body && state);
+    body->setProperty("contentY", std::max(0.0, minutes / 60 * state->hourHeight() - 60));
+}
+
+QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// A mouse drag in small steps, as a hand would do it.
+void mouseDrag(QWindow* window, QPoint from, QPoint to, bool release = true) {
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window, from + (to - from) * i / steps);
+    if (release)
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+} // namespace
+
+// The planner in both layouts with the real stores against a real server.
+class TestWeekView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void compactWeekMovesABlockWithTheMouse();
+    void compactWeekPagesWithTheKeyboard();
+    void escapePutsTheBlockBack();
+    void wideWeekCarriesAnAllDayTaskOntoTheHours();
+    void wideWeekResizesByTheBottomEdge();
+    void readOnlyBlocksStartNoDrag();
+    void refusedRescheduleShowsTheServersSentence();
+
+private:
+    void chooseWeek(AppUnderTest& app);
+    std::unique_ptr<TestServer> m_server;
+};
+
+void TestWeekView::initTestCase() {
+    registerBrenuQml();
+    m_server = std::make_unique<TestServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+}
+
+void TestWeekView::chooseWeek(AppUnderTest& app) {
+    QTRY_VERIFY(app.find(QStringLiteral("viewPill_Week")));
+    app.click(app.find(QStringLiteral("viewPill_Week")));
+    QTRY_VERIFY(gridStateOf(app));
+    QTRY_VERIFY(gridStateOf(app)->placed());
+}
+
+void TestWeekView::compactWeekMovesABlockWithTheMouse() {
+    SignedInApp signedIn(*m_server, QStringLiteral("gina"), QSize(600, 900));
+    AppUnderTest& app = signedIn.app;
+    TodoService service(&signedIn.account.api);
+    const Todo task = resultOf(service.createTodo(timedTask("Write report", midweek(), "14:00", 60)));
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    const QString blockName = QStringLiteral("block_%1").arg(task.id());
+    QTRY_VERIFY(app.find(blockName));
+    QVERIFY(app.find(QStringLiteral("weekBar")));
+    QCOMPARE(textOf(app.find(QStringLiteral("weekDeadlines"))), QStringLiteral("1 deadline"));
+    QVERIFY(app.find(QStringLiteral("nowLine")));
+    QVERIFY(!app.find(QStringLiteral("undatedColumn")));
+
+    scrollTo(app, 13 * 60);
+    QQuickItem* block = app.find(blockName);
+    const QPoint from = centreOf(block);
+    WeekGridState* state = gridStateOf(app);
+    // One column to the right and one hour down.
+    const QPoint to = from + QPoint(int(state->columnWidth()), int(state->hourHeight()));
+    const int patches = app.sent(QStringLiteral("/todos/%1/").arg(task.id()));
+    mouseDrag(app.window, from, to);
+    QTRY_COMPARE(app.sent(QStringLiteral("/todos/%1/").arg(task.id())), patches + 1);
+    QTRY_COMPARE(serverCopy(service, task.id()).dueDate(), midweek().addDays(1));
+    const Todo moved = serverCopy(service, task.id());
+    QCOMPARE(moved.dueTime(), std::optional<QString>(QStringLiteral("15:00")));
+    QCOMPARE(moved.estimatedMinutes(), std::optional<int>(60));
+    // The reload shows the block in its new place.
+    QTRY_COMPARE(state->blocks()->at(state->blocks()->rowOfTodo(task.id())).day, 3);
+}
+
+void TestWeekView::compactWeekPagesWithTheKeyboard() {
+    SignedInApp signedIn(*m_server, QStringLiteral("hugo"), QSize(600, 900));
+    AppUnderTest& app = signedIn.app;
+    chooseWeek(app);
+    QQuickItem* title = app.find(QStringLiteral("weekTitle"));
+    const QString thisWeek = textOf(title);
+    QVERIFY(app.find(QStringLiteral("weekDeadlines")));
+    QCOMPARE(textOf(app.find(QStringLiteral("weekDeadlines"))), QStringLiteral("0 deadlines"));
+    app.find(QStringLiteral("weekGrid"))->forceActiveFocus();
+    app.press(Qt::Key_Right);
+    QTRY_VERIFY(textOf(title) != thisWeek);
+    QVERIFY(app.find(QStringLiteral("weekToday")));
+    QCOMPARE(textOf(app.find(QStringLiteral("weekToday"))), QStringLiteral("This week"));
+    QVERIFY(!app.find(QStringLiteral("nowLine")));
+    app.press(Qt::Key_PageUp);
+    app.press(Qt::Key_PageUp);
+    app.press(Qt::Key_T);
+    QTRY_COMPARE(textOf(title), thisWeek);
+
+    WeekGridState* state = gridStateOf(app);
+    app.press(Qt::Key_Plus, Qt::ControlModifier);
+    QTRY_COMPARE(state->hourHeight(), 56 * 1.4);
+    app.press(Qt::Key_Minus, Qt::ControlModifier);
+    QTRY_COMPARE(state->hourHeight(), 56.0);
+    app.click(app.find(QStringLiteral("zoomShorter")));
+    QTRY_COMPARE(state->hourHeight(), 40.0);
+}
+
+void TestWeekView::escapePutsTheBlockBack() {
+    SignedInApp signedIn(*m_server, QStringLiteral("iris"), QSize(600, 900));
+    AppUnderTest& app = signedIn.app;
+    TodoService service(&signedIn.account.api);
+    const Todo task = resultOf(service.createTodo(timedTask("Stretch", midweek(), "09:00", 30)));
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    const QString blockName = QStringLiteral("block_%1").arg(task.id());
+    QTRY_VERIFY(app.find(blockName));
+    scrollTo(app, 8 * 60);
+    QQuickItem* block = app.find(blockName);
+    const double top = block->y();
+    const QPoint from = centreOf(block);
+    mouseDrag(app.window, from, from + QPoint(0, 120), false);
+    WeekGridState* state = gridStateOf(app);
+    QTRY_VERIFY(state->dragging());
+    QVERIFY(block->y() > top);
+    app.press(Qt::Key_Escape);
+    QVERIFY(!state->dragging());
+    QCOMPARE(block->y(), top);
+    QTest::mouseMove(app.window, from + QPoint(0, 180));
+    QTest::mouseRelease(app.window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 180));
+    QCOMPARE(block->y(), top);
+    QTest::qWait(200);
+    QCOMPARE(app.sent(QStringLiteral("/todos/%1/").arg(task.id())), 0);
+}
+
+void TestWeekView::wideWeekCarriesAnAllDayTaskOntoTheHours() {
+    SignedInApp signedIn(*m_server, QStringLiteral("jonas"), QSize(1300, 800));
+    AppUnderTest& app = signedIn.app;
+    TodoService service(&signedIn.account.api);
+    const Todo errand = resultOf(service.createTodo(newTask(QStringLiteral("Post office"), midweek())));
+    const Todo someday = resultOf(service.createTodo(newTask(QStringLiteral("Learn the cello"))));
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    QTRY_VERIFY(app.find(QStringLiteral("undatedCard_%1").arg(someday.id())));
+    QVERIFY(app.find(QStringLiteral("gridBar")));
+    QVERIFY(textOf(app.find(QStringLiteral("gridTitle"))).contains(QStringLiteral(" - ")));
+    QCOMPARE(textOf(app.find(QStringLiteral("gridDeadlines"))), QStringLiteral("1 deadline"));
+
+    const QString chipName = QStringLiteral("chip_%1").arg(errand.id());
+    QTRY_VERIFY(app.find(chipName));
+    scrollTo(app, 9 * 60);
+    const QPoint from = centreOf(app.find(chipName));
+    const QPoint to = hoursPoint(app, 2, 10 * 60);
+    QTest::mousePress(app.window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 10; ++i)
+        QTest::mouseMove(app.window, from + (to - from) * i / 10);
+    QTRY_VERIFY(app.find(QStringLiteral("dropHint")));
+    QCOMPARE(textOf(app.find(QStringLiteral("dropHintText"))), QStringLiteral("10:00 - 10:30"));
+    QVERIFY(app.find(QStringLiteral("carriedCard")));
+    QTest::mouseRelease(app.window, Qt::LeftButton, Qt::NoModifier, to);
+    QTRY_COMPARE(serverCopy(service, errand.id()).dueTime(), std::optional<QString>(QStringLiteral("10:30")));
+    const Todo dropped = serverCopy(service, errand.id());
+    QCOMPARE(dropped.dueDate(), midweek());
+    QCOMPARE(dropped.estimatedMinutes(), std::optional<int>(30));
+    QTRY_VERIFY(app.find(QStringLiteral("block_%1").arg(errand.id())));
+
+    // Opening a block selects its task for the docked panel.
+    app.click(app.find(QStringLiteral("block_%1").arg(errand.id())));
+    QTRY_VERIFY(app.find(QStringLiteral("detailPanel")));
+}
+
+void TestWeekView::wideWeekResizesByTheBottomEdge() {
+    SignedInApp signedIn(*m_server, QStringLiteral("kira"), QSize(1300, 800));
+    AppUnderTest& app = signedIn.app;
+    TodoService service(&signedIn.account.api);
+    const Todo task = resultOf(service.createTodo(timedTask("Deep work", midweek(), "11:00", 60)));
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    const QString blockName = QStringLiteral("block_%1").arg(task.id());
+    QTRY_VERIFY(app.find(blockName));
+    scrollTo(app, 9 * 60);
+    QQuickItem* edge = childNamed(app.find(blockName), QStringLiteral("bottomEdge"));
+    QVERIFY(edge);
+    const QPoint from = centreOf(edge);
+    WeekGridState* state = gridStateOf(app);
+    mouseDrag(app.window, from, from + QPoint(0, int(state->hourHeight() / 2)));
+    QTRY_COMPARE(serverCopy(service, task.id()).estimatedMinutes(), std::optional<int>(90));
+    QCOMPARE(serverCopy(service, task.id()).dueTime(), std::optional<QString>(QStringLiteral("11:30")));
+}
+
+void TestWeekView::readOnlyBlocksStartNoDrag() {
+    SignedInClient owner(*m_server, QStringLiteral("lars"));
+    SignedInApp signedIn(*m_server, QStringLiteral("mona"), QSize(600, 900));
+    AppUnderTest& app = signedIn.app;
+    const Todo shared =
+        resultOf(TodoService(&owner.api).createTodo(timedTask("Lars's call", midweek(), "10:00", 60)));
+    shareAccepted(owner.api, signedIn.account.api, QStringLiteral("mona@example.com"), QStringLiteral("read"),
+                  ShareTarget::task(shared.id()));
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    const QString blockName = QStringLiteral("block_%1").arg(shared.id());
+    QTRY_VERIFY(app.find(blockName));
+    scrollTo(app, 9 * 60);
+    QQuickItem* block = app.find(blockName);
+    const double top = block->y();
+    mouseDrag(app.window, centreOf(block), centreOf(block) + QPoint(0, 100), false);
+    QVERIFY(!gridStateOf(app)->dragging());
+    QCOMPARE(block->y(), top);
+    QTest::mouseRelease(app.window, Qt::LeftButton, Qt::NoModifier, centreOf(block) + QPoint(0, 100));
+    QTest::qWait(200);
+    QCOMPARE(app.sent(QStringLiteral("/todos/%1/").arg(shared.id())), 0);
+}
+
+void TestWeekView::refusedRescheduleShowsTheServersSentence() {
+    SignedInClient owner(*m_server, QStringLiteral("nils"));
+    SignedInApp signedIn(*m_server, QStringLiteral("olga"), QSize(600, 900));
+    AppUnderTest& app = signedIn.app;
+    const Todo shared =
+        resultOf(TodoService(&owner.api).createTodo(timedTask("Nils's plan", midweek(), "10:00", 60)));
+    ShareService owners(&owner.api);
+    const Share share = resultOf(owners.invite(QStringLiteral("olga@example.com"), QStringLiteral("write"),
+                                               ShareTarget::task(shared.id())));
+    resultOf(ShareService(&signedIn.account.api).acceptInvitation(share.id()));
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    const QString blockName = QStringLiteral("block_%1").arg(shared.id());
+    QTRY_VERIFY(app.find(blockName));
+    // The share turns view-only behind the app's back.
+    resultOf(owners.setAccess(share.id(), QStringLiteral("read")));
+    QString sentence;
+    try {
+        TodoChanges changes;
+        changes.title = QStringLiteral("Olga's try");
+        resultOf(TodoService(&signedIn.account.api).updateTodo(shared.id(), changes));
+    } catch (const ApiException& refused) {
+        sentence = refused.message();
+    }
+    QVERIFY(!sentence.isEmpty());
+
+    scrollTo(app, 9 * 60);
+    QQuickItem* block = app.find(blockName);
+    const double top = block->y();
+    const QPoint from = centreOf(block);
+    mouseDrag(app.window, from, from + QPoint(0, 112));
+    QTRY_VERIFY(app.find(QStringLiteral("toast")));
+    QTRY_COMPARE(textOf(app.find(QStringLiteral("toastText"))), sentence);
+    QCOMPARE(block->y(), top);
+    TodoService ownersTasks(&owner.api);
+    QCOMPARE(serverCopy(ownersTasks, shared.id()).dueTime(), std::optional<QString>(QStringLiteral("10:00")));
+}
+
+QTEST_MAIN(TestWeekView)
+#include "tst_week_view.moc"
