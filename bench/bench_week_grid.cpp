@@ -55,13 +55,14 @@ struct HeavyWeek {
 void BM_gridBlockModelBuild(benchmark::State& state) {
     const HeavyWeek week;
     const WeekPlan plan = week.build();
+    int blocks = 0;
     for (auto _ : state) {
         WeekGridState grid;
         grid.setColumnWidth(140);
         grid.show(plan, now);
-        benchmark::DoNotOptimize(grid.blocks()->count());
+        blocks = grid.blocks()->count();
     }
-    state.counters["blocks"] = double(WeekGridState().blocks()->count());
+    state.counters["blocks"] = blocks;
 }
 BENCHMARK(BM_gridBlockModelBuild)->Unit(benchmark::kMillisecond);
 

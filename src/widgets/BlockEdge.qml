@@ -4,7 +4,7 @@ import QtQuick
 MouseArea {
     id: edge
 
-    property bool top: true
+    property bool topEdge: true
     property var block
     property real startY: 0
     property real pressY: 0
@@ -14,20 +14,21 @@ MouseArea {
     preventStealing: true
 
     onPressed: event => {
-        pressY = mapToItem(block.layer, event.x, event.y).y
+        pressY = mapToItem(block.pointerSpace, event.x, event.y).y
         active = false
         if (block.keyTarget)
             block.keyTarget.forceActiveFocus()
     }
     onPositionChanged: event => {
-        const y = mapToItem(block.layer, event.x, event.y).y
+        const y = mapToItem(block.pointerSpace, event.x, event.y).y
         if (!active && Math.abs(y - pressY) > Qt.styleHints.startDragDistance) {
+            // The edge follows the pointer from where it was pressed, not from where the drag began.
             active = block.gridState.startDrag(block.row)
-            startY = y
+            startY = pressY
         }
         if (!active || !block.gridState.dragging)
             return
-        if (top)
+        if (topEdge)
             block.gridState.resizeTop(y - startY)
         else
             block.gridState.resizeBottom(y - startY)

@@ -9,8 +9,11 @@ Rectangle {
     property string number
     property bool today: false
 
+    // Light teal on a light surface; on a dark one the same teal, faint, so it does not glare.
+    readonly property color todayText: Theme.dark ? "#5eead4" : "#0f766e"
+
     height: 48
-    color: today ? "#f0fdfa" : Theme.palette.surface
+    color: today ? (Theme.dark ? Qt.tint(Theme.palette.surface, "#2e14b8a6") : "#f0fdfa") : Theme.palette.surface
     Accessible.role: Accessible.ColumnHeader
     Accessible.name: caption + " " + number + (today ? ", today" : "")
 
@@ -21,7 +24,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: head.caption
-            color: head.today ? "#0f766e" : Theme.palette.muted
+            color: head.today ? head.todayText : Theme.palette.muted
             font.family: Theme.fontFamily
             font.pixelSize: 11
             font.bold: true
@@ -31,7 +34,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: head.number
-            color: head.today ? "#0f766e" : Theme.palette.text
+            color: head.today ? head.todayText : Theme.palette.text
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: Font.ExtraBold

@@ -12,7 +12,7 @@ TaskBlock {
     property bool dragged: false
     property WeekGridState gridState
     // Pointer positions are read in this item, which does not move while the block does.
-    property Item layer
+    property Item pointerSpace
     // Takes the keyboard so Escape can put the block back.
     property Item keyTarget
     readonly property real edgeHeight: Math.min(12, height / 3)
@@ -46,7 +46,7 @@ TaskBlock {
         }
 
         onPressed: event => {
-            pressPoint = mapToItem(block.layer, event.x, event.y)
+            pressPoint = mapToItem(block.pointerSpace, event.x, event.y)
             active = false
             moved = false
             fromMouse = event.source === Qt.MouseEventNotSynthesized
@@ -55,7 +55,7 @@ TaskBlock {
         }
         onPressAndHold: begin()
         onPositionChanged: event => {
-            const p = mapToItem(block.layer, event.x, event.y)
+            const p = mapToItem(block.pointerSpace, event.x, event.y)
             if (Math.hypot(p.x - pressPoint.x, p.y - pressPoint.y) > Qt.styleHints.startDragDistance) {
                 moved = true
                 if (fromMouse)
@@ -82,7 +82,7 @@ TaskBlock {
 
     BlockEdge {
         objectName: "topEdge"
-        top: true
+        topEdge: true
         visible: block.editable
         anchors.top: parent.top
         height: block.edgeHeight
@@ -92,7 +92,7 @@ TaskBlock {
 
     BlockEdge {
         objectName: "bottomEdge"
-        top: false
+        topEdge: false
         visible: block.editable
         anchors.bottom: parent.bottom
         height: block.edgeHeight

@@ -38,6 +38,7 @@ Rectangle {
     }
 
     Column {
+        id: lines
         x: 8
         y: block.height >= 34 ? 4 : Math.max(0, (block.height - titleText.implicitHeight) / 2)
         width: parent.width - 11
@@ -60,7 +61,9 @@ Rectangle {
             width: parent.width
             text: block.title
             wrapMode: Text.Wrap
-            maximumLineCount: block.titleLines
+            // No more lines than the block has room for, so a title never shows half a line.
+            maximumLineCount: Math.max(1, Math.min(block.titleLines, Math.floor(
+                (block.height - lines.y - (block.showTime ? 14 : 0)) / 15)))
             elide: Text.ElideRight
             color: block.completed ? Theme.palette.faint : Theme.palette.text
             font.family: Theme.fontFamily

@@ -221,22 +221,14 @@ FocusScope {
                     model: gridState.blocks
                     delegate: DraggableBlock {
                         required property int index
-                        required property int day
-                        required property int lane
-                        required property int lanes
-                        required property real top
-                        required property real blockHeight
-                        required property var todo
-                        required property int todoId
-                        required property bool canEdit
                         required property var model
-                        objectName: model.isEvent ? "eventBlock_" + model.title : "block_" + todoId
+                        objectName: model.isEvent ? "eventBlock_" + model.title : "block_" + model.todoId
                         row: index
-                        x: day * grid.columnWidth + lane * grid.columnWidth / lanes + 1
-                        y: top
+                        x: model.day * grid.columnWidth + model.lane * grid.columnWidth / model.lanes + 1
+                        y: model.top
                         z: dragged ? 2 : 1
-                        width: grid.columnWidth / lanes - 2
-                        height: blockHeight
+                        width: grid.columnWidth / model.lanes - 2
+                        height: model.blockHeight
                         title: model.title
                         timeText: model.timeText
                         itemColor: model.itemColor
@@ -247,13 +239,13 @@ FocusScope {
                         titleLines: model.titleLines
                         dragged: model.dragged
                         isEvent: model.isEvent
-                        editable: canEdit && !model.isEvent
+                        editable: model.canEdit && !model.isEvent
                         gridState: gridState
-                        layer: layer
+                        pointerSpace: layer
                         keyTarget: grid
                         onOpenRequested: {
                             if (!isEvent)
-                                grid.openRequested(todo)
+                                grid.openRequested(model.todo)
                         }
                     }
                 }

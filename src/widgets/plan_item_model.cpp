@@ -199,3 +199,28 @@ void PlanItemModel::update(const QList<PlanItemRow>& rows) {
     if (count() != countBefore)
         emit countChanged();
 }
+
+void PlanItemModel::relayout(const std::function<void(PlanItemRow&)>& place) {
+    static const QList<int> placeRoles{DayRole,        TopRole,      HeightRole, ShowTimeRole,
+                                       TitleLinesRole, TimeTextRole, DraggedRole};
+    qsizetype runBegin = -1;
+    auto closeRun = [&](qsizetype end) {
+        if (runBegin >= 0)
+            emit dataChanged(index(int(runBegin)), index(int(end - 1)), placeRoles);
+        runBegin = -1;
+    };
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        PlanItemRow& row = m_rows[i];
+        const PlanItemRow before = row;
+        place(row);
+        const bool moved = row.day != before.day || row.top != before.top || row.height != before.height ||
+                           row.showTime != before.showTime || row.titleLines != before.titleLines ||
+                           row.timeText != before.timeText || row.dragged != before.dragged;
+        if (!moved) {
+            closeRun(i);
+        } else if (runBegin < 0) {
+            runBegin = i;
+        }
+    }
+    closeRun(m_rows.size());
+}

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 // What one block or chip of the planner shows, worked out in C++ so that QML only places it.
 struct PlanItemRow {
@@ -85,6 +86,9 @@ public:
 
     // Replaces the rows by `rows`, touching only what changed.
     void update(const QList<PlanItemRow>& rows);
+    // Lets `place` move and size every row in place, and announces the rows whose place changed.
+    // A zoom moves every block and nothing else, so it need not rebuild or compare whole rows.
+    void relayout(const std::function<void(PlanItemRow&)>& place);
 
 signals:
     void countChanged();

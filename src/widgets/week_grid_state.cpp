@@ -126,12 +126,34 @@ void WeekGridState::rebuild() {
     QList<QString> keys;
     QList<PlanItemRow> blockRows;
     QList<PlanItemRow> chipRows;
+    const qint64 nowMs = m_now.toMSecsSinceEpoch();
     for (qsizetype d = 0; d < days.size(); ++d) {
         const DayPlan& day = days[d];
+        const QDate date = day.date().toLocalTime().date();
+        const qint64 dayStartMs = localMidnight(date).toMSecsSinceEpoch();
+        // On a day of 24 hours, minutes of the day are plain arithmetic on instants; a day on which
+        // the clocks change asks the zone rules.
+        const bool plainDay = localMidnight(date.addDays(1)).toMSecsSinceEpoch() - dayStartMs == 86400000;
         for (const PlacedTask& placed : day.timed()) {
             const QString key = itemKey(placed, seen);
-            Item item{int(d), placed, blockMinutes(day, placed)};
-            blockRows.append(blockRow(key, item));
+            const TaskWindow& window = placed.window();
+            Item item{int(d), placed, {}, {}};
+            const bool startsToday = window.startMs() >= dayStartMs;
+            if (plainDay) {
+                const qint64 endMinute = (window.endMs() - dayStartMs) / 60000;
+                item.minutes = {startsToday ? int((window.startMs() - dayStartMs) / 60000) : 0,
+                                int(std::min<qint64>(endMinute, dayMinutes))};
+            } else {
+                item.minutes = blockMinutes(day, placed);
+            }
+            const bool approximate = window.allDay() || window.assumedLength();
+            const QString startText =
+                plainDay && startsToday ? clock(item.minutes.first) : timeOf(window.start());
+            const QString endText =
+                plainDay && item.minutes.last < dayMinutes ? clock(item.minutes.last) : timeOf(window.end());
+            item.timeText =
+                startText + (approximate ? QStringLiteral(" ~") : QStringLiteral(" - ")) + endText;
+            blockRows.append(blockRow(key, item, nowMs));
             keys.append(key);
             items.insert(key, std::move(item));
         }
@@ -180,7 +202,7 @@ void WeekGridState::rebuild() {
     }
 }
 
-PlanItemRow WeekGridState::blockRow(const QString& key, const Item& item) const {
+PlanItemRow WeekGridState::blockRow(const QString& key, const Item& item, qint64 nowMs) const {
     const PlacedTask& placed = item.placed;
     const TaskWindow& window = placed.window();
     PlanItemRow row;
@@ -190,19 +212,19 @@ PlanItemRow WeekGridState::blockRow(const QString& key, const Item& item) const 
     row.lanes = std::max(placed.lanes(), 1);
     row.title = itemTitle(placed);
     row.color = itemColor(placed);
-    row.running = window.contains(m_now);
+    row.running = window.startMs() <= nowMs && nowMs < window.endMs();
     row.approximate = window.allDay() || window.assumedLength();
     row.isEvent = !placed.todo();
     if (placed.todo()) {
         const Todo& todo = *placed.todo();
-        row.late = isLate(todo, m_now);
+        // A timed task is late from its deadline on, which is where its window ends.
+        row.late = !todo.completed() && nowMs >= window.endMs();
         row.completed = todo.completed();
         row.canEdit = todo.canEdit();
         row.todoId = todo.id();
         row.todo = QVariant::fromValue(todo);
     }
-    row.timeText = timeOf(window.start()) + (row.approximate ? QStringLiteral(" ~") : QStringLiteral(" - ")) +
-                   timeOf(window.end());
+    row.timeText = item.timeText;
     placeBlock(row, item);
     return row;
 }
@@ -228,22 +250,14 @@ void WeekGridState::placeBlock(PlanItemRow& row, const Item& item) const {
 }
 
 void WeekGridState::relayout() {
-    QList<PlanItemRow> rows;
-    rows.reserve(m_blocks->count());
-    for (int i = 0; i < m_blocks->count(); ++i) {
-        PlanItemRow row = m_blocks->at(i);
+    m_blocks->relayout([this](PlanItemRow& row) {
         const auto item = m_items.constFind(row.key);
         if (item == m_items.cend())
-            continue;
-        if (row.dragged && !(m_drag && m_drag->key == row.key)) {
-            // The block was dropped or put back: its own times return.
-            row = blockRow(row.key, *item);
-        } else {
-            placeBlock(row, *item);
-        }
-        rows.append(row);
-    }
-    m_blocks->update(rows);
+            return;
+        if (row.dragged && !(m_drag && m_drag->key == row.key))
+            row.timeText = item->timeText; // dropped or put back: its own times return
+        placeBlock(row, *item);
+    });
 }
 
 void WeekGridState::setHourHeight(double height) {

@@ -125,6 +125,7 @@ private:
         int day = 0;
         PlacedTask placed;
         MinuteRange minutes;
+        QString timeText;
     };
     struct Drag {
         QString key;
@@ -146,7 +147,7 @@ private:
     void rebuild();
     void relayout();
     void setHourHeight(double height);
-    PlanItemRow blockRow(const QString& key, const Item& item) const;
+    PlanItemRow blockRow(const QString& key, const Item& item, qint64 nowMs) const;
     void placeBlock(PlanItemRow& row, const Item& item) const;
     double maxOffset() const;
     double minuteAt(double y, int length) const;

@@ -138,6 +138,9 @@ void TestWeekView::compactWeekMovesABlockWithTheMouse() {
 void TestWeekView::compactWeekPagesWithTheKeyboard() {
     SignedInApp signedIn(*m_server, QStringLiteral("hugo"), QSize(600, 900));
     AppUnderTest& app = signedIn.app;
+    // A task without a date: the planner is shown (an empty list would show "All clear").
+    resultOf(TodoService(&signedIn.account.api).createTodo(newTask(QStringLiteral("Someday"))));
+    signedIn.controller()->refresh();
     chooseWeek(app);
     QQuickItem* title = app.find(QStringLiteral("weekTitle"));
     const QString thisWeek = textOf(title);
