@@ -36,6 +36,10 @@ void renameAttachment(const TestServer& server, int id, const QString& name) {
     sqlite3_bind_int(statement, 2, id);
     QCOMPARE(sqlite3_step(statement), SQLITE_DONE);
     sqlite3_finalize(statement);
+    // The service has no rename, so no trigger marks this edit as a change its users can see;
+    // without the bump the app's conditional poll would rightly be told nothing changed.
+    QCOMPARE(sqlite3_exec(db, "UPDATE users SET change_count = change_count + 1", nullptr, nullptr, nullptr),
+             SQLITE_OK);
     sqlite3_close(db);
 }
 
