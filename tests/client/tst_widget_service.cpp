@@ -39,27 +39,27 @@ struct TaskSpec {
     QString access = QStringLiteral("owner");
 };
 
-Todo makeTask(const TaskSpec& spec) {
-    QJsonObject json{{"id", spec.id},
-                     {"title", spec.title},
-                     {"priority", spec.priority},
-                     {"completed", spec.completed},
-                     {"access", spec.access}};
-    if (spec.group) {
-        json.insert("category", *spec.group);
-        json.insert("category_name", QStringLiteral("Group %1").arg(*spec.group));
+Todo makeTask(const TaskSpec& wanted) {
+    QJsonObject json{{"id", wanted.id},
+                     {"title", wanted.title},
+                     {"priority", wanted.priority},
+                     {"completed", wanted.completed},
+                     {"access", wanted.access}};
+    if (wanted.group) {
+        json.insert("category", *wanted.group);
+        json.insert("category_name", QStringLiteral("Group %1").arg(*wanted.group));
     }
-    if (spec.dueInDays)
-        json.insert("due_date", QDate::currentDate().addDays(*spec.dueInDays).toString(Qt::ISODate));
-    if (!spec.dueTime.isEmpty())
-        json.insert("due_time", spec.dueTime);
+    if (wanted.dueInDays)
+        json.insert("due_date", QDate::currentDate().addDays(*wanted.dueInDays).toString(Qt::ISODate));
+    if (!wanted.dueTime.isEmpty())
+        json.insert("due_time", wanted.dueTime);
     return Todo::fromJson(json);
 }
 
 QList<Todo> makeTasks(const QList<TaskSpec>& specs) {
     QList<Todo> tasks;
-    for (const TaskSpec& spec : specs)
-        tasks.append(makeTask(spec));
+    for (const TaskSpec& wanted : specs)
+        tasks.append(makeTask(wanted));
     return tasks;
 }
 
