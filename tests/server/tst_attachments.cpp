@@ -1,4 +1,5 @@
 // Files on tasks: upload, download, removal, the size limit, hostile names and who may do what.
+#include "server_database.h"
 #include "server_test_client.h"
 
 #include <QDir>
@@ -45,8 +46,17 @@ std::int64_t createTodo(ApiSession& session, const std::string& title) {
     return reply.body["id"].get<std::int64_t>();
 }
 
+// The stored names of the files whose bytes the server keeps: files in the attachments folder
+// beside SQLite, attachments with bytes in the database on PostgreSQL.
 QStringList storedFiles(const TestServer& server) {
-    return QDir(server.dataDir() + "/attachments").entryList(QDir::Files);
+    if (!server.usesPostgres())
+        return QDir(server.dataDir() + "/attachments").entryList(QDir::Files);
+    QStringList names;
+    for (const auto& name : serverDatabaseColumn(server, "SELECT stored_name FROM attachments a WHERE EXISTS "
+                                                         "(SELECT 1 FROM attachment_chunks c WHERE "
+                                                         "c.attachment_id = a.id) ORDER BY stored_name"))
+        names.append(QString::fromStdString(name));
+    return names;
 }
 
 // Shares the task with `reader` for reading, and has the reader accept, as people do.
@@ -267,9 +277,14 @@ private slots:
         EXPECT_STATUS(again.signIn("ada"), 200);
         QCOMPARE(upload(server, again.access, todoId, "lost.txt", "never finished").status, 0);
         const QStringList crashed = storedFiles(server);
-        QCOMPARE(crashed.size(), 2);
-        const QString extra = crashed.filter(".part").isEmpty() ? "stored" : "temporary";
-        QCOMPARE(extra, leftOnDisk);
+        if (server.usesPostgres()) {
+            // Row and bytes go in one transaction, which the crash never committed.
+            QCOMPARE(crashed, before);
+        } else {
+            QCOMPARE(crashed.size(), 2);
+            const QString extra = crashed.filter(".part").isEmpty() ? "stored" : "temporary";
+            QCOMPARE(extra, leftOnDisk);
+        }
 
         QVERIFY(server.restart({}));
         QCOMPARE(storedFiles(server), before);

@@ -1,5 +1,7 @@
+#include "server_database.h"
 #include "test_server.h"
 
+#include <QProcess>
 #include <QtTest>
 #include <httplib.h>
 
@@ -13,6 +15,47 @@ private slots:
         auto response = client.Get("/api/todos/");
         QVERIFY(response);
         QCOMPARE(response->status, 401);
+    }
+
+    // A database that a newer version has migrated further is left alone: the node stops and says
+    // why, and an older node after it still finds the database as it was.
+    void refusesASchemaNewerThanItKnows() {
+        TestServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+        execOnServerDatabase(server, "INSERT INTO schema_migrations (name, applied_at) "
+                                     "VALUES ('999_from_a_newer_version.sql', 0)");
+        QVERIFY(!server.restart());
+
+        QProcess process;
+        QStringList args{"--data", server.dataDir(), "--port", "0"};
+        if (server.usesPostgres())
+            args << "--database" << server.databaseUrl();
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(TestServer::serverPath(), args);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString output = QString::fromUtf8(process.readAll());
+        QVERIFY2(output.contains("999_from_a_newer_version.sql") && output.contains("newer version"),
+                 qPrintable(output));
+        QVERIFY(!output.contains("listening"));
+
+        // Nothing was applied or removed on the way out.
+        const auto names = serverDatabaseColumn(server, "SELECT name FROM schema_migrations ORDER BY name");
+        QCOMPARE(names.back(), std::string("999_from_a_newer_version.sql"));
+    }
+
+    // A password in the database URL never reaches the output, even when the connection fails.
+    void keepsTheDatabasePasswordOutOfItsMessages() {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        // Port 1 on loopback: nothing listens there, so the connection is refused at once.
+        process.start(TestServer::serverPath(),
+                      {"--port", "0", "--database", "postgresql://brenu:hunter2secret@127.0.0.1:1/brenu"});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString output = QString::fromUtf8(process.readAll());
+        QVERIFY2(output.contains("cannot connect"), qPrintable(output));
+        QVERIFY2(!output.contains("hunter2secret"), qPrintable(output));
     }
 };
 

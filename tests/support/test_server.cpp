@@ -1,14 +1,86 @@
 #include "test_server.h"
 
 #include <QDeadlineTimer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <pqxx/pqxx>
 
 #include <csignal>
 #include <sys/prctl.h>
 
+struct TestServer::SharedDatabase {
+    QString adminUrl;
+    QString name;
+    QString url;
+
+    explicit SharedDatabase(const QString& admin)
+        : adminUrl(admin) {
+        name =
+            QStringLiteral("brenu_test_%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+        // The name is made of hex digits only, so it can stand in the SQL text.
+        pqxx::connection connection(adminUrl.toStdString());
+        pqxx::nontransaction work(connection);
+        work.exec("CREATE DATABASE " + name.toStdString());
+        url = adminUrl.left(adminUrl.lastIndexOf('/') + 1) + name;
+    }
+    ~SharedDatabase() {
+        try {
+            pqxx::connection connection(adminUrl.toStdString());
+            pqxx::nontransaction work(connection);
+            work.exec("DROP DATABASE IF EXISTS " + name.toStdString() + " WITH (FORCE)");
+        } catch (const std::exception& error) {
+            qWarning("could not drop the test database %s: %s", qPrintable(name), error.what());
+        }
+    }
+    SharedDatabase(const SharedDatabase&) = delete;
+    SharedDatabase& operator=(const SharedDatabase&) = delete;
+};
+
+QString TestServer::postgresAdminUrl() {
+    return qEnvironmentVariable("BRENU_TEST_DATABASE");
+}
+
 TestServer::TestServer(const QStringList& extraArgs)
     : m_extraArgs(extraArgs) {
+    if (!postgresAdminUrl().isEmpty()) {
+        try {
+            m_database = std::make_shared<SharedDatabase>(postgresAdminUrl());
+            m_databaseUrl = m_database->url;
+        } catch (const std::exception& error) {
+            m_error = QStringLiteral("could not create a PostgreSQL test database: ") + error.what();
+            return;
+        }
+    }
     start();
+}
+
+TestServer::TestServer(const QStringList& extraArgs, std::shared_ptr<SharedDatabase> database,
+                       const QString& dataDir)
+    : m_extraArgs(extraArgs)
+    , m_sharedDataDir(dataDir)
+    , m_database(std::move(database))
+    , m_databaseUrl(m_database ? m_database->url : QString()) {
+    start();
+}
+
+std::unique_ptr<TestServer> TestServer::secondNode(const QStringList& extraArgs) const {
+    return std::unique_ptr<TestServer>(new TestServer(extraArgs, m_database, dataPath()));
+}
+
+QStringList TestServer::databaseArgs() const {
+    if (m_databaseUrl.isEmpty())
+        return {};
+    return {QStringLiteral("--database"), m_databaseUrl};
+}
+
+void TestServer::kill() {
+    if (!m_process)
+        return;
+    m_process->kill();
+    m_process->waitForFinished(5000);
+    m_process.reset();
+    m_port = 0;
 }
 
 TestServer::~TestServer() {
@@ -30,15 +102,15 @@ QString TestServer::apiUrl() const {
 }
 
 bool TestServer::start() {
-    if (!m_dataDir.isValid()) {
+    if (m_sharedDataDir.isEmpty() && !m_dataDir.isValid()) {
         m_error = QStringLiteral("could not create a temporary data folder");
         return false;
     }
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(serverPath());
-    m_process->setArguments(QStringList{QStringLiteral("--data"), m_dataDir.path(), QStringLiteral("--host"),
+    m_process->setArguments(QStringList{QStringLiteral("--data"), dataPath(), QStringLiteral("--host"),
                                         host(), QStringLiteral("--port"), QStringLiteral("0")} +
-                            m_extraArgs);
+                            databaseArgs() + m_extraArgs);
     // The request log goes to stderr; let it show in the test output for diagnosis.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A test killed by a timeout never runs its destructors; the server must not outlive it.
@@ -100,8 +172,12 @@ int TestServer::runCommand(const QStringList& args, QString* output) const {
     QProcess process;
     QStringList all = args;
     // The subcommand comes first, then the data folder.
-    all.insert(args.isEmpty() ? 0 : 1, m_dataDir.path());
-    all.insert(args.isEmpty() ? 0 : 1, QStringLiteral("--data"));
+    const qsizetype at = args.isEmpty() ? 0 : 1;
+    all.insert(at, dataPath());
+    all.insert(at, QStringLiteral("--data"));
+    const QStringList database = databaseArgs();
+    for (qsizetype i = database.size() - 1; i >= 0; --i)
+        all.insert(at, database[i]);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(serverPath(), all);
     process.waitForFinished(60000);

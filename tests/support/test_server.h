@@ -8,6 +8,10 @@
 
 // Starts the built brenu-server on a free loopback port with a fresh data folder, and stops it
 // when destroyed. Every integration test talks to one of these; nothing leaves the machine.
+//
+// When BRENU_TEST_DATABASE names a PostgreSQL server (the URL of a database to connect to for
+// administration, on loopback; tests/support/postgres_cluster.sh starts one), each TestServer
+// creates a fresh database there, runs on it and drops it afterwards; the data folder stays empty.
 class TestServer {
 public:
     // extraArgs are passed to the server, e.g. {"--access-ttl", "2"}.
@@ -22,8 +26,21 @@ public:
     QString host() const { return QStringLiteral("127.0.0.1"); }
     QString baseUrl() const; // "http://127.0.0.1:PORT"
     QString apiUrl() const;  // baseUrl() + "/api"
-    QString dataDir() const { return m_dataDir.path(); }
+    QString dataDir() const { return dataPath(); }
     QString errorString() const { return m_error; }
+    // The PostgreSQL database's URL, or empty when the server runs on SQLite in dataDir().
+    QString databaseUrl() const { return m_databaseUrl; }
+    bool usesPostgres() const { return !m_databaseUrl.isEmpty(); }
+    // The maintenance URL from BRENU_TEST_DATABASE, or empty.
+    static QString postgresAdminUrl();
+
+    // Another node on the same database (and the same data folder): what a second server behind
+    // a load balancer would be. Shares this server's database; stops when destroyed.
+    std::unique_ptr<TestServer> secondNode(const QStringList& extraArgs = {}) const;
+    // Stops the server as a crash would (SIGKILL), without cleaning up.
+    void kill();
+    // Starts a killed or stopped server again (a new port).
+    bool start();
 
     // Runs the server binary once with a subcommand on this server's data folder,
     // e.g. runCommand({"import-ics", "--user", "a@b.c", "--feed", "Work", file}).
@@ -39,11 +56,18 @@ public:
     static QString testDataDir();
 
 private:
-    bool start();
+    struct SharedDatabase; // a PostgreSQL database of its own, dropped with the last node on it
+    TestServer(const QStringList& extraArgs, std::shared_ptr<SharedDatabase> database,
+               const QString& dataDir);
     void stop();
+    QStringList databaseArgs() const;
+    QString dataPath() const { return m_sharedDataDir.isEmpty() ? m_dataDir.path() : m_sharedDataDir; }
 
     QStringList m_extraArgs;
     QTemporaryDir m_dataDir;
+    QString m_sharedDataDir;                    // a second node's: the first node's folder
+    std::shared_ptr<SharedDatabase> m_database; // dropped when the last node on it goes
+    QString m_databaseUrl;
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
     QString m_error;

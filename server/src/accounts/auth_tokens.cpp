@@ -15,7 +15,7 @@ namespace {
 void storeToken(Database& db, const std::string& token, const char* kind, std::int64_t userId,
                 std::int64_t expiresAt) {
     db.run("INSERT INTO auth_tokens (token_hash, kind, user_id, expires_at) VALUES (?, ?, ?, ?)",
-           tokenDigest(token), kind, userId, expiresAt);
+           Blob{tokenDigest(token)}, kind, userId, expiresAt);
 }
 
 // Each argon2id run takes 64 MB for a moment; a burst of sign-ins must not take the memory of the
@@ -77,7 +77,7 @@ TokenPair issueTokens(Database& db, const Config& config, std::int64_t userId) {
 std::optional<std::int64_t> userForAccessToken(Database& db, const std::string& token) {
     return db.scalar(
         "SELECT user_id FROM auth_tokens WHERE token_hash = ? AND kind = 'access' AND expires_at > ?",
-        tokenDigest(token), nowMs());
+        Blob{tokenDigest(token)}, nowMs());
 }
 
 std::optional<TokenPair> rotateRefreshToken(Database& db, const Config& config, const std::string& refresh) {
@@ -86,10 +86,10 @@ std::optional<TokenPair> rotateRefreshToken(Database& db, const Config& config, 
         const auto digest = tokenDigest(refresh);
         const auto userId = db.scalar(
             "SELECT user_id FROM auth_tokens WHERE token_hash = ? AND kind = 'refresh' AND expires_at > ?",
-            digest, nowMs());
+            Blob{digest}, nowMs());
         if (!userId)
             return;
-        db.run("DELETE FROM auth_tokens WHERE token_hash = ?", digest);
+        db.run("DELETE FROM auth_tokens WHERE token_hash = ?", Blob{digest});
         pair = issueTokens(db, config, *userId);
     });
     return pair;
@@ -99,7 +99,7 @@ std::optional<std::string> accessForRefreshToken(Database& db, const Config& con
                                                  const std::string& refresh) {
     const auto userId = db.scalar(
         "SELECT user_id FROM auth_tokens WHERE token_hash = ? AND kind = 'refresh' AND expires_at > ?",
-        tokenDigest(refresh), nowMs());
+        Blob{tokenDigest(refresh)}, nowMs());
     if (!userId)
         return std::nullopt;
     const auto access = randomToken();

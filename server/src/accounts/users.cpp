@@ -28,9 +28,9 @@ std::int64_t insertUser(Database& db, const std::string& email, const std::optio
                         const std::string& name, const std::string& passwordHash) {
     std::int64_t userId = 0;
     db.transaction([&] {
-        db.run("INSERT INTO users (email, username, name, password_hash, created_at) VALUES (?, ?, ?, ?, ?)",
-               email, username, name, passwordHash, nowMs());
-        userId = db.lastInsertId();
+        userId = db.insert(
+            "INSERT INTO users (email, username, name, password_hash, created_at) VALUES (?, ?, ?, ?, ?)",
+            email, username, name, passwordHash, nowMs());
         turnWaitingSharesIntoInvitations(db, userId, email);
     });
     return userId;

@@ -1,5 +1,6 @@
 #include "attachments/attachment_routes.h"
 
+#include "attachments/attachment_chunks.h"
 #include "attachments/attachment_files.h"
 #include "attachments/attachment_names.h"
 #include "attachments/attachment_store.h"
@@ -43,6 +44,22 @@ void uploadAttachment(RequestContext& ctx) {
     const std::string contentType = contentTypeFor(name, part.content_type);
     const std::string storedName = newStoredName();
     const Config& config = ctx.app.config();
+    if (config.usesPostgres()) {
+        nlohmann::json answer;
+        auto db = ctx.app.db();
+        db->transaction([&] {
+            requireTodoWrite(*db, ctx.userId, todoId);
+            const AttachmentRecord record =
+                insertAttachment(*db, todoId, ctx.userId, name, storedName, contentType,
+                                 static_cast<std::int64_t>(part.content.size()));
+            insertAttachmentChunks(*db, record.id, part.content);
+            answer = attachmentJson(record, ctx.app.publicBase());
+            crashIfAsked(config, "after-write");
+            crashIfAsked(config, "after-rename");
+        });
+        ctx.sendJson(answer, 201);
+        return;
+    }
     // The file takes its final name only inside the transaction that inserts its row, as the last
     // step before the commit. A crash before the rename leaves a temporary file, one after it a
     // file without a row; the start-up sweep removes both, so an upload is all there or not at all.
@@ -83,13 +100,17 @@ void deleteAttachment(RequestContext& ctx) {
 
 void downloadAttachment(RequestContext& ctx) {
     std::optional<AttachmentRecord> attachment;
+    std::optional<std::string> bytes;
     {
         auto db = ctx.app.db();
         attachment = findAttachment(*db, ctx.pathId());
         if (!attachment || !canReadTodo(*db, ctx.userId, attachment->todoId))
             throw notFound();
+        if (ctx.app.config().usesPostgres())
+            bytes = readAttachmentChunks(*db, attachment->id);
     }
-    auto bytes = readAttachmentFile(ctx.app.config().dataDir, attachment->storedName);
+    if (!ctx.app.config().usesPostgres())
+        bytes = readAttachmentFile(ctx.app.config().dataDir, attachment->storedName);
     if (!bytes) {
         std::fprintf(stderr, "Attachment %lld has no file on disk\n", static_cast<long long>(attachment->id));
         throw notFound("That file is no longer available.");

@@ -49,10 +49,11 @@ std::map<std::int64_t, nlohmann::json> attachmentsJsonForTodos(Database& db, con
         ids.push_back(id);
     }
     // The ids travel as one bound JSON text, so the SQL stays the same however many there are.
-    auto rows = db.query(std::string("SELECT ") + kColumns +
-                             " FROM attachments WHERE todo_id IN (SELECT value FROM json_each(?1))"
-                             " ORDER BY todo_id, id",
-                         ids.dump());
+    auto rows =
+        db.query(std::string("SELECT ") + kColumns + " FROM attachments WHERE todo_id IN (" + db.jsonIds(1) +
+                     ")"
+                     " ORDER BY todo_id, id",
+                 ids.dump());
     while (rows.step()) {
         const AttachmentRecord attachment = recordFrom(rows);
         result[attachment.todoId].push_back(attachmentJson(attachment, publicBase));
@@ -63,10 +64,11 @@ std::map<std::int64_t, nlohmann::json> attachmentsJsonForTodos(Database& db, con
 std::unordered_map<std::int64_t, std::vector<AttachmentRecord>>
 attachmentsForTodos(Database& db, const std::string& todoIdsJson) {
     std::unordered_map<std::int64_t, std::vector<AttachmentRecord>> result;
-    auto rows = db.query(std::string("SELECT ") + kColumns +
-                             " FROM attachments WHERE todo_id IN (SELECT value FROM json_each(?1))"
-                             " ORDER BY todo_id, id",
-                         todoIdsJson);
+    auto rows =
+        db.query(std::string("SELECT ") + kColumns + " FROM attachments WHERE todo_id IN (" + db.jsonIds(1) +
+                     ")"
+                     " ORDER BY todo_id, id",
+                 todoIdsJson);
     while (rows.step()) {
         AttachmentRecord attachment = recordFrom(rows);
         result[attachment.todoId].push_back(std::move(attachment));
@@ -96,11 +98,12 @@ std::optional<AttachmentRecord> findAttachment(Database& db, std::int64_t attach
 AttachmentRecord insertAttachment(Database& db, std::int64_t todoId, std::int64_t uploaderId,
                                   const std::string& name, const std::string& storedName,
                                   const std::string& contentType, std::int64_t sizeBytes) {
-    db.run("INSERT INTO attachments (todo_id, uploaded_by, name, stored_name, content_type, size_bytes, "
-           "created_at)"
-           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-           todoId, uploaderId, name, storedName, contentType, sizeBytes, nowMs());
-    return AttachmentRecord{db.lastInsertId(), todoId, name, storedName, contentType, sizeBytes};
+    const auto id =
+        db.insert("INSERT INTO attachments (todo_id, uploaded_by, name, stored_name, content_type, "
+                  "size_bytes, created_at)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                  todoId, uploaderId, name, storedName, contentType, sizeBytes, nowMs());
+    return AttachmentRecord{id, todoId, name, storedName, contentType, sizeBytes};
 }
 
 void deleteAttachmentRow(Database& db, std::int64_t attachmentId) {
@@ -108,6 +111,8 @@ void deleteAttachmentRow(Database& db, std::int64_t attachmentId) {
 }
 
 void sweepAttachmentFolder(Database& db, const std::string& dataDir) {
+    if (db.dialect() != Dialect::SQLite)
+        return; // the bytes are rows of their own, removed with their attachment
     const AttachmentFolder folder = listAttachmentFolder(dataDir);
     for (const std::string& name : folder.temporaryFiles) {
         if (!removeTemporaryFile(dataDir, name))
@@ -136,6 +141,8 @@ void sweepAttachmentFolder(Database& db, const std::string& dataDir) {
 }
 
 void removeDeletedAttachmentFiles(Database& db, const std::string& dataDir) {
+    if (db.dialect() != Dialect::SQLite)
+        return;
     std::vector<std::string> names;
     {
         auto rows = db.query("SELECT stored_name FROM attachment_files_to_remove");

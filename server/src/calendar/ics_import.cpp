@@ -22,7 +22,8 @@ int usage(const std::string& problem) {
     std::fprintf(
         stderr,
         "brenu-server import-ics: %s\n"
-        "usage: brenu-server import-ics --data DIR --user EMAIL --feed NAME [--colour #RRGGBB]\n"
+        "usage: brenu-server import-ics --data DIR | --database URL --user EMAIL --feed NAME [--colour "
+        "#RRGGBB]\n"
         "                               [--expand-from YYYY-MM-DD] [--expand-to YYYY-MM-DD] FILE.ics\n",
         problem.c_str());
     return 2;
@@ -52,16 +53,22 @@ std::string readWholeFile(const std::string& path) {
 int runImportIcs(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     try {
-        parsed =
-            parseOptions(args, {"--data", "--user", "--feed", "--colour", "--expand-from", "--expand-to"});
+        parsed = parseOptions(
+            args, {"--data", "--database", "--user", "--feed", "--colour", "--expand-from", "--expand-to"});
     } catch (const std::invalid_argument& error) {
         return usage(error.what());
     }
     const auto dataDir = parsed.value("--data");
     const auto email = parsed.value("--user");
     const auto feed = parsed.value("--feed");
-    if (!dataDir || dataDir->empty())
-        return usage("--data is required");
+    std::string databaseUrl;
+    try {
+        databaseUrl = databaseUrlFrom(parsed.value("--database"));
+    } catch (const std::invalid_argument& error) {
+        return usage(error.what());
+    }
+    if ((!dataDir || dataDir->empty()) && databaseUrl.empty())
+        return usage("--data (or --database) is required");
     if (!email || email->empty())
         return usage("--user is required");
     if (!feed || feed->empty())
@@ -91,14 +98,16 @@ int runImportIcs(const std::vector<std::string>& args) {
     try {
         const std::string text = readWholeFile(parsed.positional.front());
         Config config;
-        config.dataDir = *dataDir;
+        config.dataDir = dataDir.value_or("");
+        config.databaseUrl = databaseUrl;
         // A mistyped folder should be reported, not turned into a new, empty server.
-        if (!std::filesystem::exists(config.databasePath())) {
+        if (!config.usesPostgres() && !std::filesystem::exists(config.databasePath())) {
             std::fprintf(stderr, "brenu-server import-ics: %s holds no brenu-server data\n",
                          dataDir->c_str());
             return 1;
         }
-        Database db(config.databasePath());
+        const auto database = openDatabase(config.databaseLocation());
+        Database& db = *database;
         applyMigrations(db);
         const auto userId = db.scalar("SELECT id FROM users WHERE email = ?1", *email);
         if (!userId) {

@@ -2,6 +2,7 @@
 
 #include "accounts/auth_tokens.h"
 #include "accounts/users.h"
+#include "attachments/attachment_chunks.h"
 #include "attachments/attachment_files.h"
 #include "attachments/attachment_names.h"
 #include "attachments/attachment_store.h"
@@ -63,10 +64,10 @@ struct SeedDays {
 std::int64_t insertUser(Database& db, const std::string& email, const std::string& passwordHash) {
     // The user name is only a convenience for signing in; an address is enough when it is taken.
     const bool usernameTaken = db.scalar("SELECT id FROM users WHERE username = ?1", "demo").has_value();
-    db.run("INSERT INTO users (email, username, name, password_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5)",
-           email, usernameTaken ? std::optional<std::string>() : std::optional<std::string>("demo"),
-           "Demo User", passwordHash, nowMs());
-    return db.lastInsertId();
+    return db.insert(
+        "INSERT INTO users (email, username, name, password_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5)",
+        email, usernameTaken ? std::optional<std::string>() : std::optional<std::string>("demo"), "Demo User",
+        passwordHash, nowMs());
 }
 
 std::map<std::string, std::int64_t> insertGroups(Database& db, std::int64_t userId) {
@@ -74,10 +75,10 @@ std::map<std::string, std::int64_t> insertGroups(Database& db, std::int64_t user
     for (const DemoGroup& group : demoGroups()) {
         const std::optional<std::int64_t> parent =
             group.parent ? std::optional<std::int64_t>(ids.at(group.parent)) : std::nullopt;
-        db.run("INSERT INTO categories (owner_id, name, color, parent_id, created_at) VALUES (?1, ?2, ?3, "
-               "?4, ?5)",
-               userId, group.name, group.color, parent, nowMs());
-        ids[group.name] = db.lastInsertId();
+        ids[group.name] = db.insert(
+            "INSERT INTO categories (owner_id, name, color, parent_id, created_at) VALUES (?1, ?2, ?3, "
+            "?4, ?5)",
+            userId, group.name, group.color, parent, nowMs());
     }
     return ids;
 }
@@ -89,7 +90,8 @@ struct StoredDemoFile {
     std::int64_t size = 0;
 };
 
-std::map<std::string, StoredDemoFile> writeDemoFiles(const std::string& dataDir) {
+// With PostgreSQL nothing is written here: the bytes go into the database with their rows.
+std::map<std::string, StoredDemoFile> writeDemoFiles(const std::string& dataDir, bool toFolder) {
     std::map<std::string, StoredDemoFile> files;
     for (const DemoTask& task : demoTasks()) {
         if (!task.attachment || files.contains(task.attachment))
@@ -98,7 +100,8 @@ std::map<std::string, StoredDemoFile> writeDemoFiles(const std::string& dataDir)
         if (bytes.empty())
             throw std::runtime_error(std::string("demo file missing from this build: ") + task.attachment);
         StoredDemoFile file{task.attachment, newStoredName(), static_cast<std::int64_t>(bytes.size())};
-        writeAttachmentFile(dataDir, file.storedName, bytes);
+        if (toFolder)
+            writeAttachmentFile(dataDir, file.storedName, bytes);
         files[task.attachment] = file;
     }
     return files;
@@ -127,12 +130,12 @@ int insertTasks(Database& db, std::int64_t userId, const SeedDays& days,
         const std::optional<std::int64_t> estimate =
             task.estimate > 0 ? std::optional<std::int64_t>(task.estimate) : std::nullopt;
         const std::int64_t now = nowMs();
-        db.run("INSERT INTO todos (owner_id, category_id, title, notes, priority, due_date, due_time, due_at,"
-               " estimated_minutes, auto_complete, completed, created_at, updated_at)"
-               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
-               userId, group, task.title, task.notes, task.priority, dueDate, dueTime, dueAt, estimate,
-               task.autoComplete, completed, now, now);
-        const std::int64_t todoId = db.lastInsertId();
+        const std::int64_t todoId = db.insert(
+            "INSERT INTO todos (owner_id, category_id, title, notes, priority, due_date, due_time, due_at,"
+            " estimated_minutes, auto_complete, completed, created_at, updated_at)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
+            userId, group, task.title, task.notes, task.priority, dueDate, dueTime, dueAt, estimate,
+            task.autoComplete, completed, now, now);
         if (dueAt && dueTime) {
             for (const int minutes : task.remindMinutesBefore)
                 db.run("INSERT INTO reminders (todo_id, remind_at) VALUES (?1, ?2)", todoId,
@@ -140,8 +143,10 @@ int insertTasks(Database& db, std::int64_t userId, const SeedDays& days,
         }
         if (task.attachment) {
             const StoredDemoFile& file = files.at(task.attachment);
-            insertAttachment(db, todoId, userId, file.name, file.storedName, contentTypeFor(file.name, ""),
-                             file.size);
+            const auto record = insertAttachment(db, todoId, userId, file.name, file.storedName,
+                                                 contentTypeFor(file.name, ""), file.size);
+            if (db.dialect() == Dialect::PostgreSQL)
+                insertAttachmentChunks(db, record.id, demoFile(task.attachment));
         }
         ++count;
     }
@@ -170,7 +175,8 @@ void seedDemo(Database& db, const Config& config) {
     const std::string calendar = demoCalendarText(days.monday);
     const std::string passwordHash = hashPassword(config.demoPassword);
 
-    const auto files = writeDemoFiles(config.dataDir);
+    const bool toFolder = db.dialect() == Dialect::SQLite;
+    const auto files = writeDemoFiles(config.dataDir, toFolder);
     int taskCount = 0;
     FeedImport feed;
     try {
@@ -183,8 +189,10 @@ void seedDemo(Database& db, const Config& config) {
                                   defaultExpansionWindow(now));
         });
     } catch (...) {
-        for (const auto& [name, file] : files)
-            removeAttachmentFile(config.dataDir, file.storedName);
+        for (const auto& [name, file] : files) {
+            if (toFolder)
+                removeAttachmentFile(config.dataDir, file.storedName);
+        }
         throw;
     }
     std::fprintf(stderr, "Created demo account %s with %d tasks and %d calendar events\n", email.c_str(),

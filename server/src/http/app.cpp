@@ -32,8 +32,9 @@ std::optional<std::string> bearerToken(const httplib::Request& req) {
 }
 
 std::string prepareDataDir(const Config& config) {
-    std::filesystem::create_directories(config.dataDir);
-    return config.databasePath();
+    if (!config.dataDir.empty())
+        std::filesystem::create_directories(config.dataDir);
+    return config.databaseLocation();
 }
 
 } // namespace
@@ -41,11 +42,11 @@ std::string prepareDataDir(const Config& config) {
 App::App(Config config)
     : m_config(std::move(config))
     , m_publicBase(m_config.publicBase)
-    , m_db(prepareDataDir(m_config)) {
-    applyMigrations(m_db);
+    , m_db(openDatabase(prepareDataDir(m_config))) {
+    applyMigrations(*m_db);
     // Files whose rows went away while the server was down (or mid-request) are cleaned up now.
-    removeDeletedAttachmentFiles(m_db, m_config.dataDir);
-    sweepAttachmentFolder(m_db, m_config.dataDir);
+    removeDeletedAttachmentFiles(*m_db, m_config.dataDir);
+    sweepAttachmentFolder(*m_db, m_config.dataDir);
 }
 
 void App::setBoundPort(int port) {

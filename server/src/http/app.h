@@ -9,11 +9,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
-// Exclusive use of the server's one SQLite connection for as long as this object lives.
+// Exclusive use of the node's one database connection for as long as this object lives.
 class DbLock {
 public:
     DbLock(std::mutex& mutex, Database& db)
@@ -39,7 +40,7 @@ public:
 
     // Holds the database for the caller alone until the returned lock goes out of scope. Keep it
     // short: never hash a password or wait on the network while holding it.
-    DbLock db() { return DbLock(m_dbMutex, m_db); }
+    DbLock db() { return DbLock(m_dbMutex, *m_db); }
 
     SignInThrottle& signInThrottle() { return m_signInThrottle; }
 
@@ -48,7 +49,7 @@ private:
     SignInThrottle m_signInThrottle;
     std::string m_publicBase;
     std::mutex m_dbMutex;
-    Database m_db;
+    std::unique_ptr<Database> m_db;
 };
 
 enum class Auth { Required, Public };

@@ -1,6 +1,7 @@
 #include "http/config.h"
 
 #include "http/client_address.h"
+#include "storage/database.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,12 +51,23 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const std::vect
     return parsed;
 }
 
+std::string databaseUrlFrom(const std::optional<std::string>& option) {
+    std::string url = option.value_or("");
+    if (url.empty()) {
+        if (const char* fromEnvironment = std::getenv("BRENU_DATABASE"))
+            url = fromEnvironment;
+    }
+    if (!url.empty() && !isPostgresUrl(url))
+        throw std::invalid_argument("--database expects a postgresql:// URL (SQLite needs only --data)");
+    return url;
+}
+
 Config parseConfig(const std::vector<std::string>& args) {
-    const auto parsed = parseOptions(args,
-                                     {"--data", "--host", "--port", "--access-ttl", "--refresh-ttl",
-                                      "--max-upload-bytes", "--public-base", "--demo-email",
-                                      "--demo-password", "--trusted-proxy", "--crash-during-upload"},
-                                     {"--seed-demo", "--keep-refresh-token"});
+    const auto parsed = parseOptions(
+        args,
+        {"--data", "--host", "--port", "--access-ttl", "--refresh-ttl", "--max-upload-bytes", "--public-base",
+         "--demo-email", "--demo-password", "--trusted-proxy", "--crash-during-upload", "--database"},
+        {"--seed-demo", "--keep-refresh-token"});
     if (!parsed.positional.empty())
         throw std::invalid_argument("unexpected argument " + parsed.positional.front());
 
@@ -101,7 +113,9 @@ Config parseConfig(const std::vector<std::string>& args) {
         else if (name == "--demo-password")
             config.demoPassword = value;
     }
-    if (config.dataDir.empty())
-        throw std::invalid_argument("--data DIR is required");
+    config.databaseUrl = databaseUrlFrom(parsed.value("--database"));
+    // With PostgreSQL a node keeps nothing in a folder of its own.
+    if (config.dataDir.empty() && !config.usesPostgres())
+        throw std::invalid_argument("--data DIR (or --database URL) is required");
     return config;
 }

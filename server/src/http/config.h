@@ -26,12 +26,23 @@ struct Config {
     std::string demoEmail = "demo@brenu.app";
     std::string demoPassword = "brenu-demo";
 
+    // A PostgreSQL URL (--database or BRENU_DATABASE); empty: SQLite in the data folder.
+    std::string databaseUrl;
+
     std::string databasePath() const { return dataDir + "/brenu.sqlite3"; }
+    // What openDatabase() opens: the URL when there is one, the SQLite file otherwise.
+    std::string databaseLocation() const { return databaseUrl.empty() ? databasePath() : databaseUrl; }
+    bool usesPostgres() const { return !databaseUrl.empty(); }
 };
 
 // Parses the server's options (everything after the program name, subcommand removed).
 // Throws std::invalid_argument with a one-line reason on an unknown option or a bad value.
 Config parseConfig(const std::vector<std::string>& args);
+
+// The PostgreSQL URL from --database, else from BRENU_DATABASE (where other local users cannot read
+// a password as they can read a command line); empty for SQLite. Throws std::invalid_argument on
+// a value that is not a postgresql:// URL.
+std::string databaseUrlFrom(const std::optional<std::string>& option);
 
 // Reads "--name value" pairs that a subcommand accepts; unknown options throw std::invalid_argument.
 // Positional arguments are returned in order in `positional`.

@@ -62,10 +62,9 @@ std::optional<std::int64_t> linkOf(Database& db, const ShareTarget& target) {
 std::int64_t insertLink(Database& db, std::int64_t ownerId, const ShareTarget& target) {
     std::int64_t linkId = 0;
     db.transaction([&] {
-        db.run(std::string("INSERT INTO public_links (owner_id, ") + target.column() +
-                   ", token, created_at) VALUES (?, ?, ?, ?)",
-               ownerId, target.id, randomToken(kLinkTokenBytes), nowMs());
-        linkId = db.lastInsertId();
+        linkId = db.insert(std::string("INSERT INTO public_links (owner_id, ") + target.column() +
+                               ", token, created_at) VALUES (?, ?, ?, ?)",
+                           ownerId, target.id, randomToken(kLinkTokenBytes), nowMs());
     });
     return linkId;
 }

@@ -73,12 +73,11 @@ std::int64_t insertShare(Database& db, std::int64_t ownerId, const ShareTarget& 
     const auto addressee = db.scalar("SELECT id FROM users WHERE email = ?", email);
     std::int64_t shareId = 0;
     db.transaction([&] {
-        db.run(
+        shareId = db.insert(
             std::string("INSERT INTO shares (owner_id, ") + target.column() +
                 ", email, user_id, access, status, invite_token, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
             ownerId, target.id, email, addressee, access, addressee ? "invited" : "waiting", randomToken(24),
             nowMs());
-        shareId = db.lastInsertId();
     });
     return shareId;
 }

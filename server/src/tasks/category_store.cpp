@@ -20,7 +20,7 @@ nlohmann::json categoriesJson(Database& db, std::int64_t userId, std::optional<s
         "WHERE (c.owner_id = ?1 "
         "  OR c.id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active') "
         "  OR c.parent_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active')) "
-        "AND (?2 IS NULL OR c.id = ?2) "
+        "AND (CAST(?2 AS BIGINT) IS NULL OR c.id = ?2) "
         "ORDER BY lower(c.name), c.id",
         userId, onlyId);
     const AccessResolver access(db, userId);
@@ -73,9 +73,9 @@ std::int64_t insertCategory(Database& db, std::int64_t ownerId, const std::strin
                             const std::string& color, std::optional<std::int64_t> parentId) {
     std::int64_t id = 0;
     db.transaction([&] {
-        db.run("INSERT INTO categories (owner_id, name, color, parent_id, created_at) VALUES (?, ?, ?, ?, ?)",
-               ownerId, name, color, parentId, nowMs());
-        id = db.lastInsertId();
+        id = db.insert(
+            "INSERT INTO categories (owner_id, name, color, parent_id, created_at) VALUES (?, ?, ?, ?, ?)",
+            ownerId, name, color, parentId, nowMs());
     });
     return id;
 }

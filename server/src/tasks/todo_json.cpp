@@ -26,7 +26,7 @@ const char* priorityLabel(std::int64_t priority) {
     }
 }
 
-// The ids as a JSON array text, for "IN (SELECT value FROM json_each(?))": one bound parameter,
+// The ids as a JSON array text, for "IN (" + db.jsonIds(1) + ")": one bound parameter,
 // however many ids.
 std::string idList(const std::vector<std::int64_t>& ids) {
     std::string text = "[";
@@ -47,7 +47,8 @@ struct Reminder {
 std::unordered_map<std::int64_t, std::vector<Reminder>> remindersFor(Database& db, const std::string& ids) {
     std::unordered_map<std::int64_t, std::vector<Reminder>> reminders;
     auto rows = db.query("SELECT todo_id, id, remind_at FROM reminders "
-                         "WHERE todo_id IN (SELECT value FROM json_each(?)) ORDER BY remind_at, id",
+                         "WHERE todo_id IN (" +
+                             db.jsonIds(1) + ") ORDER BY remind_at, id",
                          ids);
     while (rows.step())
         reminders[rows.int64(0)].push_back(Reminder{rows.int64(1), rows.int64(2)});
@@ -99,8 +100,8 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
         "  OR t.id IN (SELECT todo_id FROM shares WHERE user_id = ?1 AND status = 'active') "
         "  OR t.category_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active') "
         "  OR c.parent_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active')) "
-        "AND (?2 IS NULL OR t.category_id = ?2 OR c.parent_id = ?2) "
-        "AND (?3 IS NULL OR t.id = ?3)",
+        "AND (CAST(?2 AS BIGINT) IS NULL OR t.category_id = ?2 OR c.parent_id = ?2) "
+        "AND (CAST(?3 AS BIGINT) IS NULL OR t.id = ?3)",
         userId, selection.categoryId, selection.todoId);
     const AccessResolver access(db, userId);
     std::vector<TodoRow> found;
@@ -176,14 +177,15 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
     const auto attachments = attachmentsForTodos(db, ids);
     const auto todoShares =
         countsBy(db,
-                 "SELECT todo_id, COUNT(*) FROM shares WHERE todo_id IN (SELECT value FROM json_each(?)) "
-                 "GROUP BY todo_id",
+                 "SELECT todo_id, COUNT(*) FROM shares WHERE todo_id IN (" + db.jsonIds(1) +
+                     ") "
+                     "GROUP BY todo_id",
                  ids);
-    const auto groupShares =
-        countsBy(db,
-                 "SELECT category_id, COUNT(*) FROM shares "
-                 "WHERE category_id IN (SELECT value FROM json_each(?)) GROUP BY category_id",
-                 idList(categoryIds));
+    const auto groupShares = countsBy(db,
+                                      "SELECT category_id, COUNT(*) FROM shares "
+                                      "WHERE category_id IN (" +
+                                          db.jsonIds(1) + ") GROUP BY category_id",
+                                      idList(categoryIds));
     std::unordered_map<std::int64_t, std::string> ownerNames;
 
     // Written straight out, members in name order as a JSON tree would dump them: for thousands

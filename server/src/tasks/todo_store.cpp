@@ -66,14 +66,14 @@ std::int64_t insertTodo(Database& db, std::int64_t ownerId, const TodoFields& fi
     std::int64_t todoId = 0;
     db.transaction([&] {
         const auto now = nowMs();
-        db.run("INSERT INTO todos (owner_id, category_id, title, notes, priority, due_date, due_time, "
-               "estimated_minutes, auto_complete, completed, created_at, updated_at) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               ownerId, fields.category.value_or(std::nullopt), fields.title.value_or(""),
-               fields.notes.value_or(""), fields.priority.value_or(2), fields.dueDate.value_or(std::nullopt),
-               fields.dueTime.value_or(std::nullopt), fields.estimatedMinutes.value_or(std::nullopt),
-               fields.autoComplete.value_or(false), fields.completed.value_or(false), now, now);
-        todoId = db.lastInsertId();
+        todoId = db.insert(
+            "INSERT INTO todos (owner_id, category_id, title, notes, priority, due_date, due_time, "
+            "estimated_minutes, auto_complete, completed, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            ownerId, fields.category.value_or(std::nullopt), fields.title.value_or(""),
+            fields.notes.value_or(""), fields.priority.value_or(2), fields.dueDate.value_or(std::nullopt),
+            fields.dueTime.value_or(std::nullopt), fields.estimatedMinutes.value_or(std::nullopt),
+            fields.autoComplete.value_or(false), fields.completed.value_or(false), now, now);
         refreshDueMoment(db, todoId);
         replaceReminders(db, todoId, fields.reminderTimes.value_or(std::vector<std::int64_t>{}));
     });

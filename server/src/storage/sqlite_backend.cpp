@@ -1,0 +1,122 @@
+#include "storage/sqlite_backend.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, const std::string& what) {
+    throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+class SqliteStatement : public StatementBackend {
+public:
+    SqliteStatement(sqlite3* db, std::string_view sql)
+        : m_db(db) {
+        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
+            fail(db, "prepare failed");
+    }
+    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    void bindInt64(int index, std::int64_t value) override {
+        check(sqlite3_bind_int64(m_stmt, index, value));
+    }
+    void bindReal(int index, double value) override { check(sqlite3_bind_double(m_stmt, index, value)); }
+    void bindText(int index, std::string_view value) override {
+        check(sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    }
+    // Token digests have always been stored as SQLite text values; binding them as blobs now would
+    // make every existing session unknown.
+    void bindBlob(int index, std::string_view bytes) override { bindText(index, bytes); }
+    void bindNull(int index) override { check(sqlite3_bind_null(m_stmt, index)); }
+
+    bool step() override {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        fail(m_db, "step failed");
+    }
+
+    bool isNull(int column) const override { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    std::int64_t int64(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+    double real(int column) const override { return sqlite3_column_double(m_stmt, column); }
+    std::string text(int column) const override {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        if (!data)
+            return {};
+        return std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+    }
+    std::string blob(int column) const override {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+        if (!data)
+            return {};
+        return std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+    }
+
+private:
+    void check(int rc) const {
+        if (rc != SQLITE_OK)
+            fail(m_db, "bind failed");
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace
+
+SqliteBackend::SqliteBackend(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string message = "cannot open database " + path + ": " + sqlite3_errmsg(m_db);
+        sqlite3_close(m_db);
+        throw DatabaseError(message);
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    exec("PRAGMA journal_mode = WAL");
+    exec("PRAGMA foreign_keys = ON");
+    exec("PRAGMA synchronous = NORMAL");
+}
+
+SqliteBackend::~SqliteBackend() {
+    sqlite3_close(m_db);
+}
+
+void SqliteBackend::exec(std::string_view sql) {
+    const std::string text(sql);
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DatabaseError("exec failed: " + message);
+    }
+}
+
+std::unique_ptr<StatementBackend> SqliteBackend::prepare(std::string_view sql) {
+    return std::make_unique<SqliteStatement>(m_db, sql);
+}
+
+int SqliteBackend::changes() const {
+    return sqlite3_changes(m_db);
+}
+
+std::int64_t SqliteBackend::lastInsertId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void SqliteBackend::begin() {
+    // IMMEDIATE takes the write lock up front, so a second process (an import) waits on the busy
+    // timeout instead of failing half-way with a lock upgrade.
+    exec("BEGIN IMMEDIATE");
+}
+
+void SqliteBackend::commit() {
+    exec("COMMIT");
+}
+
+void SqliteBackend::rollback() noexcept {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "storage/database.h"
+
+struct sqlite3;
+
+// A SQLite file: WAL, foreign keys on, a busy timeout. The embedded default.
+class SqliteBackend : public DatabaseBackend {
+public:
+    explicit SqliteBackend(const std::string& path);
+    ~SqliteBackend() override;
+    SqliteBackend(const SqliteBackend&) = delete;
+    SqliteBackend& operator=(const SqliteBackend&) = delete;
+
+    Dialect dialect() const override { return Dialect::SQLite; }
+    void exec(std::string_view sql) override;
+    std::unique_ptr<StatementBackend> prepare(std::string_view sql) override;
+    int changes() const override;
+    std::int64_t lastInsertId() const override;
+    void begin() override;
+    void commit() override;
+    void rollback() noexcept override;
+
+private:
+    sqlite3* m_db = nullptr;
+};
