@@ -94,8 +94,11 @@ SeededAccount& seeded(int count) {
 
 // The app started on the account's keychain until its list shows every task and nothing loads.
 struct SettledApp {
+    // The list view is chosen in the saved settings, as a user who prefers it would have; the
+    // automatic choice would show the week planner for a thousand dated tasks.
     SettledApp(SeededAccount& seed, int count)
-        : app(seed.server.apiUrl(), &seed.account.storage) {
+        : app(seed.server.apiUrl(), &seed.account.storage, QSize(1100, 720),
+              {{QStringLiteral("default_view"), QStringLiteral("list")}}) {
         settled = waitUntil([&] {
             TodoListController* controller = app.controller();
             return controller && !app.root->todoProvider()->loading() &&
