@@ -352,6 +352,36 @@ private slots:
         QCOMPARE(ids.size(), std::size_t(kClients * kTasksEach));
     }
 
+    // Whatever compression the client accepts, answers go out as they are: httplib's own choice
+    // (brotli at its slowest quality) took seconds for a list the app polls every 15 seconds.
+    void answersGoOutUncompressed_data() {
+        QTest::addColumn<QString>("accepted");
+        QTest::newRow("as Qt asks") << "zstd, br, gzip, deflate";
+        QTest::newRow("brotli alone") << "br";
+        QTest::newRow("gzip") << "gzip, deflate";
+    }
+
+    void answersGoOutUncompressed() {
+        QFETCH(QString, accepted);
+        TestServer server;
+        ApiSession alice(server);
+        alice.signUp("alice@example.com", "alice");
+        for (int i = 0; i < 20; ++i)
+            EXPECT_STATUS(alice.post("/todos/", fullTask({{"title", "Task " + std::to_string(i)}})), 201);
+        const httplib::Headers accepts = {{"Accept-Encoding", accepted.toStdString()}};
+
+        const auto list = alice.get("/todos/", accepts);
+        EXPECT_STATUS(list, 200);
+        QCOMPARE(list.header("Content-Encoding"), std::string());
+        QCOMPARE(list.header("Content-Length"), std::to_string(list.text.size()));
+        QCOMPARE(list.body.size(), std::size_t(20));
+
+        const auto missing = alice.get("/todos/999999/", accepts);
+        EXPECT_STATUS(missing, 404);
+        QCOMPARE(missing.header("Content-Encoding"), std::string());
+        QVERIFY(missing.body.contains("detail"));
+    }
+
     void twoUsersCannotSeeEachOthersThings() {
         TestServer server;
         ApiSession alice(server), bob(server);

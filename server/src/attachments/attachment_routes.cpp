@@ -6,6 +6,7 @@
 #include "attachments/attachment_store.h"
 #include "http/app.h"
 #include "http/http_error.h"
+#include "http/response_body.h"
 #include "sharing/access.h"
 
 #include <httplib.h>
@@ -123,7 +124,7 @@ void downloadAttachment(RequestContext& ctx) {
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Content-Security-Policy", "sandbox; default-src 'none'");
     res.set_header("Cache-Control", "private, no-store");
-    res.set_content(std::move(*bytes), attachment->contentType.c_str());
+    setUncompressedBody(res, std::move(*bytes), attachment->contentType);
 }
 
 } // namespace

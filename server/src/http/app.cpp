@@ -4,6 +4,7 @@
 #include "attachments/attachment_store.h"
 #include "http/client_address.h"
 #include "http/http_error.h"
+#include "http/response_body.h"
 #include "storage/migrations.h"
 
 #include <charconv>
@@ -95,14 +96,14 @@ nlohmann::json RequestContext::jsonBody() const {
 
 void RequestContext::sendJson(const nlohmann::json& body, int status) {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+    setUncompressedBody(res, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                        "application/json");
 }
 
 void RequestContext::sendJsonText(std::string body, int status) {
     res.status = status;
     // Moved, not copied: list answers run to megabytes.
-    res.body = std::move(body);
-    res.set_header("Content-Type", "application/json");
+    setUncompressedBody(res, std::move(body), "application/json");
 }
 
 void RequestContext::sendNoContent() {

@@ -1,5 +1,7 @@
 #include "http/html.h"
 
+#include "http/response_body.h"
+
 #include <httplib.h>
 
 std::string escapeHtml(std::string_view text) {
@@ -68,5 +70,5 @@ void sendHtml(httplib::Response& res, int status, const std::string& html) {
     res.set_header("Referrer-Policy", "no-referrer");
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
-    res.set_content(html, "text/html; charset=utf-8");
+    setUncompressedBody(res, html, "text/html; charset=utf-8");
 }

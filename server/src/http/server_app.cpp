@@ -2,6 +2,7 @@
 
 #include "http/app.h"
 #include "http/http_error.h"
+#include "http/response_body.h"
 #include "http/routes.h"
 #include "storage/database.h"
 
@@ -35,7 +36,7 @@ void logLine(const httplib::Request& req, const httplib::Response& res) {
 
 void writeJson(httplib::Response& res, int status, const nlohmann::json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    setUncompressedBody(res, body.dump(), "application/json");
 }
 
 void answerFailure(const httplib::Request& req, httplib::Response& res, std::exception_ptr failure) {
@@ -57,7 +58,7 @@ void answerFailure(const httplib::Request& req, httplib::Response& res, std::exc
 
 // Answers that httplib produces itself (no route, body too large) get the same JSON shape.
 httplib::Server::HandlerResponse fillEmptyError(const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty())
+    if (hasBody(res))
         return httplib::Server::HandlerResponse::Unhandled;
     switch (res.status) {
     case 404:
