@@ -10,6 +10,7 @@ Item {
     required property TodoListController controller
     signal openRequested(int todoId)
     signal pageRequested(string title)
+    property real plannerDrawerInset: 0
 
     Loader {
         anchors.fill: parent
@@ -92,6 +93,7 @@ Item {
         WeekView {
             objectName: "bodyPlanner"
             singleDay: body.controller.resolvedView === "day"
+            drawerEndInset: body.plannerDrawerInset
             onOpenRequested: id => body.openRequested(id)
             onImmersiveRequested: body.pageRequested("Timeline that follows the clock")
             onMessageRequested: message => body.controller.toastRequested(message)

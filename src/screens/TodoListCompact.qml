@@ -99,12 +99,16 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             controller: compact.controller
+            // The add button floats over the bottom right corner: the planner's drawer ends
+            // before it, so its arrow stays in reach.
+            plannerDrawerInset: addButton.visible ? addButton.width + addButton.anchors.margins - 4 : 0
             onOpenRequested: id => compact.openTask(id)
             onPageRequested: title => compact.pageRequested(title)
         }
     }
 
     RoundButton {
+        id: addButton
         objectName: "addButton"
         visible: compact.controller.canAdd
         anchors.right: parent.right

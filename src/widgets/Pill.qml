@@ -10,7 +10,7 @@ Rectangle {
     property bool selected: false
     signal tapped
 
-    implicitWidth: row.implicitWidth + 24
+    implicitWidth: row.implicitWidth + 18
     implicitHeight: 30
     radius: height / 2
     color: selected ? Theme.palette.text : Theme.palette.surface

@@ -59,6 +59,7 @@ Item {
             }
 
             IconGlyph {
+                objectName: "undatedArrow"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter

@@ -10,6 +10,8 @@ FocusScope {
     property bool singleDay: false
     // The host's cards (invitations, the shared-group banner), shown under the bar.
     default property alias banners: bannerColumn.data
+    // Room left free at the end of the undated drawer for a button floating over the corner.
+    property real drawerEndInset: 0
     signal openRequested(int todoId)
     signal immersiveRequested(bool singleDay)
     signal messageRequested(string message)
@@ -87,6 +89,7 @@ FocusScope {
         UndatedDrawer {
             objectName: "undatedDrawer"
             Layout.fillWidth: true
+            Layout.rightMargin: view.drawerEndInset
             cards: viewState.undated
             maxListHeight: (view.Window.window ? view.Window.window.height : 600) * 0.34
             onOpenRequested: todo => view.openRequested(todo.id)

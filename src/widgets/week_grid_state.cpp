@@ -285,11 +285,14 @@ double WeekGridState::zoom(double factor, double anchorY, double contentY) {
     return zoomTo(m_hourHeight * factor, anchorY, contentY);
 }
 
-double WeekGridState::wheel(double deltaY, double x, double anchorY, bool control, double rulerWidth,
+double WeekGridState::wheel(double angleDeltaY, double x, double anchorY, bool control, double rulerWidth,
                             double contentY) {
     if (!(x < rulerWidth || control))
         return -1;
-    return zoom(deltaY >= 0 ? 1 / 1.15 : 1.15, anchorY, contentY);
+    // A turn toward the user (a negative angle) scrolls down, and scrolling down means shorter
+    // hours, so more of the day comes into view; a turn away makes the hours taller.
+    const bool towardUser = angleDeltaY <= 0;
+    return zoom(towardUser ? 1 / 1.15 : 1.15, anchorY, contentY);
 }
 
 double WeekGridState::place(double viewportHeight) {

@@ -71,9 +71,10 @@ public:
     // Each returns the new scroll offset of the hours, or the old one when nothing changed.
     Q_INVOKABLE double zoomTo(double targetHeight, double anchorY, double contentY);
     Q_INVOKABLE double zoom(double factor, double anchorY, double contentY);
-    // A wheel turn over the hours: zooms when over the ruler or with Control held, and returns the
-    // new offset; returns -1 when the wheel should scroll instead.
-    Q_INVOKABLE double wheel(double deltaY, double x, double anchorY, bool control, double rulerWidth,
+    // A wheel turn over the hours (`angleDeltaY` as Qt reports it: negative toward the user): zooms
+    // when over the ruler or with Control held, and returns the new offset; returns -1 when the wheel
+    // should scroll instead.
+    Q_INVOKABLE double wheel(double angleDeltaY, double x, double anchorY, bool control, double rulerWidth,
                              double contentY);
     // The opening placement, once in the grid's life: returns the scroll offset to open at, or -1
     // when it has run already or the hours have no height yet.

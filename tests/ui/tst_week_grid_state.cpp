@@ -239,23 +239,27 @@ private slots:
     void wheelZoomKeepsTheTimeUnderThePointer_data() {
         QTest::addColumn<double>("x");
         QTest::addColumn<bool>("control");
-        QTest::addColumn<double>("deltaY");
+        // Qt's angle: positive turns the wheel away from the user (a scroll up), negative toward
+        // the user (a scroll down). Scrolling down makes the hours shorter.
+        QTest::addColumn<double>("angleDeltaY");
         QTest::addColumn<double>("expectedHeight");
-        QTest::addRow("over the ruler, up") << 20.0 << false << 120.0 << 56 / 1.15;
-        QTest::addRow("over the ruler, down") << 20.0 << false << -120.0 << 56 * 1.15;
-        QTest::addRow("ctrl over a day") << 300.0 << true << -120.0 << 56 * 1.15;
+        QTest::addRow("over the ruler, away: taller") << 20.0 << false << 120.0 << 56 * 1.15;
+        QTest::addRow("over the ruler, toward: shorter") << 20.0 << false << -120.0 << 56 / 1.15;
+        QTest::addRow("ctrl over a day, away: taller") << 300.0 << true << 120.0 << 56 * 1.15;
+        QTest::addRow("ctrl over a day, toward: shorter") << 300.0 << true << -120.0 << 56 / 1.15;
+        QTest::addRow("a sideways turn: shorter") << 20.0 << false << 0.0 << 56 / 1.15;
         QTest::addRow("over a day scrolls") << 300.0 << false << -120.0 << 56.0;
     }
 
     void wheelZoomKeepsTheTimeUnderThePointer() {
         QFETCH(double, x);
         QFETCH(bool, control);
-        QFETCH(double, deltaY);
+        QFETCH(double, angleDeltaY);
         QFETCH(double, expectedHeight);
         Grid grid(weekOf({}, at(wednesday, 9)), at(wednesday, 9));
         const double contentY = 500; // the view starts at about 08:56
         const double pointerY = 340; // 15:00 is at 840 pixels, 340 below the top of the view
-        const double offset = grid.state.wheel(deltaY, x, pointerY, control, 46, contentY);
+        const double offset = grid.state.wheel(angleDeltaY, x, pointerY, control, 46, contentY);
         QCOMPARE(grid.state.hourHeight(), expectedHeight);
         if (expectedHeight == 56.0) {
             QCOMPARE(offset, -1.0);

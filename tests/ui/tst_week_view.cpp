@@ -1,10 +1,13 @@
 #include "models/schedule_deadlines.h"
+#include "providers/settings_provider.h"
 #include "tst_todo_list_fixture.h"
 #include "widgets/week_grid_state.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -56,8 +59,21 @@ void scrollTo(const AppUnderTest& app, double minutes) {
     body->setProperty("contentY", std::max(0.0, minutes / 60 * state->hourHeight() - 60));
 }
 
+QRectF sceneRect(QQuickItem* item) {
+    if (!item)
+        return {};
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// One notch of a mouse wheel at `at`; `angle` as Qt reports it (negative toward the user).
+void turnWheel(QWindow* window, QPoint at, int angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(window, &event);
 }
 
 // A mouse drag in small steps, as a hand would do it.
@@ -80,6 +96,10 @@ private slots:
     void initTestCase();
     void compactWeekMovesABlockWithTheMouse();
     void compactWeekPagesWithTheKeyboard();
+    void wheelOverTheRulerZooms_data();
+    void wheelOverTheRulerZooms();
+    void compactWeekOpensTasksInTheDetailSheet();
+    void compactPlannerFitsANarrowWindow();
     void escapePutsTheBlockBack();
     void wideWeekCarriesAnAllDayTaskOntoTheHours();
     void wideWeekResizesByTheBottomEdge();
@@ -164,6 +184,124 @@ void TestWeekView::compactWeekPagesWithTheKeyboard() {
     QTRY_COMPARE(state->hourHeight(), 56.0);
     app.click(app.find(QStringLiteral("zoomShorter")));
     QTRY_COMPARE(state->hourHeight(), 40.0);
+}
+
+// The whole way from a wheel notch to the zoom: turning the wheel toward the user over the ruler
+// (or with Control over a day) makes the hours shorter, away makes them taller; a plain turn over
+// a day only scrolls.
+void TestWeekView::wheelOverTheRulerZooms_data() {
+    QTest::addColumn<bool>("overRuler");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<double>("hourHeight");
+    QTest::addRow("ruler, toward the user") << true << false << -120 << 56 / 1.15;
+    QTest::addRow("ruler, away from the user") << true << false << 120 << 56 * 1.15;
+    QTest::addRow("ctrl over a day, toward the user") << false << true << -120 << 56 / 1.15;
+    QTest::addRow("plain turn over a day") << false << false << -120 << 56.0;
+}
+
+void TestWeekView::wheelOverTheRulerZooms() {
+    QFETCH(bool, overRuler);
+    QFETCH(bool, control);
+    QFETCH(int, angle);
+    QFETCH(double, hourHeight);
+    static int accounts = 0;
+    SignedInApp signedIn(*m_server, QStringLiteral("wheel%1").arg(++accounts), QSize(600, 900));
+    AppUnderTest& app = signedIn.app;
+    resultOf(TodoService(&signedIn.account.api).createTodo(newTask(QStringLiteral("Someday"))));
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    WeekGridState* state = gridStateOf(app);
+    QQuickItem* body = app.find(QStringLiteral("gridBody"));
+    const double offsetBefore = body->property("contentY").toDouble();
+    const QPoint at =
+        body->mapToScene(QPointF(overRuler ? 10 : body->width() - 40, body->height() / 2)).toPoint();
+    turnWheel(app.window, at, angle, control ? Qt::ControlModifier : Qt::NoModifier);
+    QTRY_COMPARE(state->hourHeight(), hourHeight);
+    if (hourHeight == 56.0)
+        QTRY_VERIFY(body->property("contentY").toDouble() > offsetBefore); // scrolled down instead
+}
+
+// A block, the now banner's task and an undated card open the task's detail sheet, as a row of
+// the list does.
+void TestWeekView::compactWeekOpensTasksInTheDetailSheet() {
+    SignedInApp signedIn(*m_server, QStringLiteral("pia"), QSize(600, 900));
+    AppUnderTest& app = signedIn.app;
+    TodoService service(&signedIn.account.api);
+    const Todo timed = resultOf(service.createTodo(timedTask("Call the bank", midweek(), "10:00", 30)));
+    const Todo someday = resultOf(service.createTodo(newTask(QStringLiteral("Read a novel"))));
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    const auto openDetail = [&]() -> QObject* {
+        for (QObject* sheet : app.window->findChildren<QObject*>(QStringLiteral("taskDetailSheet"))) {
+            if (sheet->property("opened").toBool())
+                return sheet;
+        }
+        return nullptr;
+    };
+    const auto detailTitle = [&] {
+        QObject* sheet = openDetail();
+        QObject* detail =
+            sheet ? sheet->findChild<QObject*>(QStringLiteral("taskDetailController")) : nullptr;
+        return detail ? detail->property("todo").value<Todo>().title() : QString();
+    };
+
+    const QString blockName = QStringLiteral("block_%1").arg(timed.id());
+    QTRY_VERIFY(app.find(blockName));
+    scrollTo(app, 9 * 60);
+    app.click(app.find(blockName));
+    QTRY_VERIFY(openDetail());
+    QCOMPARE(detailTitle(), timed.title());
+    QVERIFY(!app.find(QStringLiteral("placeholderPage")));
+    app.press(Qt::Key_Escape);
+    QTRY_VERIFY(!openDetail());
+
+    app.click(app.find(QStringLiteral("undatedHeader")));
+    const QString cardName = QStringLiteral("undatedCard_%1").arg(someday.id());
+    QTRY_VERIFY(app.find(cardName));
+    // The drawer grows upward as it unfolds.
+    QTRY_VERIFY(sceneRect(app.find(cardName)).bottom() <= app.window->height());
+    app.click(app.find(cardName));
+    QTRY_VERIFY(openDetail());
+    QCOMPARE(detailTitle(), someday.title());
+    QVERIFY(!app.find(QStringLiteral("placeholderPage")));
+}
+
+// At 560 pixels the filter and view pills share one line, and the add button leaves the undated
+// drawer's arrow free to tap.
+void TestWeekView::compactPlannerFitsANarrowWindow() {
+    SignedInApp signedIn(*m_server, QStringLiteral("quinn"), QSize(560, 800));
+    AppUnderTest& app = signedIn.app;
+    TodoService service(&signedIn.account.api);
+    resultOf(service.createTodo(timedTask("Plan the trip", midweek(), "11:00", 90)));
+    resultOf(service.createTodo(newTask(QStringLiteral("Fix the bike"))));
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    QTRY_VERIFY(app.find(QStringLiteral("undatedArrow")));
+    QVERIFY(QQuickTest::qWaitForPolish(app.window));
+    const QRectF all = sceneRect(app.find(QStringLiteral("filterPill_All")));
+    const QRectF day = sceneRect(app.find(QStringLiteral("viewPill_Day")));
+    QCOMPARE(day.top(), all.top());
+    QVERIFY(day.right() <= 560);
+    QVERIFY(app.find(QStringLiteral("viewBarDivider")));
+
+    const QRectF arrow = sceneRect(app.find(QStringLiteral("undatedArrow")));
+    const QRectF add = sceneRect(app.find(QStringLiteral("addButton")));
+    QVERIFY2(!arrow.intersects(add), "the add button covers the drawer's arrow");
+    app.click(app.find(QStringLiteral("undatedArrow")));
+    QTRY_VERIFY(app.find(QStringLiteral("undatedDrawerList")));
+    app.screenshot(QStringLiteral("compact-560-week-light"));
+    app.root->settingsProvider()->setAppTheme(AppThemeChoice::Dark);
+    app.screenshot(QStringLiteral("compact-560-week-dark"));
+
+    // Narrower still, the view pills move to their own line together.
+    app.window->resize(400, 800);
+    QTRY_VERIFY(!app.find(QStringLiteral("viewBarDivider")));
+    QVERIFY(QQuickTest::qWaitForPolish(app.window));
+    const QRectF automatic = sceneRect(app.find(QStringLiteral("viewPill_Automatic")));
+    QVERIFY(automatic.top() > sceneRect(app.find(QStringLiteral("filterPill_All"))).top());
+    QCOMPARE(sceneRect(app.find(QStringLiteral("viewPill_Day"))).top(), automatic.top());
+    app.screenshot(QStringLiteral("compact-400-week-dark"));
 }
 
 void TestWeekView::escapePutsTheBlockBack() {
