@@ -84,6 +84,11 @@ bool buildCase(QQmlEngine& engine, const SelfTestCase& testCase, const Layout& l
     const bool drawn = waitForFrame(&window) && waitForFrame(&window);
     if (!drawn)
         qDebug().noquote() << "Self-test:" << label << "drew no frame within 10 seconds";
+    // With BRENU_SCREENSHOTS set to a folder, each case leaves a picture there to be looked at.
+    const QString folder = qEnvironmentVariable("BRENU_SCREENSHOTS");
+    if (drawn && !folder.isEmpty())
+        window.grabWindow().save(folder + QLatin1Char('/') + QStringLiteral("self-test ") + label +
+                                 QStringLiteral(".png"));
     object.reset();
     return drawn;
 }

@@ -1,6 +1,9 @@
 #include "self_test_cases.h"
 
+#include "models/calendar_event.h"
 #include "models/category.h"
+#include "models/schedule_deadlines.h"
+#include "models/schedule_week.h"
 #include "models/share.h"
 #include "models/todo.h"
 #include "widgets/todo_tile_facts.h"
@@ -42,6 +45,57 @@ QVariantList sampleGroups() {
                 json(R"({"id": 9, "name": "Family", "access": "write", "owner_name": "Mia"})")))};
 }
 
+// A task of the current week, so the grid shows blocks and chips around the now line.
+Todo taskOn(int id, const char* title, QDate due, const char* time, int estimate, int group = 0) {
+    QJsonObject task{{"id", id}, {"title", title}, {"due_date", due.toString(Qt::ISODate)}};
+    if (time)
+        task.insert("due_time", time);
+    if (estimate > 0)
+        task.insert("estimated_minutes", estimate);
+    if (group > 0) {
+        task.insert("category", group);
+        task.insert("category_color", "#0ea5e9");
+    }
+    return Todo::fromJson(task);
+}
+
+CalendarEvent eventOn(int id, const QDateTime& start, const QDateTime& end, bool allDay) {
+    return CalendarEvent::fromJson(QJsonObject{{"id", id},
+                                               {"summary", "Team sync"},
+                                               {"starts_at", start.toString(Qt::ISODate)},
+                                               {"ends_at", end.toString(Qt::ISODate)},
+                                               {"all_day", allDay}});
+}
+
+// Timed blocks side by side, one running now, a late one, all-day chips, an event, a whole-day
+// event and an undated task: every piece the grid draws.
+QVariantMap planProperties(int days) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date();
+    // Due in half an hour with an hour's estimate: running now.
+    const QByteArray running = now.time().addSecs(1800).toString(QStringLiteral("HH:mm")).toLatin1();
+    const QList<Todo> todos{
+        taskOn(11, "Write the report", today, "23:59", 120, 4),
+        taskOn(12, "Review the draft", today, "23:30", 60),
+        taskOn(13, "Call the bank", today, running.constData(), 60),
+        taskOn(14, "Post office", today, nullptr, 0),
+        taskOn(15, "Overdue errand", today.addDays(-1), nullptr, 0),
+        Todo::fromJson(QJsonObject{{"id", 16}, {"title", "Learn the cello"}}),
+    };
+    const QDateTime midnight(today, QTime(0, 0));
+    const QList<CalendarEvent> events{
+        eventOn(21, midnight.addSecs(9 * 3600), midnight.addSecs(10 * 3600), false),
+        eventOn(22, midnight, midnight.addDays(1), true)};
+    const QDateTime first = days == 1 ? midnight : weekStartFor(now, 1);
+    return {{QStringLiteral("plan"), QVariant::fromValue(buildWeek(todos, first, events, now, days, true))},
+            {QStringLiteral("now"), now},
+            {QStringLiteral("showUndated"), days != 1}};
+}
+
+QVariantMap taskProperties(const Todo& todo) {
+    return {{QStringLiteral("todo"), QVariant::fromValue(todo)}};
+}
+
 } // namespace
 
 QList<SelfTestCase> selfTestCases() {
@@ -53,6 +107,29 @@ QList<SelfTestCase> selfTestCases() {
         {QStringLiteral("Page placeholder"),
          QStringLiteral("widgets/PlaceholderPage.qml"),
          {{QStringLiteral("title"), QStringLiteral("Settings")}}},
+        {QStringLiteral("Settings screen"), QStringLiteral("screens/SettingsScreen.qml")},
+        {QStringLiteral("Share screen of a group"),
+         QStringLiteral("screens/ShareScreen.qml"),
+         {{QStringLiteral("title"), QStringLiteral("Work")}, {QStringLiteral("categoryId"), 4}}},
+        {QStringLiteral("Share screen of a task"),
+         QStringLiteral("screens/ShareScreen.qml"),
+         {{QStringLiteral("title"), QStringLiteral("Send the invoice")}, {QStringLiteral("todoId"), 1}}},
+        {QStringLiteral("Task detail, docked"),
+         QStringLiteral("widgets/TaskDetail.qml"),
+         {{QStringLiteral("todo"), QVariant::fromValue(busyTask())}, {QStringLiteral("docked"), true}}},
+
+        // The planner: the compact week view, the wide layout's week and day body, and the grid
+        // with every kind of item in it
+        {QStringLiteral("Week view"), QStringLiteral("widgets/WeekView.qml")},
+        {QStringLiteral("Day view"),
+         QStringLiteral("widgets/WeekView.qml"),
+         {{QStringLiteral("singleDay"), true}}},
+        {QStringLiteral("Wide week body"), QStringLiteral("widgets/WidePlanner.qml")},
+        {QStringLiteral("Wide day body"),
+         QStringLiteral("widgets/WidePlanner.qml"),
+         {{QStringLiteral("singleDay"), true}}},
+        {QStringLiteral("Week grid"), QStringLiteral("widgets/WeekGrid.qml"), planProperties(7)},
+        {QStringLiteral("Day grid"), QStringLiteral("widgets/WeekGrid.qml"), planProperties(1)},
 
         // Pieces of the task list that show records, with records in them
         {QStringLiteral("Task row, all facts"), QStringLiteral("widgets/TodoTile.qml"),
@@ -69,6 +146,24 @@ QList<SelfTestCase> selfTestCases() {
           {QStringLiteral("fromEmail"), QStringLiteral("mia@example.com")}}},
 
         // Sheets, dialogs and drawers
+        {QStringLiteral("Editor sheet, new task"), QStringLiteral("screens/TodoEditorSheet.qml")},
+        {QStringLiteral("Editor sheet, a task"), QStringLiteral("screens/TodoEditorSheet.qml"),
+         taskProperties(busyTask())},
+        {QStringLiteral("Detail sheet"), QStringLiteral("screens/TaskDetailSheet.qml"),
+         taskProperties(busyTask())},
+        {QStringLiteral("Detail sheet, done"), QStringLiteral("screens/TaskDetailSheet.qml"),
+         taskProperties(plainTask())},
+        {QStringLiteral("Date dialog"), QStringLiteral("widgets/DatePickerDialog.qml")},
+        {QStringLiteral("Time dialog"), QStringLiteral("widgets/TimePickerDialog.qml")},
+        {QStringLiteral("Confirm dialog"),
+         QStringLiteral("widgets/ConfirmDialog.qml"),
+         {{QStringLiteral("title"), QStringLiteral("Stop sharing?")},
+          {QStringLiteral("message"), QStringLiteral("Mia will no longer see this list.")},
+          {QStringLiteral("actionText"), QStringLiteral("Stop sharing")}}},
+        {QStringLiteral("Delete dialog"),
+         QStringLiteral("widgets/DeleteTaskDialog.qml"),
+         {{QStringLiteral("taskTitle"), QStringLiteral("Send the invoice")}}},
+        {QStringLiteral("Account dialog"), QStringLiteral("screens/AccountEditDialog.qml")},
         {QStringLiteral("Group sheet"),
          QStringLiteral("widgets/GroupSheet.qml"),
          {{QStringLiteral("name"), QStringLiteral("Work")},

@@ -1,7 +1,10 @@
 #include "brenu_app.h"
 #include "self_test.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +19,34 @@ private slots:
     void buildsEveryScreenSheetAndDialog() {
         QVERIFY(selfTestCases().size() >= 10);
         QCOMPARE(runSelfTest(), 0);
+    }
+
+    // A new screen, sheet or dialog (by its name or by the kind of element it is) gets a case, so
+    // the self-test builds it; compiling alone misses faults that show only when it is built.
+    void everyScreenSheetAndDialogHasACase() {
+        QSet<QString> built;
+        for (const SelfTestCase& testCase : selfTestCases())
+            built.insert(testCase.file);
+        const QRegularExpression popupRoot(QStringLiteral("^(Page|Popup|Dialog|Drawer|Menu) \\{"),
+                                           QRegularExpression::MultilineOption);
+        const QString root = QStringLiteral(":/qt-project.org/imports/Brenu/");
+        QDirIterator files(root, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+        int checked = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QString file = path.mid(root.size());
+            QFile source(path);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            const bool isPage = file.endsWith(QStringLiteral("Screen.qml")) ||
+                                file.endsWith(QStringLiteral("Sheet.qml")) ||
+                                file.endsWith(QStringLiteral("Dialog.qml")) ||
+                                popupRoot.match(QString::fromUtf8(source.readAll())).hasMatch();
+            if (!isPage)
+                continue;
+            ++checked;
+            QVERIFY2(built.contains(file), qPrintable(file + QStringLiteral(" has no self-test case")));
+        }
+        QVERIFY(checked >= 15);
     }
 
     // A fault that shows only when a piece is built (a binding to something that is not there)
