@@ -1,73 +1,104 @@
 #include "accounts/sign_in_throttle.h"
 
+#include <algorithm>
+
 namespace {
 
 // Beyond this many tracked windows, finished ones are dropped on the next count, so memory
 // follows the size of an attack in progress rather than of all history.
 constexpr std::size_t kPruneAbove = 1024;
 
+constexpr std::string_view kAccountFailures = "account"; // key: account, newline, address
+constexpr std::string_view kAddressFailures = "address"; // key: address
+constexpr std::string_view kSignUps = "sign-up";         // key: address
+
+std::int64_t millisecondsOf(SignInThrottle::Clock::time_point moment) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
+}
+
+std::string accountKey(const std::string& account, const std::string& address) {
+    return account + '\n' + address;
+}
+
 } // namespace
 
-const SignInThrottle::Window* SignInThrottle::find(const std::map<Key, Window>& windows,
-                                                   const Key& key) const {
-    const auto it = windows.find(key);
-    return it == windows.end() ? nullptr : &it->second;
+std::optional<ThrottleCounts::Window> MemoryThrottleCounts::find(std::string_view kind,
+                                                                 const std::string& key) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_windows.find(std::make_pair(std::string(kind), key));
+    if (it == m_windows.end())
+        return std::nullopt;
+    return it->second;
 }
 
-std::chrono::seconds SignInThrottle::wait(const Window* window, int limit, Clock::time_point now) const {
+void MemoryThrottleCounts::count(std::string_view kind, const std::string& key, std::int64_t nowMs,
+                                 std::int64_t windowMs) {
+    std::lock_guard lock(m_mutex);
+    if (m_windows.size() > kPruneAbove)
+        std::erase_if(m_windows,
+                      [&](const auto& entry) { return entry.second.startedMs + windowMs <= nowMs; });
+    auto& window = m_windows[std::make_pair(std::string(kind), key)];
+    if (window.count == 0 || window.startedMs + windowMs <= nowMs)
+        window = Window{0, nowMs};
+    ++window.count;
+}
+
+void MemoryThrottleCounts::forget(std::string_view kind, const std::string& key) {
+    std::lock_guard lock(m_mutex);
+    m_windows.erase(std::make_pair(std::string(kind), key));
+}
+
+SignInThrottle::SignInThrottle()
+    : SignInThrottle(Limits{}) {}
+
+SignInThrottle::SignInThrottle(Limits limits)
+    : SignInThrottle(std::make_unique<MemoryThrottleCounts>(), limits) {}
+
+SignInThrottle::SignInThrottle(std::unique_ptr<ThrottleCounts> counts)
+    : SignInThrottle(std::move(counts), Limits{}) {}
+
+SignInThrottle::SignInThrottle(std::unique_ptr<ThrottleCounts> counts, Limits limits)
+    : m_counts(std::move(counts))
+    , m_limits(limits) {}
+
+std::chrono::seconds SignInThrottle::wait(std::string_view kind, const std::string& key, int limit,
+                                          Clock::time_point now) {
+    const auto window = m_counts->find(kind, key);
     if (!window || window->count < limit)
         return std::chrono::seconds(0);
-    const auto ends = window->started + m_limits.window;
-    if (ends <= now)
+    const auto ends = window->startedMs + std::chrono::milliseconds(m_limits.window).count();
+    const auto nowMs = millisecondsOf(now);
+    if (ends <= nowMs)
         return std::chrono::seconds(0);
     // Rounded up: an answer of "0 seconds" would invite an immediate retry that is refused again.
-    return std::chrono::ceil<std::chrono::seconds>(ends - now);
+    return std::chrono::ceil<std::chrono::seconds>(std::chrono::milliseconds(ends - nowMs));
 }
 
-void SignInThrottle::forgetExpired(std::map<Key, Window>& windows, Clock::time_point now) {
-    for (auto it = windows.begin(); it != windows.end();) {
-        if (it->second.started + m_limits.window <= now)
-            it = windows.erase(it);
-        else
-            ++it;
-    }
-}
-
-void SignInThrottle::count(std::map<Key, Window>& windows, const Key& key, Clock::time_point now) {
-    if (windows.size() > kPruneAbove)
-        forgetExpired(windows, now);
-    auto& window = windows[key];
-    if (window.count == 0 || window.started + m_limits.window <= now)
-        window = Window{0, now};
-    ++window.count;
+void SignInThrottle::count(std::string_view kind, const std::string& key, Clock::time_point now) {
+    m_counts->count(kind, key, millisecondsOf(now), std::chrono::milliseconds(m_limits.window).count());
 }
 
 std::chrono::seconds SignInThrottle::signInWait(const std::string& account, const std::string& address,
                                                 Clock::time_point now) {
-    std::lock_guard lock(m_mutex);
     return std::max(
-        wait(find(m_accountFailures, {account, address}), m_limits.failuresPerAccountAndAddress, now),
-        wait(find(m_addressFailures, {{}, address}), m_limits.attemptsPerAddress, now));
+        wait(kAccountFailures, accountKey(account, address), m_limits.failuresPerAccountAndAddress, now),
+        wait(kAddressFailures, address, m_limits.attemptsPerAddress, now));
 }
 
 void SignInThrottle::recordFailedSignIn(const std::string& account, const std::string& address,
                                         Clock::time_point now) {
-    std::lock_guard lock(m_mutex);
-    count(m_accountFailures, {account, address}, now);
-    count(m_addressFailures, {{}, address}, now);
+    count(kAccountFailures, accountKey(account, address), now);
+    count(kAddressFailures, address, now);
 }
 
 void SignInThrottle::recordSignIn(const std::string& account, const std::string& address) {
-    std::lock_guard lock(m_mutex);
-    m_accountFailures.erase({account, address});
+    m_counts->forget(kAccountFailures, accountKey(account, address));
 }
 
 std::chrono::seconds SignInThrottle::signUpWait(const std::string& address, Clock::time_point now) {
-    std::lock_guard lock(m_mutex);
-    return wait(find(m_signUps, {{}, address}), m_limits.attemptsPerAddress, now);
+    return wait(kSignUps, address, m_limits.attemptsPerAddress, now);
 }
 
 void SignInThrottle::recordSignUp(const std::string& address, Clock::time_point now) {
-    std::lock_guard lock(m_mutex);
-    count(m_signUps, {{}, address}, now);
+    count(kSignUps, address, now);
 }

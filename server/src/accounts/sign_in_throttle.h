@@ -3,19 +3,51 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+
+// Where the throttle keeps its counting windows. The server keeps them in its database (see
+// sign_in_counts.h), so that every node behind a load balancer counts the same attempts; the
+// in-memory one below serves the throttle's own unit tests.
+class ThrottleCounts {
+public:
+    struct Window {
+        int count = 0;
+        std::int64_t startedMs = 0; // unix milliseconds of the window's first attempt
+    };
+    virtual ~ThrottleCounts() = default;
+    virtual std::optional<Window> find(std::string_view kind, const std::string& key) = 0;
+    // One more attempt; a window over at `nowMs` (or none) starts afresh with this one.
+    virtual void count(std::string_view kind, const std::string& key, std::int64_t nowMs,
+                       std::int64_t windowMs) = 0;
+    virtual void forget(std::string_view kind, const std::string& key) = 0;
+};
+
+class MemoryThrottleCounts : public ThrottleCounts {
+public:
+    std::optional<Window> find(std::string_view kind, const std::string& key) override;
+    void count(std::string_view kind, const std::string& key, std::int64_t nowMs,
+               std::int64_t windowMs) override;
+    void forget(std::string_view kind, const std::string& key) override;
+
+private:
+    std::mutex m_mutex;
+    std::map<std::pair<std::string, std::string>, Window, std::less<>> m_windows;
+};
 
 // Slows down password guessing without handing anyone a way to lock an owner out.
 //
 // Failures are counted per (account, client address) and per client address, each in a window
 // that starts with its first failure. Past a limit only that address waits: the account's owner
 // signing in from anywhere else is never slowed by someone else's guesses. Sign-ups count against
-// the same per-address limit. Counts live in memory; the counting is thread-safe.
+// the same per-address limit. The windows run on the wall clock, which every node shares.
 class SignInThrottle {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::system_clock;
 
     struct Limits {
         int failuresPerAccountAndAddress = 10;
@@ -23,9 +55,12 @@ public:
         std::chrono::seconds window = std::chrono::minutes(15);
     };
 
-    SignInThrottle() = default;
-    explicit SignInThrottle(Limits limits)
-        : m_limits(limits) {}
+    // Counts in memory (for tests of the rules alone).
+    SignInThrottle();
+    explicit SignInThrottle(Limits limits);
+    // Counts in `counts`.
+    explicit SignInThrottle(std::unique_ptr<ThrottleCounts> counts);
+    SignInThrottle(std::unique_ptr<ThrottleCounts> counts, Limits limits);
 
     // How long `address` must wait before trying `account` again; zero when it may try now.
     std::chrono::seconds signInWait(const std::string& account, const std::string& address,
@@ -40,20 +75,10 @@ public:
     void recordSignUp(const std::string& address, Clock::time_point now = Clock::now());
 
 private:
-    struct Window {
-        int count = 0;
-        Clock::time_point started;
-    };
-    using Key = std::pair<std::string, std::string>;
+    std::chrono::seconds wait(std::string_view kind, const std::string& key, int limit,
+                              Clock::time_point now);
+    void count(std::string_view kind, const std::string& key, Clock::time_point now);
 
-    std::chrono::seconds wait(const Window* window, int limit, Clock::time_point now) const;
-    void count(std::map<Key, Window>& windows, const Key& key, Clock::time_point now);
-    void forgetExpired(std::map<Key, Window>& windows, Clock::time_point now);
-    const Window* find(const std::map<Key, Window>& windows, const Key& key) const;
-
+    std::unique_ptr<ThrottleCounts> m_counts;
     Limits m_limits;
-    std::mutex m_mutex;
-    std::map<Key, Window> m_accountFailures; // (account, address)
-    std::map<Key, Window> m_addressFailures; // ("", address)
-    std::map<Key, Window> m_signUps;         // ("", address)
 };

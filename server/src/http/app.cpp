@@ -1,6 +1,7 @@
 #include "http/app.h"
 
 #include "accounts/auth_tokens.h"
+#include "accounts/sign_in_counts.h"
 #include "attachments/attachment_store.h"
 #include "http/client_address.h"
 #include "http/http_error.h"
@@ -42,6 +43,11 @@ std::string prepareDataDir(const Config& config) {
 
 App::App(Config config)
     : m_config(std::move(config))
+    , m_signInThrottle(
+          std::make_unique<DatabaseThrottleCounts>([this](const std::function<void(Database&)>& work) {
+              auto db = this->db();
+              work(*db);
+          }))
     , m_publicBase(m_config.publicBase)
     , m_db(openDatabase(prepareDataDir(m_config))) {
     applyMigrations(*m_db);
