@@ -3,6 +3,8 @@
 #include "http/app.h"
 #include "http/config.h"
 #include "http/server_app.h"
+#include "storage/database.h"
+#include "storage/move_to_postgres.h"
 
 #include <httplib.h>
 #include <sodium.h>
@@ -18,13 +20,17 @@
 namespace {
 
 void printUsage() {
-    std::fprintf(stderr,
-                 "usage: brenu-server --data DIR [--host HOST] [--port N] [--access-ttl SECONDS]\n"
-                 "                    [--refresh-ttl SECONDS] [--max-upload-bytes N] [--public-base URL]\n"
-                 "                    [--trusted-proxy ADDRESS]... [--keep-refresh-token]\n"
-                 "                    [--seed-demo [--demo-email E] [--demo-password P]]\n"
-                 "       (the demo password may also be given in BRENU_DEMO_PASSWORD)\n"
-                 "       brenu-server import-ics --data DIR --user EMAIL --feed NAME FILE.ics\n");
+    std::fprintf(
+        stderr,
+        "usage: brenu-server --data DIR | --database postgresql://... [--host HOST] [--port N]\n"
+        "                    [--access-ttl SECONDS]\n"
+        "                    [--refresh-ttl SECONDS] [--max-upload-bytes N] [--public-base URL]\n"
+        "                    [--trusted-proxy ADDRESS]... [--keep-refresh-token]\n"
+        "                    [--seed-demo [--demo-email E] [--demo-password P]]\n"
+        "       (the demo password may also be given in BRENU_DEMO_PASSWORD)\n"
+        "       (the database URL may also be given in BRENU_DATABASE)\n"
+        "       brenu-server import-ics --data DIR | --database URL --user EMAIL --feed NAME FILE.ics\n"
+        "       brenu-server migrate-to-postgresql --data DIR --database URL\n");
 }
 
 // Blocks SIGINT and SIGTERM in every thread (the worker threads inherit the mask), then waits for
@@ -53,6 +59,8 @@ int runServer(const std::vector<std::string>& args) {
         return 2;
     }
 
+    if (config.usesPostgres())
+        std::fprintf(stderr, "Using PostgreSQL at %s\n", redactedDatabaseUrl(config.databaseUrl).c_str());
     App app(config);
     if (config.seedDemo) {
         auto db = app.db();
@@ -87,6 +95,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
+        if (!args.empty() && args.front() == "migrate-to-postgresql")
+            return runMigrateToPostgres(std::vector<std::string>(args.begin() + 1, args.end()));
         if (!args.empty() && args.front() == "import-ics")
             return runImportIcs(std::vector<std::string>(args.begin() + 1, args.end()));
         if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
