@@ -352,6 +352,32 @@ private slots:
         QCOMPARE(ids.size(), std::size_t(kClients * kTasksEach));
     }
 
+    // The per-task lists are read for the range of listed ids; another user's tasks in between
+    // must lend nothing to the listed ones.
+    void listKeepsEachTasksOwnRemindersAmongOthersTasks() {
+        TestServer server;
+        ApiSession alice(server), bob(server);
+        alice.signUp("alice@example.com", "alice");
+        bob.signUp("bob@example.com", "bob");
+        const auto first =
+            alice.post("/todos/", fullTask({{"title", "first"}, {"reminder_times", json::array()}}));
+        const auto between = bob.post("/todos/", fullTask({{"title", "Bob's"}}));
+        const auto last = alice.post(
+            "/todos/", fullTask({{"title", "last"}, {"reminder_times", {"2030-03-14T06:00:00Z"}}}));
+        EXPECT_STATUS(between, 201);
+        QCOMPARE(between.body["reminders"].size(), std::size_t(2));
+
+        const auto list = alice.get("/todos/");
+        EXPECT_STATUS(list, 200);
+        QCOMPARE(list.body.size(), std::size_t(2));
+        for (const auto& task : list.body) {
+            const auto& created = task["id"] == first.body["id"] ? first : last;
+            QCOMPARE(task["reminders"], created.body["reminders"]);
+            QCOMPARE(task["share_count"], json(0));
+        }
+        QCOMPARE(bob.get("/todos/").body, json::array({between.body}));
+    }
+
     // Whatever compression the client accepts, answers go out as they are: httplib's own choice
     // (brotli at its slowest quality) took seconds for a list the app polls every 15 seconds.
     void answersGoOutUncompressed_data() {

@@ -62,13 +62,11 @@ std::map<std::int64_t, nlohmann::json> attachmentsJsonForTodos(Database& db, con
 }
 
 std::unordered_map<std::int64_t, std::vector<AttachmentRecord>>
-attachmentsForTodos(Database& db, const std::string& todoIdsJson) {
+attachmentsForTodoRange(Database& db, std::int64_t firstTodoId, std::int64_t lastTodoId) {
     std::unordered_map<std::int64_t, std::vector<AttachmentRecord>> result;
-    auto rows =
-        db.query(std::string("SELECT ") + kColumns + " FROM attachments WHERE todo_id IN (" + db.jsonIds(1) +
-                     ")"
-                     " ORDER BY todo_id, id",
-                 todoIdsJson);
+    auto rows = db.query(std::string("SELECT ") + kColumns +
+                             " FROM attachments WHERE todo_id BETWEEN ?1 AND ?2 ORDER BY todo_id, id",
+                         firstTodoId, lastTodoId);
     while (rows.step()) {
         AttachmentRecord attachment = recordFrom(rows);
         result[attachment.todoId].push_back(std::move(attachment));

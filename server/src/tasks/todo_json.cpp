@@ -39,26 +39,35 @@ std::string idList(const std::vector<std::int64_t>& ids) {
     return text;
 }
 
+// The smallest and largest id among the listed tasks. The per-task lists (reminders, attachments,
+// shares) are read for this range and looked up by id: a range walks each table's index once, while
+// a list of ten thousand ids cost the database more than reading the tasks themselves. Rows of
+// tasks in the range that are not listed are read but never written out.
+struct TodoIdRange {
+    std::int64_t first;
+    std::int64_t last;
+};
+
 struct Reminder {
     std::int64_t id;
     std::int64_t remindAt;
 };
 
-std::unordered_map<std::int64_t, std::vector<Reminder>> remindersFor(Database& db, const std::string& ids) {
+std::unordered_map<std::int64_t, std::vector<Reminder>> remindersFor(Database& db, const TodoIdRange& range) {
     std::unordered_map<std::int64_t, std::vector<Reminder>> reminders;
     auto rows = db.query("SELECT todo_id, id, remind_at FROM reminders "
-                         "WHERE todo_id IN (" +
-                             db.jsonIds(1) + ") ORDER BY remind_at, id",
-                         ids);
+                         "WHERE todo_id BETWEEN ?1 AND ?2 ORDER BY remind_at, id",
+                         range.first, range.last);
     while (rows.step())
         reminders[rows.int64(0)].push_back(Reminder{rows.int64(1), rows.int64(2)});
     return reminders;
 }
 
+template <typename... Args>
 std::unordered_map<std::int64_t, std::int64_t> countsBy(Database& db, std::string_view sql,
-                                                        const std::string& ids) {
+                                                        const Args&... args) {
     std::unordered_map<std::int64_t, std::int64_t> counts;
-    auto rows = db.query(sql, ids);
+    auto rows = db.query(sql, args...);
     while (rows.step())
         counts[rows.int64(0)] = rows.int64(1);
     return counts;
@@ -126,10 +135,20 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
         row.completed = rows.boolean(13);
         found.push_back(std::move(row));
     }
-    // Open tasks first, then by due day and time (tasks without them last), higher priority
-    // first, then oldest first. Sorted here rather than by SQLite: its sorter copied every row
-    // once more and cost a quarter of the whole answer.
-    std::sort(found.begin(), found.end(), [](const TodoRow& a, const TodoRow& b) {
+    return found;
+}
+
+// Open tasks first, then by due day and time (tasks without them last), higher priority first,
+// then oldest first. Sorted here rather than by SQLite, whose sorter copied every row once more
+// and cost a quarter of the whole answer; and by pointer, since moving whole rows cost as much.
+std::vector<const TodoRow*> readingOrder(const std::vector<TodoRow>& rows) {
+    std::vector<const TodoRow*> order;
+    order.reserve(rows.size());
+    for (const TodoRow& row : rows)
+        order.push_back(&row);
+    std::sort(order.begin(), order.end(), [](const TodoRow* left, const TodoRow* right) {
+        const TodoRow& a = *left;
+        const TodoRow& b = *right;
         if (a.completed != b.completed)
             return b.completed;
         if (a.dueDate.has_value() != b.dueDate.has_value())
@@ -144,7 +163,7 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
             return a.priority > b.priority;
         return a.id < b.id;
     });
-    return found;
+    return order;
 }
 
 } // namespace
@@ -161,10 +180,14 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
     applyAutoCompletion(db);
     const std::vector<TodoRow> found = readTodoRows(db, userId, selection);
 
-    std::vector<std::int64_t> todoIds, categoryIds;
-    todoIds.reserve(found.size());
+    if (found.empty())
+        return "[]";
+
+    TodoIdRange range{found.front().id, found.front().id};
+    std::vector<std::int64_t> categoryIds;
     for (const TodoRow& row : found) {
-        todoIds.push_back(row.id);
+        range.first = std::min(range.first, row.id);
+        range.last = std::max(range.last, row.id);
         if (row.categoryId)
             categoryIds.push_back(*row.categoryId);
         if (row.parentId)
@@ -172,15 +195,11 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
     }
     std::sort(categoryIds.begin(), categoryIds.end());
     categoryIds.erase(std::unique(categoryIds.begin(), categoryIds.end()), categoryIds.end());
-    const std::string ids = idList(todoIds);
-    const auto reminders = remindersFor(db, ids);
-    const auto attachments = attachmentsForTodos(db, ids);
+    const auto reminders = remindersFor(db, range);
+    const auto attachments = attachmentsForTodoRange(db, range.first, range.last);
     const auto todoShares =
-        countsBy(db,
-                 "SELECT todo_id, COUNT(*) FROM shares WHERE todo_id IN (" + db.jsonIds(1) +
-                     ") "
-                     "GROUP BY todo_id",
-                 ids);
+        countsBy(db, "SELECT todo_id, COUNT(*) FROM shares WHERE todo_id BETWEEN ?1 AND ?2 GROUP BY todo_id",
+                 range.first, range.last);
     const auto groupShares = countsBy(db,
                                       "SELECT category_id, COUNT(*) FROM shares "
                                       "WHERE category_id IN (" +
@@ -194,7 +213,8 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
     text.reserve(found.size() * 400 + 2);
     JsonWriter out(text);
     out.beginArray();
-    for (const TodoRow& row : found) {
+    for (const TodoRow* listed : readingOrder(found)) {
+        const TodoRow& row = *listed;
         const bool mine = row.ownerId == userId;
         const auto shareCount = countOf(todoShares, row.id);
         out.beginObject();
