@@ -9,7 +9,7 @@ Item {
 
     required property TodoListController controller
     signal openRequested(int todoId)
-    signal pageRequested(string title)
+    signal immersiveRequested(bool singleDay)
     property real plannerDrawerInset: 0
 
     Loader {
@@ -95,7 +95,7 @@ Item {
             singleDay: body.controller.resolvedView === "day"
             drawerEndInset: body.plannerDrawerInset
             onOpenRequested: id => body.openRequested(id)
-            onImmersiveRequested: body.pageRequested("Timeline that follows the clock")
+            onImmersiveRequested: singleDay => body.immersiveRequested(singleDay)
             onMessageRequested: message => body.controller.toastRequested(message)
 
             Repeater {

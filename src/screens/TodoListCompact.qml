@@ -10,7 +10,7 @@ Rectangle {
 
     required property TodoListController controller
     signal openTask(int todoId)
-    signal pageRequested(string title)
+    signal immersiveRequested(bool singleDay)
     signal newTaskRequested
     signal settingsRequested
     signal groupSheetRequested(var group)
@@ -103,7 +103,7 @@ Rectangle {
             // before it, so its arrow stays in reach.
             plannerDrawerInset: addButton.visible ? addButton.width + addButton.anchors.margins - 4 : 0
             onOpenRequested: id => compact.openTask(id)
-            onPageRequested: title => compact.pageRequested(title)
+            onImmersiveRequested: singleDay => compact.immersiveRequested(singleDay)
         }
     }
 

@@ -126,6 +126,10 @@ FocusScope {
         pages.push(shareScreen, { title: title, categoryId: categoryId, todoId: todoId })
     }
 
+    function openImmersive(singleDay: bool) {
+        pages.push(immersive, { singleDay: singleDay })
+    }
+
     function openGroupSheet(group: var) {
         fillGroupSheet(group)
         groupSheet.open()
@@ -186,7 +190,7 @@ FocusScope {
             controller: listController
             onOpenTask: id => screen.openTask(id)
             onNewTaskRequested: TaskScreens.showTodoEditor()
-            onPageRequested: title => screen.openPage(title)
+            onImmersiveRequested: singleDay => screen.openImmersive(singleDay)
             onSettingsRequested: screen.openSettings()
             onGroupSheetRequested: group => screen.openGroupSheet(group)
             onNewGroupRequested: screen.openNewGroup()
@@ -199,10 +203,17 @@ FocusScope {
             controller: listController
             detailKeysEnabled: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible
             onNewTaskRequested: TaskScreens.showTodoEditor()
-            onPageRequested: title => screen.openPage(title)
+            onImmersiveRequested: singleDay => screen.openImmersive(singleDay)
             onSettingsRequested: screen.openSettings()
             onGroupSheetRequested: group => screen.openGroupSheet(group)
             onNewGroupRequested: screen.openNewGroup()
+        }
+    }
+
+    Component {
+        id: immersive
+        ImmersiveScreen {
+            onLeaveRequested: pages.pop()
         }
     }
 

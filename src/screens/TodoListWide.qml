@@ -15,7 +15,7 @@ Rectangle {
     signal newGroupRequested
     // Off while a sheet lies over the layout, so E, Delete and Escape reach the sheet.
     property bool detailKeysEnabled: true
-    signal pageRequested(string title)
+    signal immersiveRequested(bool singleDay)
 
     objectName: "wideLayout"
     color: Theme.palette.background
@@ -195,7 +195,7 @@ Rectangle {
             objectName: "wideGrid"
             singleDay: wide.controller.resolvedView === "day"
             onOpenRequested: id => wide.controller.selectTask(id)
-            onImmersiveRequested: wide.pageRequested("Timeline that follows the clock")
+            onImmersiveRequested: singleDay => wide.immersiveRequested(singleDay)
             onMessageRequested: message => wide.controller.toastRequested(message)
         }
     }

@@ -7,11 +7,12 @@ Item {
     id: lines
 
     property real hourHeight: 56
+    property int hours: 24
 
-    height: 24 * hourHeight
+    height: hours * hourHeight
 
     Repeater {
-        model: 24
+        model: lines.hours
         delegate: Rectangle {
             required property int index
             y: (index + 1) * lines.hourHeight - 1

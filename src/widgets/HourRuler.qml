@@ -8,20 +8,23 @@ Item {
 
     property real hourHeight: 56
     property real rulerWidth: 46
+    // The immersive timeline shows only some hours.
+    property int firstHour: 0
+    property int hours: 24
     readonly property bool wide: rulerWidth >= 46
 
     width: rulerWidth
-    height: 24 * hourHeight
+    height: hours * hourHeight
 
     Repeater {
-        model: 24
+        model: ruler.hours
         delegate: Text {
             required property int index
             x: 0
             y: index * ruler.hourHeight - (index > 0 ? 6 : 0)
             width: ruler.rulerWidth - 6
             horizontalAlignment: Text.AlignRight
-            text: ruler.wide ? index + ":00" : String(index)
+            text: ruler.wide ? (ruler.firstHour + index) + ":00" : String(ruler.firstHour + index)
             color: Theme.palette.faint
             font.family: Theme.fontFamily
             font.pixelSize: ruler.wide ? 11 : 10

@@ -111,6 +111,8 @@ void WeekGridState::rebuild() {
             {QStringLiteral("caption"), formatDate(date, u"EEE").toUpper()},
             {QStringLiteral("number"), formatDate(date, u"d")},
             {QStringLiteral("today"), date == today},
+            {QStringLiteral("shortLabel"), formatDate(date, u"EEE d")},
+            {QStringLiteral("longLabel"), formatDate(date, u"EEEE d MMMM")},
         });
     }
     if (heads != m_dayHeads || todayIndex != m_todayIndex) {
