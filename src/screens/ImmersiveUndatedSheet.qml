@@ -45,59 +45,58 @@ Popup {
         }
     }
 
-    contentItem: Item {
-        Rectangle {
-            objectName: "undatedSheetHandle"
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 8
-            width: 36
-            height: 4
-            radius: 2
-            color: Theme.palette.border
-        }
+    // Children of a popup go into its content item.
+    Rectangle {
+        objectName: "undatedSheetHandle"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 8
+        width: 36
+        height: 4
+        radius: 2
+        color: Theme.palette.border
+    }
 
-        Text {
-            id: header
-            objectName: "undatedSheetHeader"
-            x: 18
-            y: 22
-            text: "UNDATED  " + sheet.cards.length
-            color: Theme.palette.muted
-            font.family: Theme.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.ExtraBold
-            font.letterSpacing: 0.6
-            Accessible.role: Accessible.Heading
-            Accessible.name: "Undated, " + sheet.cards.length
-        }
+    Text {
+        id: header
+        objectName: "undatedSheetHeader"
+        x: 18
+        y: 22
+        text: "UNDATED  " + sheet.cards.length
+        color: Theme.palette.muted
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        font.weight: Font.ExtraBold
+        font.letterSpacing: 0.6
+        Accessible.role: Accessible.Heading
+        Accessible.name: "Undated, " + sheet.cards.length
+    }
 
-        ListView {
-            id: list
-            objectName: "undatedSheetList"
-            x: 12
-            anchors.top: header.bottom
-            anchors.topMargin: 10
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 10
-            width: parent.width - 24
-            clip: true
-            spacing: 8
-            boundsBehavior: Flickable.StopAtBounds
-            model: sheet.cards
-            Accessible.role: Accessible.List
-            Accessible.name: "Undated tasks"
-            delegate: UndatedCard {
-                required property var modelData
-                objectName: "immersiveUndated_" + modelData.todoId
-                width: list.width
-                title: modelData.title
-                subtitle: modelData.subtitle
-                completed: modelData.completed
-                itemColor: modelData.color
-                onTapped: {
-                    sheet.close()
-                    sheet.openRequested(modelData.todo)
-                }
+    ListView {
+        id: list
+        objectName: "undatedSheetList"
+        x: 12
+        anchors.top: header.bottom
+        anchors.topMargin: 10
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        width: parent.width - 24
+        clip: true
+        spacing: 8
+        boundsBehavior: Flickable.StopAtBounds
+        model: sheet.cards
+        Accessible.role: Accessible.List
+        Accessible.name: "Undated tasks"
+        delegate: UndatedCard {
+            required property var modelData
+            objectName: "immersiveUndated_" + modelData.todoId
+            width: list.width
+            title: modelData.title
+            subtitle: modelData.subtitle
+            completed: modelData.completed
+            itemColor: modelData.color
+            onTapped: {
+                sheet.close()
+                sheet.openRequested(modelData.todo)
             }
         }
     }
