@@ -2,6 +2,7 @@
 #include "tst_todo_list_fixture.h"
 
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace {
@@ -39,6 +40,13 @@ int pageDepth(const AppUnderTest& app) {
 
 QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// A turn of the mouse wheel at `at`: a negative angle is a turn toward the user.
+void turnWheel(QWindow* window, QPoint at, int angle) {
+    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &event);
 }
 
 // The sheet named `name` once it has slid into place; null while none is open.
@@ -245,6 +253,20 @@ void TestImmersiveScreen::keyboardPagesZoomsAndSwitchesSpan() {
     app.press(Qt::Key_Right);
     app.press(Qt::Key_N);
     QVERIFY(immersive->follow());
+
+    // Toward the user the wheel scrolls to later hours, or over the ruler makes them shorter.
+    app.press(Qt::Key_Plus);
+    app.press(Qt::Key_Plus);
+    QQuickItem* timeline = app.find(QStringLiteral("immersiveTimeline"));
+    QVERIFY(timeline);
+    const double offset = immersive->offset();
+    turnWheel(app.window, timeline->mapToScene(QPointF(timeline->width() / 2, 100)).toPoint(), -120);
+    QVERIFY(!immersive->follow());
+    QCOMPARE(immersive->offset(), offset + 60);
+    turnWheel(app.window, timeline->mapToScene(QPointF(10, 100)).toPoint(), -120);
+    QCOMPARE(immersive->hourHeight(), 64 * 1.4 * 1.4 * 0.8695652173913044);
+    turnWheel(app.window, timeline->mapToScene(QPointF(10, 100)).toPoint(), 120);
+    QCOMPARE(immersive->hourHeight(), 64 * 1.4 * 1.4 * 0.8695652173913044 * 1.15);
 
     // Any key brings the hidden controls back.
     immersive->setHideDelayMs(100);
