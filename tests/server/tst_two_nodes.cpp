@@ -85,6 +85,36 @@ private slots:
         EXPECT_STATUS(onA.post("/auth/token/refresh/", {{"refresh", newRefresh}}), 200);
     }
 
+    // One refresh token sent to both nodes at the same moment renews one session, never two: the
+    // loser's read of the token is part of its change and is found out.
+    void oneRefreshTokenRenewsOnceAcrossNodes() {
+        TestServer a;
+        auto b = a.secondNode();
+        QVERIFY(a.isRunning() && b->isRunning());
+        ApiSession owner(a);
+        EXPECT_STATUS(owner.signUp("ada@example.com", "ada"), 201);
+        int doubled = 0;
+        for (int round = 0; round < 15; ++round) {
+            const std::string refresh = owner.refresh;
+            int statuses[2] = {0, 0};
+            std::thread other([&] {
+                ApiSession onB(*b);
+                statuses[1] = onB.post("/auth/token/refresh/", {{"refresh", refresh}}).status;
+            });
+            ApiSession onA(a);
+            const auto renewed = onA.post("/auth/token/refresh/", {{"refresh", refresh}});
+            statuses[0] = renewed.status;
+            other.join();
+            QVERIFY2((statuses[0] == 200 || statuses[0] == 401) && (statuses[1] == 200 || statuses[1] == 401),
+                     qPrintable(QString("%1 %2").arg(statuses[0]).arg(statuses[1])));
+            doubled += statuses[0] == 200 && statuses[1] == 200 ? 1 : 0;
+            QVERIFY(statuses[0] == 200 || statuses[1] == 200);
+            // Carry on with a fresh session for the next round.
+            EXPECT_STATUS(owner.signIn("ada"), 200);
+        }
+        QCOMPARE(doubled, 0);
+    }
+
     // Failed sign-ins count on every node: guessing through two nodes in turn gets no more tries.
     void signInThrottleCountsAcrossNodes() {
         TestServer a;
@@ -163,6 +193,57 @@ private slots:
         EXPECT_STATUS(afterChange, 200);
         QCOMPARE(afterChange.body.size(), std::size_t(2));
         QVERIFY(afterChange.header("ETag") != tag);
+    }
+
+    // Two nodes rewriting one task at once: every write is answered, and the task ends as one
+    // whole write left it (its notes and its reminders from the same writer), never a mixture.
+    // A delete racing the writes through the other node leaves 404s, never a failure.
+    void simultaneousWritesToOneTaskStayWhole() {
+        TestServer a;
+        auto b = a.secondNode();
+        QVERIFY(a.isRunning() && b->isRunning());
+        ApiSession owner(a);
+        EXPECT_STATUS(owner.signUp("ada@example.com", "ada"), 201);
+        const auto todoId = createTodo(owner, "Contended");
+        const std::string path = "/todos/" + std::to_string(todoId) + "/";
+
+        const json writes[2] = {
+            {{"reminder_times", {"2030-01-01T09:00:00Z", "2030-01-01T10:00:00Z"}}},
+            {{"reminder_times", {"2030-01-02T08:00:00Z"}}},
+        };
+        std::vector<std::string> failures[2];
+        auto writer = [&](int who) {
+            ApiSession session = who == 0 ? sameSessionOn(a, owner) : sameSessionOn(*b, owner);
+            for (int n = 0; n < 25; ++n) {
+                json body = writes[who];
+                body["notes"] = std::string(who == 0 ? "A" : "B") + std::to_string(n);
+                const auto reply = session.patch(path, body);
+                if (reply.status != 200)
+                    failures[who].push_back(std::to_string(reply.status) + " " + reply.text);
+            }
+        };
+        std::thread first(writer, 0);
+        std::thread second(writer, 1);
+        first.join();
+        second.join();
+        QVERIFY2(failures[0].empty(), failures[0].empty() ? "" : failures[0].front().c_str());
+        QVERIFY2(failures[1].empty(), failures[1].empty() ? "" : failures[1].front().c_str());
+        const auto task = owner.get(path).body;
+        const std::string notes = task["notes"].get<std::string>();
+        QCOMPARE(task["reminders"].size(), notes[0] == 'A' ? std::size_t(2) : std::size_t(1));
+
+        std::vector<int> statuses;
+        std::thread editor([&] {
+            ApiSession session = sameSessionOn(a, owner);
+            for (int n = 0; n < 20; ++n)
+                statuses.push_back(session.patch(path, {{"notes", "late " + std::to_string(n)}}).status);
+        });
+        auto onB = sameSessionOn(*b, owner);
+        EXPECT_STATUS(onB.del(path), 204);
+        editor.join();
+        for (const int status : statuses)
+            QVERIFY2(status == 200 || status == 404, qPrintable(QString::number(status)));
+        EXPECT_STATUS(owner.get(path), 404);
     }
 
     // Several clients create, tick and delete through both nodes while B is killed and started

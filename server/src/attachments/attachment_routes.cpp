@@ -90,11 +90,13 @@ void uploadAttachment(RequestContext& ctx) {
 
 void deleteAttachment(RequestContext& ctx) {
     auto db = ctx.app.db();
-    const auto attachment = findAttachment(*db, ctx.pathId());
-    if (!attachment || !canReadTodo(*db, ctx.userId, attachment->todoId))
-        throw notFound();
-    requireTodoWrite(*db, ctx.userId, attachment->todoId);
-    deleteAttachmentRow(*db, attachment->id);
+    db->transaction([&] {
+        const auto attachment = findAttachment(*db, ctx.pathId());
+        if (!attachment || !canReadTodo(*db, ctx.userId, attachment->todoId))
+            throw notFound();
+        requireTodoWrite(*db, ctx.userId, attachment->todoId);
+        deleteAttachmentRow(*db, attachment->id);
+    });
     removeDeletedAttachmentFiles(*db, ctx.app.config().dataDir);
     ctx.sendNoContent();
 }

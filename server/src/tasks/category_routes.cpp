@@ -46,9 +46,13 @@ void createCategory(RequestContext& ctx) {
     const auto parent = optionalInteger(body, "parent");
 
     auto db = ctx.app.db();
-    if (parent)
-        checkParentGroup(*db, ctx.userId, *parent);
-    const auto id = insertCategory(*db, ctx.userId, name, color, parent);
+    std::int64_t id = 0;
+    // The parent checked is the parent kept, even if another node removes it meanwhile.
+    db->transaction([&] {
+        if (parent)
+            checkParentGroup(*db, ctx.userId, *parent);
+        id = insertCategory(*db, ctx.userId, name, color, parent);
+    });
     ctx.sendJson(categoriesJson(*db, ctx.userId, id).at(0), 201);
 }
 

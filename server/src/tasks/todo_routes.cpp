@@ -42,8 +42,10 @@ void handleUpdate(RequestContext& ctx) {
     const auto todoId = ctx.pathId();
     const auto fields = readTodoFields(ctx.jsonBody());
     auto db = ctx.app.db();
-    requireTodoWrite(*db, ctx.userId, todoId);
+    // The access check belongs to the change: another node may withdraw a share or delete the task
+    // in between.
     db->transaction([&] {
+        requireTodoWrite(*db, ctx.userId, todoId);
         if (fields.category)
             checkCategoryMove(*db, ctx.userId, todoId, *fields.category);
         updateTodo(*db, todoId, fields);
@@ -54,8 +56,10 @@ void handleUpdate(RequestContext& ctx) {
 void handleDelete(RequestContext& ctx) {
     const auto todoId = ctx.pathId();
     auto db = ctx.app.db();
-    requireTodoWrite(*db, ctx.userId, todoId);
-    deleteTodo(*db, todoId);
+    db->transaction([&] {
+        requireTodoWrite(*db, ctx.userId, todoId);
+        deleteTodo(*db, todoId);
+    });
     removeDeletedAttachmentFiles(*db, ctx.app.config().dataDir);
     ctx.sendNoContent();
 }
