@@ -197,18 +197,28 @@ void PostgresBackend::connect() {
 std::shared_ptr<PostgresBackend::Result> PostgresBackend::run(const std::string& sql,
                                                               const std::vector<const char*>& parameters) {
     auto result = std::make_shared<Result>();
-    try {
-        if (!m_session->transaction && !connected())
+    // A read on its own may run again on a new connection when PostgreSQL restarted since the last
+    // request; a change may not (it may have been made before the connection broke).
+    const bool mayRetry = !m_session->transaction && sql.starts_with("SELECT");
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (!m_session->transaction && !connected())
+                connect();
+            const auto params = pqxx::prepare::make_dynamic_params(parameters);
+            if (m_session->transaction) {
+                result->rows = m_session->transaction->exec_params(sql, params);
+            } else {
+                pqxx::nontransaction once(*m_session->connection);
+                result->rows = once.exec_params(sql, params);
+            }
+            break;
+        } catch (const pqxx::broken_connection&) {
+            if (!mayRetry || attempt > 1)
+                rethrowAsDatabaseError();
             connect();
-        const auto params = pqxx::prepare::make_dynamic_params(parameters);
-        if (m_session->transaction) {
-            result->rows = m_session->transaction->exec_params(sql, params);
-        } else {
-            pqxx::nontransaction once(*m_session->connection);
-            result->rows = once.exec_params(sql, params);
+        } catch (...) {
+            rethrowAsDatabaseError();
         }
-    } catch (...) {
-        rethrowAsDatabaseError();
     }
     m_changes = static_cast<int>(result->rows.affected_rows());
     return result;
@@ -239,13 +249,22 @@ std::int64_t PostgresBackend::lastInsertId() const {
 }
 
 void PostgresBackend::begin() {
-    try {
-        if (!connected())
+    // Nothing of the transaction has reached the server yet, so a broken connection (PostgreSQL
+    // restarted) is replaced once.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (!connected())
+                connect();
+            m_session->transaction = std::make_unique<pqxx::transaction<pqxx::isolation_level::serializable>>(
+                *m_session->connection);
+            return;
+        } catch (const pqxx::broken_connection&) {
+            if (attempt > 1)
+                rethrowAsDatabaseError();
             connect();
-        m_session->transaction =
-            std::make_unique<pqxx::transaction<pqxx::isolation_level::serializable>>(*m_session->connection);
-    } catch (...) {
-        rethrowAsDatabaseError();
+        } catch (...) {
+            rethrowAsDatabaseError();
+        }
     }
 }
 
