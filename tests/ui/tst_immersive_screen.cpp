@@ -149,6 +149,8 @@ void TestImmersiveScreen::opensAndLeavesFromBothLayouts() {
                  QStringLiteral("Write the grant report"));
     QVERIFY(textOf(app.find(QStringLiteral("immersiveBannerLine"))).endsWith(QStringLiteral(" left")));
     QTRY_VERIFY(immersive->viewportHeight() > 0);
+    // The view the controller follows in is the one on screen, under the heads and the all-day row.
+    QTRY_COMPARE(immersive->viewportHeight(), app.find(QStringLiteral("immersiveTimeline"))->height());
     QVERIFY(immersive->follow());
     QVERIFY(immersive->hasNow());
     QQuickItem* nowLine = app.find(QStringLiteral("immersiveNowLine"));
