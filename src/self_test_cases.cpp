@@ -67,7 +67,7 @@ CalendarEvent eventOn(int id, const QDateTime& start, const QDateTime& end, bool
                                                {"all_day", allDay}});
 }
 
-// Timed blocks side by side, one running now, a late one, all-day chips, an event, a whole-day
+// Timed blocks side by side, one running now, a short one, a late one, all-day chips, an event, a whole-day
 // event and an undated task: every piece the grid draws.
 QVariantMap planProperties(int days) {
     const QDateTime now = QDateTime::currentDateTime();
@@ -79,6 +79,7 @@ QVariantMap planProperties(int days) {
         taskOn(12, "Review the draft", today, "23:30", 60),
         taskOn(13, "Call the bank", today, running.constData(), 60),
         taskOn(14, "Post office", today, nullptr, 0),
+        taskOn(17, "Quick reply", today, "07:15", 15), // a block too short for a time line
         taskOn(15, "Overdue errand", today.addDays(-1), nullptr, 0),
         Todo::fromJson(QJsonObject{{"id", 16}, {"title", "Learn the cello"}}),
     };

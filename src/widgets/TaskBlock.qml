@@ -61,9 +61,11 @@ Rectangle {
             width: parent.width
             text: block.title
             wrapMode: Text.Wrap
-            // No more lines than the block has room for, so a title never shows half a line.
-            maximumLineCount: Math.max(1, Math.min(block.titleLines, Math.floor(
-                (block.height - lines.y - (block.showTime ? 14 : 0)) / 15)))
+            // No more lines than the block has room for, so a title never shows half a line. A
+            // block under 34 pixels has one centred line; taller ones start 4 pixels down (not
+            // read from the column's place, which follows this text's height).
+            maximumLineCount: block.height < 34 ? 1 : Math.max(1, Math.min(block.titleLines, Math.floor(
+                (block.height - 4 - (block.showTime ? 14 : 0)) / 15)))
             elide: Text.ElideRight
             color: block.completed ? Theme.palette.faint : Theme.palette.text
             font.family: Theme.fontFamily

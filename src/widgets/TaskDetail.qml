@@ -358,7 +358,8 @@ Rectangle {
     }
 
     Shortcut {
-        sequence: StandardKey.Delete
+        // The platform may give Delete more than one key (Delete and Ctrl+D on some desktops).
+        sequences: [StandardKey.Delete]
         enabled: detail.keysEnabled && detail.visible && !deleteDialog.visible
         onActivated: detail.askToDelete()
     }

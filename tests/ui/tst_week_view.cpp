@@ -4,6 +4,7 @@
 #include "widgets/week_grid_state.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
@@ -94,8 +95,10 @@ class TestWeekView : public QObject {
 
 private slots:
     void initTestCase();
+    void init();
     void compactWeekMovesABlockWithTheMouse();
     void compactWeekPagesWithTheKeyboard();
+    void zoomingThroughShortBlocks();
     void wheelOverTheRulerZooms_data();
     void wheelOverTheRulerZooms();
     void compactWeekOpensTasksInTheDetailSheet();
@@ -115,6 +118,12 @@ void TestWeekView::initTestCase() {
     registerBrenuQml();
     m_server = std::make_unique<TestServer>();
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+}
+
+// A QML warning in the planner (a binding loop while blocks change height, an unknown name) is a
+// fault, whichever test meets it.
+void TestWeekView::init() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/.*(Binding loop|Error|Unable to)")));
 }
 
 void TestWeekView::chooseWeek(AppUnderTest& app) {
@@ -184,6 +193,33 @@ void TestWeekView::compactWeekPagesWithTheKeyboard() {
     QTRY_COMPARE(state->hourHeight(), 56.0);
     app.click(app.find(QStringLiteral("zoomShorter")));
     QTRY_COMPARE(state->hourHeight(), 40.0);
+}
+
+// Zooming makes blocks cross the heights where the time line and the title lines come and go.
+void TestWeekView::zoomingThroughShortBlocks() {
+    SignedInApp signedIn(*m_server, QStringLiteral("rosa"), QSize(600, 900));
+    AppUnderTest& app = signedIn.app;
+    TodoService service(&signedIn.account.api);
+    for (const int minutes : {10, 15, 30, 45, 60}) {
+        const QString time = QTime(9, 0).addSecs(minutes * 120).toString(QStringLiteral("HH:mm"));
+        resultOf(service.createTodo(
+            timedTask(QStringLiteral("Block of %1 minutes").arg(minutes), midweek(), time, minutes)));
+    }
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    WeekGridState* state = gridStateOf(app);
+    QTRY_COMPARE(state->blocks()->rowCount(), 5);
+    scrollTo(app, 9 * 60);
+    for (int i = 0; i < 6; ++i) {
+        app.click(app.find(QStringLiteral("zoomShorter")));
+        QVERIFY(QQuickTest::qWaitForPolish(app.window));
+    }
+    QCOMPARE(state->hourHeight(), 14.0);
+    for (int i = 0; i < 8; ++i) {
+        app.click(app.find(QStringLiteral("zoomTaller")));
+        QVERIFY(QQuickTest::qWaitForPolish(app.window));
+    }
+    QVERIFY(state->hourHeight() > 200);
 }
 
 // The whole way from a wheel notch to the zoom: turning the wheel toward the user over the ruler
