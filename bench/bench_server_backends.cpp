@@ -2,7 +2,8 @@
 // and the list of 1,000 tasks, each with 4 client threads on kept-alive connections, against
 //   /0  one node on SQLite,
 //   /1  one node on PostgreSQL,
-//   /2  two nodes on one PostgreSQL database (the clients spread over both, as a proxy would).
+//   /2  two nodes on one PostgreSQL database (the clients spread over both, as a proxy would),
+//   /3  the same two nodes behind nginx (when `nginx` is installed), every client through it.
 // The PostgreSQL runs need a server to create their databases on, named by the URL of a database
 // to connect to for that (tests/support/postgres_cluster.sh start DIR writes one to DIR/url):
 //   BRENU_BENCH_DATABASE=$(cat DIR/url) build-rel/bench/bench_server_backends
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,10 +79,55 @@ private:
     int m_port = 0;
 };
 
+// nginx in front of the nodes, as server/deploy/nginx.conf has it but plain HTTP on loopback.
+class Proxy {
+public:
+    Proxy(const std::string& folder, const std::vector<int>& nodePorts) {
+        m_port = 20000 + static_cast<int>(std::random_device{}() % 20000);
+        std::ofstream conf(folder + "/nginx.conf");
+        conf << "worker_processes 1;\ndaemon off;\npid " << folder << "/nginx.pid;\nerror_log " << folder
+             << "/nginx-error.log;\nevents {}\nhttp {\n access_log off;\n client_body_temp_path " << folder
+             << ";\n proxy_temp_path " << folder << ";\n upstream brenu_nodes {\n";
+        for (const int port : nodePorts)
+            conf << "  server 127.0.0.1:" << port << " max_fails=1 fail_timeout=10s;\n";
+        conf << "  keepalive 32;\n }\n server {\n  listen 127.0.0.1:" << m_port
+             << ";\n  client_max_body_size 26m;\n  location / {\n   proxy_pass http://brenu_nodes;\n"
+                "   proxy_http_version 1.1;\n   proxy_set_header Connection \"\";\n"
+                "   proxy_set_header X-Forwarded-For $proxy_add_x_forwarded_for;\n  }\n }\n}\n";
+        conf.close();
+        std::vector<std::string> args{"nginx", "-c", folder + "/nginx.conf", "-p", folder};
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_pid, "nginx", nullptr, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("nginx is not installed");
+        // Ready once it answers.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            httplib::Client probe("127.0.0.1", m_port);
+            if (probe.Get("/api/"))
+                return;
+            usleep(50000);
+        }
+        throw std::runtime_error("nginx did not start (see nginx-error.log)");
+    }
+    ~Proxy() {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    Proxy(const Proxy&) = delete;
+    Proxy& operator=(const Proxy&) = delete;
+    int port() const { return m_port; }
+
+private:
+    pid_t m_pid = 0;
+    int m_port = 0;
+};
+
 // The nodes of one back-end set-up, with their data folder and database, for the whole run.
 class Deployment {
 public:
-    Deployment(int nodes, bool postgres) {
+    Deployment(int nodes, bool postgres, bool proxied) {
         char pattern[] = "/tmp/brenu-bench-XXXXXX";
         if (!mkdtemp(pattern))
             throw std::runtime_error("no temporary folder");
@@ -100,8 +147,15 @@ public:
         }
         for (int i = 0; i < nodes; ++i)
             m_nodes.push_back(std::make_unique<Node>(args));
+        if (proxied) {
+            std::vector<int> ports;
+            for (const auto& node : m_nodes)
+                ports.push_back(node->port());
+            m_proxy = std::make_unique<Proxy>(m_dataDir, ports);
+        }
     }
     ~Deployment() {
+        m_proxy.reset();
         m_nodes.clear();
         std::error_code ignored;
         std::filesystem::remove_all(m_dataDir, ignored);
@@ -114,13 +168,18 @@ public:
             }
         }
     }
-    int port(int client) const { return m_nodes[static_cast<std::size_t>(client) % m_nodes.size()]->port(); }
+    int port(int client) const {
+        if (m_proxy)
+            return m_proxy->port();
+        return m_nodes[static_cast<std::size_t>(client) % m_nodes.size()]->port();
+    }
 
 private:
     std::string m_dataDir;
     std::string m_adminUrl;
     std::string m_database;
     std::vector<std::unique_ptr<Node>> m_nodes;
+    std::unique_ptr<Proxy> m_proxy;
 };
 
 std::mutex deploymentsMutex;
@@ -130,7 +189,7 @@ Deployment& deployment(std::int64_t kind) {
     std::lock_guard lock(deploymentsMutex);
     auto& entry = deployments[kind];
     if (!entry)
-        entry = std::make_unique<Deployment>(kind == 2 ? 2 : 1, kind != 0);
+        entry = std::make_unique<Deployment>(kind >= 2 ? 2 : 1, kind != 0, kind == 3);
     return *entry;
 }
 
@@ -245,12 +304,12 @@ void BM_List1000(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Create)->DenseRange(0, 2)->Threads(4)->Iterations(250)->UseRealTime()->Unit(
+BENCHMARK(BM_Create)->DenseRange(0, 3)->Threads(4)->Iterations(250)->UseRealTime()->Unit(
     benchmark::kMillisecond);
-BENCHMARK(BM_Tick)->DenseRange(0, 2)->Threads(4)->Iterations(250)->UseRealTime()->Unit(
+BENCHMARK(BM_Tick)->DenseRange(0, 3)->Threads(4)->Iterations(250)->UseRealTime()->Unit(
     benchmark::kMillisecond);
 BENCHMARK(BM_List1000)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->Threads(4)
     ->Iterations(40)
     ->UseRealTime()
