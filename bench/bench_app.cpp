@@ -38,13 +38,21 @@ double cpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs what the app's event loop would run. The benchmark drives the app from outside any event
+// loop, where Qt never delivers deleteLater() called at that level: without the explicit delivery,
+// every view the Loader replaced stayed in memory, 0.75 MB a switch, which the app never sees.
+void runEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 120000) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
         if (clock.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runEvents();
     }
     return true;
 }
@@ -132,7 +140,7 @@ void BM_LaunchToSettledList(benchmark::State& state) {
         state.SetIterationTime(seconds);
         memory = residentKb();
         started.reset();
-        QCoreApplication::processEvents();
+        runEvents();
     }
     state.counters["rss_MB"] = double(memory) / 1024.0;
 }
@@ -171,7 +179,10 @@ void BM_IdlePoll(benchmark::State& state) {
 }
 BENCHMARK(BM_IdlePoll)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Resident memory after 100 switches between views and groups, against the first switch.
+// Resident memory after 100 switches between views and groups, against the first switch and
+// against the end of the first round, once every view has been shown with every group (the first
+// showing of a view loads its components and caches once). Each reading follows a garbage
+// collection, so that script objects the collector has not yet come to do not count as kept.
 void BM_MemoryOverSwitches(benchmark::State& state) {
     const int count = int(state.range(0));
     SeededAccount& seed = seeded(count);
@@ -189,20 +200,32 @@ void BM_MemoryOverSwitches(benchmark::State& state) {
             i % (groupCount + 1) == groupCount ? QVariant() : QVariant(seed.groupIds[i % groupCount]);
         controller->chooseGroup(group);
         waitUntil([&] { return !store->loading(); });
-        QCoreApplication::processEvents();
+        runEvents();
     };
+    const auto settledMemory = [&] {
+        started.app.engine->collectGarbage();
+        runEvents();
+        return residentKb();
+    };
+    const int firstRound = int(views.size()) * (groupCount + 1);
     qint64 first = 0;
+    qint64 warm = 0;
     qint64 last = 0;
     for (auto _ : state) {
         switchOnce(0);
-        first = residentKb();
-        for (int i = 1; i < 100; ++i)
+        first = settledMemory();
+        for (int i = 1; i < 100; ++i) {
             switchOnce(i);
-        last = residentKb();
+            if (i == firstRound - 1)
+                warm = settledMemory();
+        }
+        last = settledMemory();
     }
     state.counters["rss_first_MB"] = double(first) / 1024.0;
+    state.counters["rss_first_round_MB"] = double(warm) / 1024.0;
     state.counters["rss_after_100_MB"] = double(last) / 1024.0;
     state.counters["growth_MB"] = double(last - first) / 1024.0;
+    state.counters["growth_after_round_MB"] = double(last - warm) / 1024.0;
 }
 BENCHMARK(BM_MemoryOverSwitches)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
