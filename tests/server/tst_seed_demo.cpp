@@ -71,6 +71,22 @@ private slots:
         QVERIFY(undated >= 2);
         QVERIFY(autoComplete >= 1);
         QVERIFY(inTheseTwoWeeks >= 20);
+
+        // Something is under way whenever the demo is first opened, so the timeline's banner has a
+        // running task to show.
+        const QDateTime now = QDateTime::currentDateTime();
+        int running = 0;
+        for (const json& todo : todos.body) {
+            if (!todo["due_time"].is_string() || !todo["estimated_minutes"].is_number_integer() ||
+                todo["completed"].get<bool>())
+                continue;
+            const QDateTime due(
+                QDate::fromString(QString::fromStdString(todo["due_date"]), Qt::ISODate),
+                QTime::fromString(QString::fromStdString(todo["due_time"]).left(5), u"HH:mm"));
+            const QDateTime start = due.addSecs(-60 * todo["estimated_minutes"].get<qint64>());
+            running += (start <= now && now < due) ? 1 : 0;
+        }
+        QVERIFY2(running >= 1, describe(todos).constData());
         QCOMPARE(priorities, (std::set<int>{1, 2, 3}));
 
         QVERIFY(!attachmentUrl.empty());

@@ -11,8 +11,10 @@ struct DemoGroup {
     const char* parent; // nullptr for a top-level group
 };
 
-// When a demo task is due, counted in days from an anchor.
-enum class DemoAnchor { Undated, Monday, Today };
+// When a demo task is due, counted in days from an anchor. `Now` tasks ignore `day` and `time`:
+// they are due 45 minutes after the current quarter hour began, so with their estimate they are
+// under way whenever the demo is first opened.
+enum class DemoAnchor { Undated, Monday, Today, Now };
 
 struct DemoTask {
     const char* title = "";

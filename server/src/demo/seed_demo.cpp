@@ -27,13 +27,34 @@ namespace {
 
 using namespace std::chrono;
 
+sys_days localDay(const std::tm& local) {
+    return sys_days{year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
+                    day{static_cast<unsigned>(local.tm_mday)}};
+}
+
 // Today in the server's local time, where due dates are read too.
 sys_days localToday() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return sys_days{year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
-                    day{static_cast<unsigned>(local.tm_mday)}};
+    return localDay(local);
+}
+
+// Where a task due 45 minutes after the current quarter hour began falls in local time: with an
+// estimate longer than that, the task is under way when the demo is first opened.
+struct LocalSlot {
+    sys_days day;
+    std::string time;
+};
+
+LocalSlot runningSlot() {
+    const std::time_t now = std::time(nullptr);
+    const std::time_t due = now - now % (15 * 60) + 45 * 60;
+    std::tm local{};
+    localtime_r(&due, &local);
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", local.tm_hour, local.tm_min);
+    return {localDay(local), time};
 }
 
 std::string isoDate(sys_days date) {
@@ -47,6 +68,7 @@ std::string isoDate(sys_days date) {
 struct SeedDays {
     sys_days today;
     sys_days monday;
+    LocalSlot running;
 
     std::optional<sys_days> dueDay(const DemoTask& task) const {
         switch (task.anchor) {
@@ -54,6 +76,8 @@ struct SeedDays {
             return monday + days{task.day};
         case DemoAnchor::Today:
             return today + days{task.day};
+        case DemoAnchor::Now:
+            return running.day;
         case DemoAnchor::Undated:
             break;
         }
@@ -119,8 +143,10 @@ int insertTasks(Database& db, std::int64_t userId, const SeedDays& days,
         const auto due = days.dueDay(task);
         const std::optional<std::string> dueDate =
             due ? std::optional<std::string>(isoDate(*due)) : std::nullopt;
-        const std::optional<std::string> dueTime =
-            task.time ? std::optional<std::string>(task.time) : std::nullopt;
+        const std::optional<std::string> dueTime = task.anchor == DemoAnchor::Now
+                                                       ? std::optional<std::string>(days.running.time)
+                                                   : task.time ? std::optional<std::string>(task.time)
+                                                               : std::nullopt;
         const std::optional<std::int64_t> dueAt =
             dueDate ? std::optional<std::int64_t>(localDueMoment(*dueDate, dueTime)) : std::nullopt;
         // What lay in the past is done, so the demo looks lived in rather than neglected.
@@ -171,7 +197,7 @@ void seedDemo(Database& db, const Config& config) {
         return;
     }
     const sys_days today = localToday();
-    const SeedDays days{today, today - (weekday{today} - Monday)};
+    const SeedDays days{today, today - (weekday{today} - Monday), runningSlot()};
     const std::string calendar = demoCalendarText(days.monday);
     const std::string passwordHash = hashPassword(config.demoPassword);
 
