@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -33,20 +34,25 @@ int compareDue(const std::optional<QDateTime>& a, const std::optional<QDateTime>
     return 0;
 }
 
-int compareUrgency(const Todo& a, const Todo& b) {
-    if (a.priority() != b.priority())
-        return a.priority() > b.priority() ? -1 : 1;
-    return compareDue(dueMoment(a), dueMoment(b));
+// A task with its due moment worked out once. A local date-time costs a time-zone lookup, and a
+// sort that asked for it in every comparison spent most of a 10,000-task start on it.
+struct DueKeyed {
+    Todo task;
+    std::optional<QDateTime> due;
+};
+
+// Higher priority first, then the earlier due moment.
+bool moreUrgent(const DueKeyed& a, const DueKeyed& b) {
+    if (a.task.priority() != b.task.priority())
+        return a.task.priority() > b.task.priority();
+    return compareDue(a.due, b.due) < 0;
 }
 
-int compareDeadline(const Todo& a, const Todo& b) {
-    const std::optional<QDateTime> dueA = dueMoment(a);
-    const std::optional<QDateTime> dueB = dueMoment(b);
-    if (dueA || dueB)
-        return compareDue(dueA, dueB);
-    if (a.priority() != b.priority())
-        return a.priority() > b.priority() ? -1 : 1;
-    return 0;
+// The earlier due moment first; among undated tasks, higher priority first.
+bool dueSooner(const DueKeyed& a, const DueKeyed& b) {
+    if (a.due || b.due)
+        return compareDue(a.due, b.due) < 0;
+    return a.task.priority() > b.task.priority();
 }
 
 QString itemKey(int page, int item, const char* field) {
@@ -122,18 +128,15 @@ void WidgetService::_push() {
 }
 
 void WidgetService::_sort(QList<Todo>& list, WidgetSort sort) {
-    switch (sort) {
-    case WidgetSort::Urgency:
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Todo& a, const Todo& b) { return compareUrgency(a, b) < 0; });
+    if (sort != WidgetSort::Urgency && sort != WidgetSort::Deadline)
         return;
-    case WidgetSort::Deadline:
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Todo& a, const Todo& b) { return compareDeadline(a, b) < 0; });
-        return;
-    case WidgetSort::None:
-        return;
-    }
+    std::vector<DueKeyed> keyed;
+    keyed.reserve(list.size());
+    for (const Todo& task : std::as_const(list))
+        keyed.push_back(DueKeyed{task, dueMoment(task)});
+    std::stable_sort(keyed.begin(), keyed.end(), sort == WidgetSort::Urgency ? moreUrgent : dueSooner);
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i] = keyed[std::size_t(i)].task;
 }
 
 QList<WidgetService::_Page> WidgetService::_pages(const QList<Todo>& open) {
