@@ -1,5 +1,7 @@
 #include "platform/desktop_notification_scheduler.h"
 
+#include <QSet>
+
 DesktopNotificationScheduler::DesktopNotificationScheduler(PendingReminderFile file,
                                                            ReminderAgentLauncher launcher,
                                                            DesktopNotifications notifications)
@@ -17,11 +19,11 @@ QList<NotificationRequest> DesktopNotificationScheduler::pending() {
 }
 
 void DesktopNotificationScheduler::schedule(const NotificationRequest& request) {
-    m_file.update([&](QList<NotificationRequest>& requests) {
-        requests.removeIf([&](const NotificationRequest& r) { return r.id == request.id; });
-        requests.append(request);
-    });
-    m_launcher.ensureRunning();
+    if (m_changes) {
+        m_changes->scheduled.append(request);
+        return;
+    }
+    apply({{}, {request}});
 }
 
 void DesktopNotificationScheduler::show(const NotificationRequest& request) {
@@ -29,13 +31,53 @@ void DesktopNotificationScheduler::show(const NotificationRequest& request) {
 }
 
 void DesktopNotificationScheduler::cancel(int id) {
-    m_file.update([&](QList<NotificationRequest>& requests) {
-        requests.removeIf([&](const NotificationRequest& r) { return r.id == id; });
-    });
+    if (m_changes)
+        m_changes->cancelled.append(id);
+    else
+        m_file.update([&](QList<NotificationRequest>& requests) {
+            requests.removeIf([&](const NotificationRequest& r) { return r.id == id; });
+        });
     if (const auto shown = m_shown.constFind(id); shown != m_shown.constEnd()) {
         m_notifications.close(*shown);
         m_shown.erase(shown);
     }
+}
+
+void DesktopNotificationScheduler::beginChanges() {
+    m_changes = Changes{};
+}
+
+void DesktopNotificationScheduler::commitChanges() {
+    if (!m_changes)
+        return;
+    const Changes changes = std::move(*m_changes);
+    m_changes.reset();
+    apply(changes);
+}
+
+void DesktopNotificationScheduler::discardChanges() {
+    m_changes.reset();
+}
+
+void DesktopNotificationScheduler::apply(const Changes& changes) {
+    if (changes.cancelled.isEmpty() && changes.scheduled.isEmpty())
+        return;
+    QSet<int> replaced(changes.cancelled.begin(), changes.cancelled.end());
+    // A later request with the same id replaces an earlier one, as separate calls would.
+    QHash<int, qsizetype> latest;
+    for (qsizetype i = 0; i < changes.scheduled.size(); ++i) {
+        replaced.insert(changes.scheduled[i].id);
+        latest.insert(changes.scheduled[i].id, i);
+    }
+    m_file.update([&](QList<NotificationRequest>& requests) {
+        requests.removeIf([&](const NotificationRequest& r) { return replaced.contains(r.id); });
+        for (qsizetype i = 0; i < changes.scheduled.size(); ++i) {
+            if (latest.value(changes.scheduled[i].id) == i)
+                requests.append(changes.scheduled[i]);
+        }
+    });
+    if (!changes.scheduled.isEmpty())
+        m_launcher.ensureRunning();
 }
 
 void DesktopNotificationScheduler::cancelAll() {

@@ -6,6 +6,7 @@
 #include "platform/reminder_agent_launcher.h"
 
 #include <QHash>
+#include <optional>
 
 // The desktop's scheduler, made of our own parts because the desktop has none that fires for a
 // closed app: scheduled requests go to the pending file, which the reminder agent watches and
@@ -22,8 +23,22 @@ public:
     void show(const NotificationRequest& request) override;
     void cancel(int id) override;
     void cancelAll() override;
+    // A resync reads and writes the pending file once, however many reminders change: rewriting
+    // it per reminder made a sync of a few thousand of them take minutes.
+    void beginChanges() override;
+    void commitChanges() override;
+    void discardChanges() override;
 
 private:
+    // Changes recorded since beginChanges(), replayed (cancellations first) onto the file as it is
+    // at commit time, so what the agent delivered meanwhile is not written back.
+    struct Changes {
+        QList<int> cancelled;
+        QList<NotificationRequest> scheduled;
+    };
+    void apply(const Changes& changes);
+
+    std::optional<Changes> m_changes;
     PendingReminderFile m_file;
     ReminderAgentLauncher m_launcher;
     DesktopNotifications m_notifications;

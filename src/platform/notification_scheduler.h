@@ -45,4 +45,11 @@ public:
     virtual void cancel(int id) = 0;
     // Forgets every pending request and takes down every shown one.
     virtual void cancelAll() = 0;
+
+    // Between these, schedule() and cancel() may only be recorded, and are stored together by
+    // commitChanges() (which may throw) or dropped by discardChanges(). Schedulers that keep their
+    // requests in memory have nothing to group.
+    virtual void beginChanges() {}
+    virtual void commitChanges() {}
+    virtual void discardChanges() {}
 };

@@ -76,6 +76,8 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
     if (!m_ready)
         co_return;
 
+    // The clearing and the new reminders are stored together, once.
+    m_scheduler->beginChanges();
     try {
         for (const NotificationRequest& request : m_scheduler->pending()) {
             if (!isNowNoticeId(request.id))
@@ -83,6 +85,7 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
         }
     } catch (const std::exception& error) {
         // Scheduling on top of what could not be cleared would show reminders twice.
+        m_scheduler->discardChanges();
         qDebug().noquote() << "Could not clear reminders:" << error.what();
         co_return;
     }
@@ -104,6 +107,13 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
             put({dueNoticeId(task.id()), task.dueAt(), QStringLiteral("Task due"), task.title(), false,
                  task.id()},
                 now, count);
+    }
+    try {
+        m_scheduler->commitChanges();
+    } catch (const std::exception& error) {
+        // Nothing of this sync was stored: the reminders of the last one stay as they were.
+        qDebug().noquote() << "Could not store reminders:" << error.what();
+        co_return;
     }
     qDebug().noquote() << QStringLiteral("Reminders scheduled: %1 (exact alarms: %2)")
                               .arg(count)

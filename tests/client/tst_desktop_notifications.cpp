@@ -102,6 +102,7 @@ private slots:
     void clickOpensTheTaskInTheRunningApp();
     void secondAgentExits();
     void damagedFileFailsInsteadOfLosingReminders();
+    void groupedChangesLandTogetherOnTheFileAsItIsThen();
     void autostartEntryComesAndGoes();
 
 private:
@@ -231,6 +232,39 @@ void TestDesktopNotifications::damagedFileFailsInsteadOfLosingReminders() {
                              pending.update([](QList<NotificationRequest>& requests) { requests.clear(); }));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[{\"id\": 3,"));
+}
+
+void TestDesktopNotifications::groupedChangesLandTogetherOnTheFileAsItIsThen() {
+    QTemporaryDir dir;
+    const PendingReminderFile file(dir.filePath("pending.json"));
+    DesktopNotificationScheduler scheduler{file, ReminderAgentLauncher(agentPath)};
+    const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+    const auto stored = [&] {
+        QStringList entries;
+        for (const NotificationRequest& request : file.read())
+            entries.append(QStringLiteral("%1 %2").arg(request.id).arg(request.title));
+        return entries;
+    };
+    scheduler.schedule({1, later, QStringLiteral("Old"), QStringLiteral("Task 1"), false, 1});
+    scheduler.schedule({2, later, QStringLiteral("Due"), QStringLiteral("Task 2"), false, 2});
+
+    scheduler.beginChanges();
+    scheduler.cancel(1);
+    scheduler.schedule({3, later, QStringLiteral("First"), QStringLiteral("Task 3"), false, 3});
+    scheduler.schedule({3, later, QStringLiteral("Second"), QStringLiteral("Task 3"), false, 3});
+    QCOMPARE(stored(), (QStringList{"1 Old", "2 Due"}));
+    // The agent delivers request 2 before the commit: it must not come back.
+    file.update([](QList<NotificationRequest>& requests) {
+        requests.removeIf([](const NotificationRequest& r) { return r.id == 2; });
+    });
+    scheduler.commitChanges();
+    QCOMPARE(stored(), QStringList{"3 Second"});
+
+    scheduler.beginChanges();
+    scheduler.cancel(3);
+    scheduler.schedule({4, later, QStringLiteral("Dropped"), QStringLiteral("Task 4"), false, 4});
+    scheduler.discardChanges();
+    QCOMPARE(stored(), QStringList{"3 Second"});
 }
 
 void TestDesktopNotifications::autostartEntryComesAndGoes() {
