@@ -134,7 +134,10 @@ void TestImmersiveScreen::opensAndLeavesFromBothLayouts() {
     AppUnderTest& app = signedIn.app;
     TodoService service(&signedIn.account.api);
     resultOf(service.createTodo(runningTask(QStringLiteral("Write the grant report"))));
-    resultOf(service.createTodo(newTask(QStringLiteral("Call the plumber"), QDate::currentDate())));
+    // A task due tomorrow without a time: one due today would run from 07:00 to 17:00 and, ending
+    // first, take the banner in the hour before five.
+    resultOf(
+        service.createTodo(newTask(QStringLiteral("Call the plumber"), QDate::currentDate().addDays(1))));
     resultOf(service.createTodo(newTask(QStringLiteral("Learn the cello"))));
     ImmersiveController* immersive = open(signedIn, view);
     QVERIFY(immersive);
