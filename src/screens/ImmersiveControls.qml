@@ -41,6 +41,14 @@ Rectangle {
         }
     }
 
+    // The bar takes the presses that land on it: the pills' taps would otherwise also reach a
+    // block lying under the bar and open it.
+    MouseArea {
+        anchors.fill: parent
+        Accessible.ignored: true
+        onClicked: bar.controller.wake()
+    }
+
     Flow {
         id: pills
         x: 8

@@ -79,9 +79,12 @@ Item {
                 showTime: model.showTime
                 titleLines: model.titleLines
 
-                TapHandler {
+                // An area rather than a tap handler: handlers under the control bar would also
+                // see a tap on a pill, an area only gets what no item above it took.
+                MouseArea {
+                    anchors.fill: parent
                     enabled: !block.model.isEvent
-                    onTapped: timeline.openRequested(block.model.todo)
+                    onClicked: timeline.openRequested(block.model.todo)
                 }
             }
         }

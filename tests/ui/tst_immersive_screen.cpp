@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -21,7 +22,9 @@ struct SignedInApp {
 
 // A task whose window holds now: due in an hour, two hours long.
 NewTodo runningTask(const QString& title) {
-    const QDateTime due = QDateTime::currentDateTime().addSecs(3600);
+    // Due today, so its block is on today's column: a deadline after midnight puts it on tomorrow's.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime due = std::min(now.addSecs(3600), QDateTime(now.date(), QTime(23, 59)));
     NewTodo todo = newTask(title, due.date());
     todo.dueTime = due.toString(u"HH:mm");
     todo.estimatedMinutes = 120;
