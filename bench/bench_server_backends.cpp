@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
 
+#include "server_process.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -35,48 +37,15 @@ namespace {
 
 using nlohmann::json;
 
-// One brenu-server process on a free loopback port.
-class Node {
-public:
-    explicit Node(std::vector<std::string> args) {
-        int out[2];
-        if (pipe(out) != 0)
-            throw std::runtime_error("no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        args.insert(args.begin(), BRENU_SERVER_PATH);
-        args.insert(args.end(), {"--port", "0", "--public-base", "http://brenu.bench"});
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, BRENU_SERVER_PATH, &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("brenu-server did not start");
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        m_port = std::atoi(line.substr(line.rfind(':') + 1).c_str());
-        if (m_port <= 0)
-            throw std::runtime_error("brenu-server printed no port: " + line);
-    }
-    ~Node() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    Node(const Node&) = delete;
-    Node& operator=(const Node&) = delete;
-    int port() const { return m_port; }
+// One brenu-server node; every node names the same public address, as nodes behind one proxy do.
+struct Node : ServerProcess {
+    explicit Node(std::vector<std::string> args)
+        : ServerProcess(withPublicBase(std::move(args))) {}
 
-private:
-    pid_t m_pid = 0;
-    int m_port = 0;
+    static std::vector<std::string> withPublicBase(std::vector<std::string> args) {
+        args.insert(args.end(), {"--public-base", "http://brenu.bench"});
+        return args;
+    }
 };
 
 // nginx in front of the nodes, as server/deploy/nginx.conf has it but plain HTTP on loopback.

@@ -8,6 +8,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "server_process.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -42,45 +44,19 @@ public:
         if (!mkdtemp(pattern))
             throw std::runtime_error("no temporary folder");
         m_dataDir = pattern;
-        int out[2];
-        if (pipe(out) != 0)
-            throw std::runtime_error("no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {BRENU_SERVER_PATH, "--data", m_dataDir, "--port", "0"};
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, BRENU_SERVER_PATH, &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("brenu-server did not start");
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        // "brenu-server listening on 127.0.0.1:PORT"
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        m_port = std::atoi(line.substr(line.rfind(':') + 1).c_str());
-        if (m_port <= 0)
-            throw std::runtime_error("brenu-server printed no port: " + line);
+        m_process = std::make_unique<ServerProcess>(std::vector<std::string>{"--data", m_dataDir});
     }
     ~Server() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
+        m_process.reset();
         std::error_code ignored;
         std::filesystem::remove_all(m_dataDir, ignored);
     }
-    int port() const { return m_port; }
+    int port() const { return m_process->port(); }
 
     // CPU time the server process has used so far (user and system), in milliseconds. On a busy
     // machine this is the steadier measure: waiting for a core does not count.
     double cpuMillis() const {
-        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        std::ifstream stat("/proc/" + std::to_string(m_process->pid()) + "/stat");
         std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
         // Fields after the command name, which is in parentheses: state is field 3, utime 14, stime 15.
         std::istringstream fields(text.substr(text.rfind(')') + 2));
@@ -94,9 +70,8 @@ public:
     }
 
 private:
-    pid_t m_pid = 0;
-    int m_port = 0;
     std::string m_dataDir;
+    std::unique_ptr<ServerProcess> m_process;
 };
 
 Server& server() {
