@@ -38,7 +38,10 @@ void BrenuApp::followSignIn() {
         agent.writeAutostartEntry();
         agent.ensureRunning();
     } else if (status == AuthProvider::AuthStatus::Unauthenticated) {
-        // Also at a start without a session: what an earlier account left must not show.
+        // Nothing of the account that signed out reaches the next one: not its tasks, filters or
+        // remembered answers, nor an answer still on its way. Also at a start without a session,
+        // what an earlier account left in the reminders and on the widget must not show.
+        m_todos->reset();
         NotificationService::instance().clearAll();
         agent.removeAutostartEntry();
     }

@@ -31,7 +31,8 @@ public:
 
 private:
     // Reminders belong to the signed-in account: the agent that shows them starts at login while
-    // someone is signed in, and a sign-out takes every one of them down.
+    // someone is signed in, and a sign-out (or a session the service ended) takes every one of
+    // them down with the account's data.
     void followSignIn();
 
     ApiClient* m_api;

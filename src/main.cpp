@@ -5,6 +5,7 @@
 #include "platform/device_startup.h"
 #include "platform/keychain_secure_storage.h"
 #include "platform/link_handoff.h"
+#include "platform/renewal_lock.h"
 #include "self_test.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
@@ -66,8 +67,6 @@ int main(int argc, char* argv[]) {
     parser.process(app);
 
     registerBrenuQml();
-    if (selfTest)
-        return runSelfTest();
 
     QString apiBase = qEnvironmentVariable("BRENU_API_BASE");
     if (parser.isSet(apiBaseOption))
@@ -77,6 +76,8 @@ int main(int argc, char* argv[]) {
                             << ": it must be https, or http to this machine\n";
         return 2;
     }
+    if (selfTest)
+        return runSelfTest();
     // The reminder agent this app starts refreshes against the same service.
     if (!apiBase.isEmpty())
         qputenv("BRENU_API_BASE", apiBase.toUtf8());
@@ -94,6 +95,7 @@ int main(int argc, char* argv[]) {
 
     KeychainSecureStorage keychain;
     ApiClient api(QUrl(AppConfig::apiUrl()), &keychain);
+    api.setRenewalLockPath(renewal_lock::defaultPath());
     BrenuApp root(&api, &SettingsService::instance());
     // Links from the desktop widget reach this run while it lives.
     const std::unique_ptr<LinkReceiver> links = listenForLinks(&api, root.todoProvider());

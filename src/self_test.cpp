@@ -1,12 +1,16 @@
 #include "self_test.h"
 
 #include "brenu_app.h"
+#include "config.h"
 #include "platform/in_memory_key_value_store.h"
 #include "platform/in_memory_secure_storage.h"
+#include "providers/auth_provider.h"
+#include "providers/todo_provider.h"
 #include "self_test_cases.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
 
+#include <QCoroTask>
 #include <QDebug>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -93,6 +97,34 @@ bool buildCase(QQmlEngine& engine, const SelfTestCase& testCase, const Layout& l
     return drawn;
 }
 
+// With an account named in BRENU_SELF_TEST_EMAIL and BRENU_SELF_TEST_PASSWORD, the app signs in to
+// the service it is pointed at and loads the account's tasks, as a user's first start would.
+// True when no account is named, or when the sign-in and the load both worked.
+bool signInAndLoad() {
+    const QString email = qEnvironmentVariable("BRENU_SELF_TEST_EMAIL");
+    if (email.isEmpty())
+        return true;
+    InMemorySecureStorage secrets;
+    InMemoryKeyValueStore preferences;
+    SettingsService settings(&preferences);
+    ApiClient api(QUrl(AppConfig::apiUrl()), &secrets);
+    BrenuApp root(&api, &settings);
+    try {
+        QCoro::waitFor(root.authProvider()->login(email, qEnvironmentVariable("BRENU_SELF_TEST_PASSWORD")));
+    } catch (const std::exception& error) {
+        qDebug().noquote() << "Self-test: signing in to" << AppConfig::apiUrl() << "failed:" << error.what();
+        return false;
+    }
+    QCoro::waitFor(root.todoProvider()->load());
+    const TodoProvider* store = root.todoProvider();
+    if (!store->error().isEmpty() || store->todos().isEmpty()) {
+        qDebug().noquote() << "Self-test: the signed-in account's tasks did not load:" << store->error();
+        return false;
+    }
+    qDebug().noquote() << "Self-test: signed in and loaded" << store->todos().size() << "tasks";
+    return true;
+}
+
 } // namespace
 
 int runSelfTest(const QList<SelfTestCase>& cases) {
@@ -107,7 +139,7 @@ int runSelfTest(const QList<SelfTestCase>& cases) {
     ApiClient api(QUrl(QStringLiteral("http://127.0.0.1:9/api")), &secrets);
     BrenuApp root(&api, &settings);
 
-    int failures = 0;
+    int failures = signInAndLoad() ? 0 : 1;
     {
         QQmlApplicationEngine engine;
         engine.load(QUrl(moduleRoot + QStringLiteral("Main.qml")));

@@ -3,32 +3,63 @@
 #include "services/api_client.h"
 
 #include <QDebug>
+#include <QPointer>
+#include <algorithm>
 #include <exception>
 
 AuthProvider::AuthProvider(ApiClient* api, QObject* parent)
     : QObject(parent)
     , m_api(api)
-    , m_service(api) {}
+    , m_service(api) {
+    connect(m_api, &ApiClient::sessionRefused, this, &AuthProvider::endSession);
+    m_recheck.setSingleShot(true);
+    connect(&m_recheck, &QTimer::timeout, this, [this] { checkAccount(); });
+}
 
 QCoro::Task<> AuthProvider::bootstrap() {
     co_await m_api->loadTokens();
     if (!m_api->access() || !m_api->refresh()) {
         m_status = AuthStatus::Unauthenticated;
-    } else {
-        bool checked = false;
-        try {
-            m_user = co_await m_service.me();
-            checked = true;
-        } catch (const std::exception& error) {
-            qDebug().noquote() << "Session check failed:" << error.what();
-        }
-        if (checked) {
-            m_status = AuthStatus::Authenticated;
-        } else {
-            co_await m_api->clearTokens();
-            m_status = AuthStatus::Unauthenticated;
-        }
+        emit changed();
+        co_return;
     }
+    // Being offline is no reason to sign out: the stored session stays until the service itself
+    // refuses it (see endSession).
+    m_status = AuthStatus::Authenticated;
+    co_await checkAccount();
+    if (m_status == AuthStatus::Authenticated && !m_user)
+        emit changed();
+}
+
+QCoro::Task<> AuthProvider::checkAccount() {
+    QPointer<AuthProvider> self(this);
+    std::optional<User> user;
+    try {
+        user = co_await m_service.me();
+    } catch (const std::exception& error) {
+        qDebug().noquote() << "Session check failed:" << error.what();
+    }
+    if (!self || m_status != AuthStatus::Authenticated)
+        co_return;
+    if (user) {
+        m_failedChecks = 0;
+        m_user = user;
+        emit changed();
+    } else if (!m_api->refresh()) {
+        endSession();
+    } else {
+        // 2, 4, 8 ... seconds, then every minute.
+        m_recheck.start(std::min(60000, 2000 << std::min(m_failedChecks++, 5)));
+    }
+}
+
+void AuthProvider::endSession() {
+    if (m_status != AuthStatus::Authenticated)
+        return;
+    qDebug() << "The service ended the session: signed out";
+    m_recheck.stop();
+    m_user.reset();
+    m_status = AuthStatus::Unauthenticated;
     emit changed();
 }
 
@@ -47,6 +78,7 @@ QCoro::Task<> AuthProvider::_run(std::function<QCoro::Task<User>()> call) {
         std::rethrow_exception(failure);
     }
     m_status = AuthStatus::Authenticated;
+    m_failedChecks = 0;
     emit changed();
 }
 
@@ -67,6 +99,7 @@ QCoro::Task<> AuthProvider::registerAccount(QString email, QString username, QSt
 }
 
 QCoro::Task<> AuthProvider::logout() {
+    m_recheck.stop();
     co_await m_service.logout();
     m_user.reset();
     m_status = AuthStatus::Unauthenticated;

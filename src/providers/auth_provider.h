@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QTimer>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -31,8 +32,10 @@ public:
     std::optional<User> user() const { return m_user; }
     bool busy() const { return m_busy; }
 
-    // Restores the session from the keychain and asks the service who it belongs to. Never fails:
-    // any failure of that check (also a missing network) forgets the tokens and signs out.
+    // Restores the session from the keychain and asks the service who it belongs to. Never fails.
+    // Only the service's refusal of the stored session signs out; when the service cannot be
+    // reached (or fails) the user stays signed in without account details, and the question is
+    // asked again, less and less often, until it is answered.
     QCoro::Task<> bootstrap();
     // Failures reach the caller unchanged (ApiException, TransportException, ParseException);
     // status and user then stay as they were.
@@ -48,6 +51,10 @@ signals:
     void changed();
 
 private:
+    // The service refused the session's renewal: the tokens are gone, so is the user.
+    void endSession();
+    QCoro::Task<> checkAccount();
+
     QVariant userValue() const { return m_user ? QVariant::fromValue(*m_user) : QVariant(); }
     QCoro::Task<> _run(std::function<QCoro::Task<User>()> call);
 
@@ -56,4 +63,6 @@ private:
     AuthStatus m_status = AuthStatus::Unknown;
     std::optional<User> m_user;
     bool m_busy = false;
+    QTimer m_recheck;
+    int m_failedChecks = 0;
 };

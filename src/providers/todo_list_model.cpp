@@ -1,6 +1,7 @@
 #include "providers/todo_list_model.h"
 
 #include <QSet>
+#include <utility>
 
 TodoListModel::TodoListModel(QObject* parent)
     : QAbstractListModel(parent) {}
@@ -23,6 +24,8 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const {
         return todo.title();
     case CompletedRole:
         return todo.completed();
+    case UnsavedRole:
+        return m_unsaved.value(todo.id());
     default:
         return {};
     }
@@ -30,10 +33,8 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> TodoListModel::roleNames() const {
     return {
-        {TodoRole, "todo"},
-        {TodoIdRole, "todoId"},
-        {TitleRole, "title"},
-        {CompletedRole, "completed"},
+        {TodoRole, "todo"},           {TodoIdRole, "todoId"},   {TitleRole, "title"},
+        {CompletedRole, "completed"}, {UnsavedRole, "unsaved"},
     };
 }
 
@@ -47,6 +48,17 @@ int TodoListModel::rowOf(int todoId) const {
             return row;
     }
     return -1;
+}
+
+void TodoListModel::setUnsaved(const QHash<int, QString>& unsaved) {
+    if (unsaved == m_unsaved)
+        return;
+    const QHash<int, QString> before = std::exchange(m_unsaved, unsaved);
+    for (int row = 0; row < m_todos.size(); ++row) {
+        const int id = m_todos.at(row).id();
+        if (before.value(id) != m_unsaved.value(id))
+            emit dataChanged(index(row), index(row), {UnsavedRole});
+    }
 }
 
 void TodoListModel::setTodos(const QList<Todo>& todos) {

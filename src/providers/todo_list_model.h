@@ -3,7 +3,9 @@
 #include "models/todo.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
+#include <QString>
 
 // The tasks a list shows, as rows keyed by task id. setTodos() works out the difference to the
 // rows already shown and reports only that: rows that left, rows that arrived, rows that moved and
@@ -19,6 +21,8 @@ public:
         TodoIdRole,
         TitleRole,
         CompletedRole,
+        // The sentence of a change the service has not taken yet; empty when all is saved.
+        UnsavedRole,
     };
     Q_ENUM(Role)
 
@@ -36,6 +40,8 @@ public:
 
     // Makes the rows show `todos`, in that order, with the fewest row signals.
     void setTodos(const QList<Todo>& todos);
+    // The tasks, by id, whose last change is not saved, each with its sentence.
+    void setUnsaved(const QHash<int, QString>& unsaved);
 
 signals:
     void countChanged();
@@ -47,4 +53,5 @@ private:
     void replaceRow(int row, const Todo& todo);
 
     QList<Todo> m_todos;
+    QHash<int, QString> m_unsaved;
 };

@@ -31,6 +31,30 @@ QString loadFailureSentence(const std::exception_ptr& failure) {
     return unreachableSentence;
 }
 
+bool isUnreachable(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TransportException&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+// The row's note for a change the service did not take.
+QString saveFailureSentence(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException& error) {
+        qDebug().noquote() << QStringLiteral("Tick not saved: %1").arg(error.message());
+        return QStringLiteral("Couldn't save: %1").arg(error.message());
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("Tick not saved: %1").arg(QString::fromUtf8(error.what()));
+    } catch (...) {
+    }
+    return QStringLiteral("Couldn't save");
+}
+
 QString describe(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
@@ -55,7 +79,13 @@ TodoProvider::TodoProvider(ApiClient* api, SettingsService* settings, QObject* p
     , m_todoService(api)
     , m_shareService(api)
     , m_settings(settings)
-    , m_visibleTodos(new TodoListModel(this)) {}
+    , m_visibleTodos(new TodoListModel(this))
+    , m_handOver([](const QList<Todo>& todos) {
+        // Started and not awaited: reminders and the widget catch their own failures, and a later
+        // hand-over may overtake this one.
+        NotificationService::instance().sync(todos);
+        WidgetService::instance().update(todos);
+    }) {}
 
 QList<Todo> TodoProvider::visibleTodos() const {
     const QDate today = QDate::currentDate();
@@ -103,50 +133,86 @@ std::optional<Category> TodoProvider::activeCategory() const {
 
 QCoro::Task<> TodoProvider::load() {
     QPointer<TodoProvider> self(this);
+    const int generation = m_generation;
+    const int ticket = ++m_newestLoad;
     m_loading = true;
     m_error = QString();
     notify();
 
-    // All three are on their way before the first is awaited. Each names the answer the store
-    // holds, so an answer that did not change is neither sent again nor read again.
-    QCoro::Task<Listing<Todo>> todosRequest = m_todoService.fetchTodosSince(m_categoryFilter, m_todosTag);
+    // Every request is on its way before the first is awaited. Each names the answer the store
+    // holds, so an answer that did not change is neither sent again nor read again. The whole
+    // list is always asked for, since reminders and the widget follow every task; the chosen
+    // group's tasks come on their own, as the service sorts them.
+    const std::optional<int> group = m_categoryFilter;
+    const std::optional<int> everyGroup;
+    QCoro::Task<Listing<Todo>> allRequest = m_todoService.fetchTodosSince(everyGroup, m_allTodosTag);
+    std::optional<QCoro::Task<Listing<Todo>>> groupRequest;
+    if (group)
+        groupRequest.emplace(m_todoService.fetchTodosSince(group, m_todosTag));
     QCoro::Task<Listing<Category>> categoriesRequest = m_todoService.fetchCategoriesSince(m_categoriesTag);
     QCoro::Task<Listing<Invitation>> invitationsRequest =
         invitationsOrNone(m_shareService.fetchInvitationsSince(m_invitationsTag));
 
     std::exception_ptr failure;
-    Listing<Todo> todos;
+    const auto keepFirstFailure = [&failure] {
+        if (!failure)
+            failure = std::current_exception();
+    };
+    Listing<Todo> all;
+    Listing<Todo> grouped;
     Listing<Category> categories;
     try {
-        todos = co_await todosRequest;
+        all = co_await allRequest;
     } catch (...) {
-        failure = std::current_exception();
+        keepFirstFailure();
+    }
+    if (groupRequest) {
+        try {
+            grouped = co_await *groupRequest;
+        } catch (...) {
+            keepFirstFailure();
+        }
     }
     try {
         categories = co_await categoriesRequest;
     } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
+        keepFirstFailure();
     }
     Listing<Invitation> invitations = co_await invitationsRequest;
-    if (!self)
+    // An answer for an account that has signed out since, or one that a newer load has overtaken,
+    // leaves nothing behind: the newer load reports for both.
+    if (!self || generation != m_generation || ticket != m_newestLoad)
         co_return;
 
     if (failure) {
         m_error = loadFailureSentence(failure);
+        m_offline = isUnreachable(failure);
     } else {
+        const bool wasOffline = m_offline;
+        m_offline = false;
+        m_lastLoaded = QDateTime::currentDateTime();
         if (categories.records)
             m_categories = std::move(*categories.records);
         m_categoriesTag = categories.tag;
         if (invitations.records)
             m_invitations = std::move(*invitations.records);
         m_invitationsTag = invitations.tag;
-        m_todosTag = todos.tag;
-        // Reminders and the widget follow the tasks; unchanged tasks leave them as they are.
-        if (todos.records) {
-            m_todos = std::move(*todos.records);
-            handOverTodos();
+        m_allTodosTag = all.tag;
+        if (all.records)
+            m_allTodos = withLocalChanges(std::move(*all.records));
+        if (group) {
+            m_todosTag = grouped.tag;
+            if (grouped.records)
+                m_todos = withLocalChanges(std::move(*grouped.records));
+        } else {
+            m_todosTag = all.tag;
+            m_todos = m_allTodos;
         }
+        // Reminders and the widget follow the tasks; unchanged tasks leave them as they are.
+        if (all.records)
+            handOverTodos();
+        if (wasOffline)
+            resendUnreachableTicks();
     }
     m_loading = false;
     notify();
@@ -178,6 +244,8 @@ void TodoProvider::setFilter(TodoFilters::TodoFilter filter) {
 
 QCoro::Task<> TodoProvider::setCategoryFilter(std::optional<int> groupId) {
     m_categoryFilter = groupId;
+    // The tag held belongs to the list of the group chosen before.
+    m_todosTag.clear();
     co_await load();
 }
 
@@ -205,45 +273,127 @@ QCoro::Task<> TodoProvider::editTodo(int id, TodoChanges changes) {
 
 QCoro::Task<> TodoProvider::deleteTodo(int id) {
     QPointer<TodoProvider> self(this);
-    m_todos.removeIf([id](const Todo& todo) { return todo.id() == id; });
+    const int generation = m_generation;
+    const auto byId = [id](const Todo& todo) { return todo.id() == id; };
+    const qsizetype allAt = std::find_if(m_allTodos.cbegin(), m_allTodos.cend(), byId) - m_allTodos.cbegin();
+    const qsizetype shownAt = std::find_if(m_todos.cbegin(), m_todos.cend(), byId) - m_todos.cbegin();
+    const bool wasShown = shownAt < m_todos.size();
+    std::optional<Todo> removed;
+    if (allAt < m_allTodos.size())
+        removed = m_allTodos.at(allAt);
+    else if (shownAt < m_todos.size())
+        removed = m_todos.at(shownAt);
+    m_deleting.insert(id);
+    m_todos.removeIf(byId);
+    m_allTodos.removeIf(byId);
     m_todosTag.clear();
+    m_allTodosTag.clear();
     notify();
-    co_await m_todoService.deleteTodo(id);
-    if (self)
+
+    std::exception_ptr failure;
+    try {
+        co_await m_todoService.deleteTodo(id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    m_deleting.remove(id);
+    if (!failure) {
+        // Only now do its reminders go.
         handOverTodos();
+        co_return;
+    }
+    // The service still has the task: it comes back where it was, and the caller says why.
+    if (removed) {
+        const auto putBack = [&](QList<Todo>& list, qsizetype at) {
+            if (std::none_of(list.cbegin(), list.cend(), byId))
+                list.insert(std::min(at, list.size()), *removed);
+        };
+        putBack(m_allTodos, allAt);
+        if (wasShown)
+            putBack(m_todos, shownAt);
+    }
+    notify();
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<> TodoProvider::toggle(Todo todo) {
     const int id = todo.id();
-    const bool known =
-        std::any_of(m_todos.begin(), m_todos.end(), [id](const Todo& t) { return t.id() == id; });
+    const auto byId = [id](const Todo& t) { return t.id() == id; };
+    const bool known = std::any_of(m_todos.begin(), m_todos.end(), byId) ||
+                       std::any_of(m_allTodos.begin(), m_allTodos.end(), byId);
     if (!todo.canEdit() || !known)
         co_return;
 
-    QPointer<TodoProvider> self(this);
+    // What the service last said of the task, to go back to if the user gives up on the tick.
+    const Todo original = m_unsaved.contains(id) ? m_unsaved.value(id).original : todo;
     const bool completed = !todo.completed();
+    m_unsaved.remove(id);
     replaceTodo(id, todo.copyWith(completed));
     notify();
+    co_await sendTick(id, completed, original);
+}
 
+QCoro::Task<> TodoProvider::sendTick(int id, bool completed, Todo original) {
+    QPointer<TodoProvider> self(this);
+    const int generation = m_generation;
     TodoChanges changes;
     changes.completed = completed;
     std::optional<Todo> accepted;
+    std::exception_ptr failure;
     try {
         accepted = co_await m_todoService.updateTodo(id, changes);
-    } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Tick undone: %1").arg(describe(error));
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (!self)
+    if (!self || generation != m_generation)
+        co_return;
+    // The user may have ticked again meanwhile: only the newest intent counts.
+    const bool superseded = m_unsaved.contains(id) ? m_unsaved.value(id).completed != completed
+                                                   : currentCompleted(id) != completed;
+    if (superseded)
         co_return;
 
     // A load may have replaced the list meanwhile: only what still carries this id is touched.
     if (accepted) {
+        m_unsaved.remove(id);
         replaceTodo(id, *accepted);
         handOverTodos();
     } else {
-        replaceTodo(id, todo);
+        // Kept on screen as the user left it, marked as not saved.
+        m_unsaved.insert(
+            id, UnsavedTick{completed, original, saveFailureSentence(failure), isUnreachable(failure)});
+        if (isUnreachable(failure))
+            m_offline = true;
     }
     notify();
+}
+
+QCoro::Task<> TodoProvider::retrySave(int todoId) {
+    if (!m_unsaved.contains(todoId))
+        co_return;
+    const UnsavedTick tick = m_unsaved.value(todoId);
+    co_await sendTick(todoId, tick.completed, tick.original);
+}
+
+void TodoProvider::discardUnsaved(int todoId) {
+    if (!m_unsaved.contains(todoId))
+        return;
+    const UnsavedTick tick = m_unsaved.take(todoId);
+    replaceTodo(todoId, tick.original);
+    notify();
+}
+
+void TodoProvider::resendUnreachableTicks() {
+    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it) {
+        if (it->unreachable)
+            sendTick(it.key(), it->completed, it->original);
+    }
+}
+
+QString TodoProvider::unsavedError(int todoId) const {
+    return m_unsaved.value(todoId).error;
 }
 
 QCoro::Task<> TodoProvider::reschedule(Todo todo, QDateTime when, std::optional<int> estimatedMinutes) {
@@ -303,25 +453,75 @@ QCoro::Task<> TodoProvider::declineInvitation(Invitation invitation) {
     co_await m_shareService.declineInvitation(id);
 }
 
+void TodoProvider::reset() {
+    ++m_generation;
+    m_todos.clear();
+    m_allTodos.clear();
+    m_categories.clear();
+    m_invitations.clear();
+    m_events.clear();
+    m_todosTag.clear();
+    m_allTodosTag.clear();
+    m_categoriesTag.clear();
+    m_invitationsTag.clear();
+    m_loading = false;
+    m_error.clear();
+    m_filter = TodoFilter::all;
+    m_categoryFilter.reset();
+    m_offline = false;
+    m_lastLoaded = QDateTime();
+    m_unsaved.clear();
+    m_deleting.clear();
+    // Nothing of the account stays in the reminders or on the widget.
+    handOverTodos();
+    notify();
+}
+
 void TodoProvider::notify() {
     m_visibleTodos->setTodos(visibleTodos());
+    QHash<int, QString> unsaved;
+    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
+        unsaved.insert(it.key(), it->error);
+    m_visibleTodos->setUnsaved(unsaved);
     emit changed();
 }
 
 void TodoProvider::replaceTodo(int id, const Todo& todo) {
     // The tasks now differ from the service's last answer: the next load reads it in full.
     m_todosTag.clear();
-    for (Todo& entry : m_todos) {
-        if (entry.id() == id)
-            entry = todo;
+    m_allTodosTag.clear();
+    for (QList<Todo>* list : {&m_todos, &m_allTodos}) {
+        for (Todo& entry : *list) {
+            if (entry.id() == id)
+                entry = todo;
+        }
     }
 }
 
+bool TodoProvider::currentCompleted(int id) const {
+    for (const QList<Todo>* list : {&m_allTodos, &m_todos}) {
+        for (const Todo& entry : *list) {
+            if (entry.id() == id)
+                return entry.completed();
+        }
+    }
+    return false;
+}
+
+QList<Todo> TodoProvider::withLocalChanges(QList<Todo> todos) const {
+    if (!m_deleting.isEmpty())
+        todos.removeIf([this](const Todo& todo) { return m_deleting.contains(todo.id()); });
+    for (Todo& todo : todos) {
+        const auto unsaved = m_unsaved.constFind(todo.id());
+        if (unsaved != m_unsaved.cend() && todo.completed() != unsaved->completed)
+            todo = todo.copyWith(unsaved->completed);
+    }
+    return todos;
+}
+
 void TodoProvider::handOverTodos() {
-    // Started and not awaited: reminders and the widget catch their own failures, and a later
-    // hand-over may overtake this one.
-    NotificationService::instance().sync(m_todos);
-    WidgetService::instance().update(m_todos);
+    if (m_handOver)
+        m_handOver(m_allTodos);
 }
 
 QVariantList TodoProvider::todoList() const {

@@ -13,11 +13,13 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class ApiClient;
@@ -43,14 +45,23 @@ class TodoProvider : public QObject {
     Q_PROPERTY(QVariant activeCategory READ activeCategoryOrNull NOTIFY changed)
     Q_PROPERTY(int openCount READ openCount NOTIFY changed)
     Q_PROPERTY(int doneCount READ doneCount NOTIFY changed)
+    Q_PROPERTY(bool offline READ offline NOTIFY changed)
+    Q_PROPERTY(QDateTime lastLoaded READ lastLoaded NOTIFY changed)
 
 public:
     // Folded groups are kept in the app's shared settings.
     explicit TodoProvider(ApiClient* api, QObject* parent = nullptr);
     TodoProvider(ApiClient* api, SettingsService* settings, QObject* parent = nullptr);
 
-    // The tasks of the last good load, in the service's order.
+    // Where the account's whole task list goes after every change of it: the reminders and the
+    // desktop widget. Both follow every task of the account, whatever the list shows.
+    using HandOver = std::function<void(const QList<Todo>&)>;
+    void setHandOver(HandOver handOver) { m_handOver = std::move(handOver); }
+
+    // The tasks of the last good load, in the service's order: the chosen group's, or all.
     QList<Todo> todos() const { return m_todos; }
+    // Every task of the account, whatever group is chosen.
+    QList<Todo> allTodos() const { return m_allTodos; }
     QList<Category> categories() const { return m_categories; }
     QList<Invitation> invitations() const { return m_invitations; }
     QList<CalendarEvent> events() const { return m_events; }
@@ -69,6 +80,18 @@ public:
     int openCount() const;
     int doneCount() const;
     std::optional<Category> activeCategory() const;
+    // True since a load found no server to talk to, until one gets through again.
+    bool offline() const { return m_offline; }
+    // When the lists last came from the service; invalid before the first good load.
+    QDateTime lastLoaded() const { return m_lastLoaded; }
+    // The sentence of a change the service has not taken yet, shown on the task's row; empty when
+    // the task has none.
+    QString unsavedError(int todoId) const;
+
+    // Forgets everything of the account that was signed in: lists, filters, the remembered
+    // answers and any change not saved yet. Answers still on their way for it are dropped when
+    // they come; the reminders and the widget are handed an empty list.
+    void reset();
 
     // Reloads tasks, groups and invitations together. Never fails: a failure keeps the old lists
     // and sets error().
@@ -87,10 +110,15 @@ public:
     QCoro::Task<> addTodo(NewTodo todo);
     // Ticking is toggle()'s business, so `changes.completed` is not sent.
     QCoro::Task<> editTodo(int id, TodoChanges changes);
-    // The row goes at once; it is not put back when the service refuses (the next load shows it).
+    // The row goes at once and comes back when the service does not take the delete, whose
+    // failure then reaches the caller. Reminders keep the task until the delete is done.
     QCoro::Task<> deleteTodo(int id);
-    // Ticks or unticks at once and undoes it silently when the service refuses. Never fails.
+    // Ticks or unticks at once. When the service does not take it the tick stays on screen with
+    // unsavedError() set until retrySave() gets it through or discardUnsaved() puts the task back.
+    // Never fails.
     QCoro::Task<> toggle(Todo todo);
+    QCoro::Task<> retrySave(int todoId);
+    Q_INVOKABLE void discardUnsaved(int todoId);
     // Moves the deadline to `when` (and the estimate, when given). A task the user may not edit
     // is left alone.
     QCoro::Task<> reschedule(Todo todo, QDateTime when, std::optional<int> estimatedMinutes);
@@ -116,22 +144,37 @@ private:
     QVariant categoryFilterOrNull() const;
     QVariant activeCategoryOrNull() const;
 
+    struct UnsavedTick {
+        bool completed = false;
+        Todo original;
+        QString error;
+        bool unreachable = false;
+    };
+
     void notify();
     void replaceTodo(int id, const Todo& todo);
     void handOverTodos();
+    // Lays the ticks not saved yet and the deletes in flight over lists fresh from the service.
+    QList<Todo> withLocalChanges(QList<Todo> todos) const;
+    bool currentCompleted(int id) const;
+    QCoro::Task<> sendTick(int id, bool completed, Todo original);
+    void resendUnreachableTicks();
 
     TodoService m_todoService;
     ShareService m_shareService;
     SettingsService* m_settings;
     TodoListModel* m_visibleTodos;
 
+    HandOver m_handOver;
     QList<Todo> m_todos;
+    QList<Todo> m_allTodos;
     QList<Category> m_categories;
     QList<Invitation> m_invitations;
     QList<CalendarEvent> m_events;
     // The tags of the service's answers the lists above were read from; empty once a list has
     // been changed here, so the next load reads the answer again.
     QByteArray m_todosTag;
+    QByteArray m_allTodosTag;
     QByteArray m_categoriesTag;
     QByteArray m_invitationsTag;
     bool m_loading = false;
@@ -139,4 +182,12 @@ private:
     TodoFilter m_filter = TodoFilter::all;
     std::optional<int> m_categoryFilter;
     QSet<int> m_collapsedGroups;
+    bool m_offline = false;
+    QDateTime m_lastLoaded;
+    QHash<int, UnsavedTick> m_unsaved;
+    QSet<int> m_deleting;
+    // Bumped by reset(): what was asked for an earlier session is dropped on arrival.
+    int m_generation = 0;
+    // The number of the newest load; an older one that ends later leaves nothing behind.
+    int m_newestLoad = 0;
 };

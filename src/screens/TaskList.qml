@@ -103,7 +103,9 @@ ListView {
         id: row
         required property int index
         required property int todoId
+        required property string unsaved
         objectName: "todoTile_" + todoId
+        unsavedMessage: unsaved
         width: ListView.view.width - list.leftMargin - list.rightMargin
         facts: list.controller.tileFacts(todo, list.controller.now)
         swipeToDelete: list.compact
@@ -114,6 +116,8 @@ ListView {
             list.openRequested(todoId)
         }
         onDeleteRequested: list.controller.deleteTask(todoId)
+        onRetryRequested: list.controller.retrySave(todoId)
+        onDiscardRequested: list.controller.discardUnsaved(todoId)
         onDoubleClicked: list.editRequested(todoId)
     }
 

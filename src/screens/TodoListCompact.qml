@@ -81,6 +81,16 @@ Rectangle {
             }
         }
 
+        SyncNote {
+            objectName: "syncNote"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 6
+            text: compact.controller.syncNote
+            onRetryRequested: compact.controller.reload()
+        }
+
         ViewBar {
             objectName: "viewBar"
             Layout.fillWidth: true

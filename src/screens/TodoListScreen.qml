@@ -40,10 +40,14 @@ FocusScope {
             pages.push(settingsPage)
     }
 
-    // A clicked reminder names its task; it opens as soon as the list holds it.
+    // A clicked reminder names its task; it opens as soon as the store holds it, with the list
+    // filter and the chosen group widened when they would hide it.
     function openPendingTask() {
         const todoId = AppActivation.pendingTask
-        if (todoId <= 0 || listController.visibleTodos.rowOf(todoId) < 0)
+        if (todoId <= 0)
+            return
+        const todo = listController.revealTask(todoId)
+        if (todo === null || todo === undefined)
             return
         AppActivation.taskOpened()
         const window = screen.Window.window
@@ -51,7 +55,10 @@ FocusScope {
             window.raise()
             window.requestActivate()
         }
-        openTask(todoId)
+        if (screen.wide)
+            listController.selectTask(todoId)
+        else
+            TaskScreens.showTaskDetail(todo)
     }
 
     Connections {

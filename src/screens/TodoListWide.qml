@@ -66,6 +66,16 @@ Rectangle {
                 onAddRequested: wide.newTaskRequested()
             }
 
+            SyncNote {
+                objectName: "syncNote"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.topMargin: 4
+                text: wide.controller.syncNote
+                onRetryRequested: wide.controller.reload()
+            }
+
             ViewBar {
                 objectName: "viewBar"
                 Layout.fillWidth: true

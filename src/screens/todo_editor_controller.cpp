@@ -109,7 +109,19 @@ void TodoEditorController::start(std::optional<Todo> todo) {
             m_reminders.append(reminder.remindAt());
         m_autoComplete = given.autoComplete();
     }
+    // As the save will read it: the estimate's text, read back.
+    std::optional<int> openedEstimate = m_given ? m_given->estimatedMinutes() : std::nullopt;
+    try {
+        openedEstimate = parseDuration(m_estimate);
+    } catch (const DurationFormatException&) {
+    }
+    m_opened = currentForm(openedEstimate);
     refresh();
+}
+
+EditorForm TodoEditorController::currentForm(std::optional<int> estimatedMinutes) const {
+    return EditorForm{m_title,   m_notes,          m_categoryId, m_priority,    m_dueDate,
+                      m_dueTime, estimatedMinutes, m_reminders,  m_autoComplete};
 }
 
 QString TodoEditorController::heading() const {
@@ -367,21 +379,12 @@ QCoro::Task<> TodoEditorController::saveTask() {
             values.autoComplete = m_autoComplete;
             co_await store->addTodo(std::move(values));
         } else {
-            TodoChanges changes;
-            changes.title = title;
-            changes.notes = notes;
-            changes.categoryId = m_categoryId;
-            changes.clearCategory = !m_categoryId;
-            changes.priority = m_priority;
-            changes.dueDate = m_dueDate;
-            changes.clearDueDate = !m_dueDate;
-            changes.dueTime = dueTime;
-            changes.clearDueTime = !dueTime;
-            changes.estimatedMinutes = estimate;
-            changes.clearEstimate = !estimate;
-            changes.reminderTimes = m_reminders;
-            changes.autoComplete = m_autoComplete;
-            co_await store->editTodo(m_given->id(), std::move(changes));
+            const TodoChanges changes = editedFields(m_opened, currentForm(estimate));
+            if (isEmpty(changes)) {
+                emit saved(); // nothing to send
+                co_return;
+            }
+            co_await store->editTodo(m_given->id(), changes);
         }
     } catch (const std::exception& failure) {
         if (!self)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/todo.h"
+#include "todo_editor_rules.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -135,6 +136,7 @@ signals:
     void saved();
 
 private:
+    EditorForm currentForm(std::optional<int> estimatedMinutes) const;
     QCoro::Task<> saveTask();
     void setError(const QString& error);
     // Rebuilds the group and reminder rows, signalling only those that differ, then `changed`.
@@ -142,6 +144,8 @@ private:
 
     QPointer<TodoProvider> m_store;
     std::optional<Todo> m_given;
+    // The form as it opened on m_given: an edit sends only what differs from it.
+    EditorForm m_opened;
     QString m_title;
     QString m_notes;
     QString m_estimate;

@@ -96,3 +96,44 @@ QString reminderHint(bool hasDateAndTime) {
     return hasDateAndTime ? QStringLiteral("Add reminders to be nudged before it is due.")
                           : QStringLiteral("Add as many as you need. The last one is the final reminder.");
 }
+
+TodoChanges editedFields(const EditorForm& before, const EditorForm& now) {
+    TodoChanges changes;
+    const QString title = now.title.trimmed();
+    if (title != before.title.trimmed())
+        changes.title = title;
+    const QString notes = now.notes.trimmed();
+    if (notes != before.notes.trimmed())
+        changes.notes = notes;
+    if (now.categoryId != before.categoryId) {
+        changes.categoryId = now.categoryId;
+        changes.clearCategory = !now.categoryId;
+    }
+    if (now.priority != before.priority)
+        changes.priority = now.priority;
+    if (now.dueDate != before.dueDate) {
+        changes.dueDate = now.dueDate;
+        changes.clearDueDate = !now.dueDate;
+    }
+    if (now.dueTime != before.dueTime) {
+        if (now.dueTime)
+            changes.dueTime = dueTimeText(*now.dueTime);
+        changes.clearDueTime = !now.dueTime;
+    }
+    if (now.estimatedMinutes != before.estimatedMinutes) {
+        changes.estimatedMinutes = now.estimatedMinutes;
+        changes.clearEstimate = !now.estimatedMinutes;
+    }
+    if (now.reminders != before.reminders)
+        changes.reminderTimes = now.reminders;
+    if (now.autoComplete != before.autoComplete)
+        changes.autoComplete = now.autoComplete;
+    return changes;
+}
+
+bool isEmpty(const TodoChanges& changes) {
+    return !changes.title && !changes.notes && !changes.categoryId && !changes.clearCategory &&
+           !changes.priority && !changes.dueDate && !changes.clearDueDate && !changes.dueTime &&
+           !changes.clearDueTime && !changes.estimatedMinutes && !changes.clearEstimate &&
+           !changes.autoComplete && !changes.completed && !changes.reminderTimes;
+}

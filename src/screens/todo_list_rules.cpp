@@ -4,6 +4,8 @@
 #include "models/local_time.h"
 #include "models/schedule_deadlines.h"
 
+#include <algorithm>
+
 QString resolveView(ViewChoice choice, const QList<Todo>& visible, const QDateTime& now, int weekStartsOn) {
     // A chosen view is its own stored key; only the automatic one looks at the tasks.
     if (choice != ViewChoice::Auto)
@@ -24,6 +26,22 @@ BodyCase bodyCaseFor(const BodyInputs& inputs) {
     if (!inputs.hasVisibleTodos)
         return inputs.hasInvitations ? BodyCase::Invitations : BodyCase::AllClear;
     return BodyCase::List;
+}
+
+QString syncNote(const SyncInputs& inputs) {
+    if (inputs.offline) {
+        if (!inputs.lastLoaded.isValid())
+            return QStringLiteral("Offline");
+        return QStringLiteral("Offline · updated %1").arg(formatDate(inputs.lastLoaded, u"HH:mm"));
+    }
+    // Without tasks the failure fills the body; with them, it is only a line above.
+    return inputs.hasTodos ? inputs.error : QString();
+}
+
+int retryDelayMs(int failures) {
+    if (failures <= 0)
+        return 0;
+    return std::min(60000, 1000 << std::min(failures, 6));
 }
 
 QString allClearMessage(const std::optional<Category>& activeGroup) {

@@ -46,6 +46,20 @@ QString readOnlyNotice(const std::optional<QString>& ownerName);
 QString sharedByLine(const Category& group);
 
 // The wide header's second line: today's date, or who shares the active group.
+// The quiet line about the list's freshness: "Offline · updated 14:05" while the service cannot be
+// reached, the sentence of a failed refresh while older tasks are shown, nothing otherwise.
+struct SyncInputs {
+    bool offline = false;
+    QDateTime lastLoaded;
+    QString error;
+    bool hasTodos = false;
+};
+QString syncNote(const SyncInputs& inputs);
+
+// How long the list waits before asking again after `failures` loads in a row found no server:
+// 2, 4, 8, 16 and 32 seconds, then every minute.
+int retryDelayMs(int failures);
+
 QString wideHeaderSubtitle(const std::optional<Category>& activeGroup, const QDateTime& now);
 
 // Counts over every loaded task, whatever the filter.

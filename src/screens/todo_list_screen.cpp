@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QNetworkInformation>
 #include <algorithm>
 
 namespace {
@@ -25,6 +26,13 @@ template <typename T> QCoro::Task<> withoutWaiting(QCoro::Task<T> task, QString 
     } catch (const std::exception& error) {
         qDebug().noquote() << what + QStringLiteral(" failed: ") + QString::fromUtf8(error.what());
     }
+}
+
+// Why a change did not reach the service, as the end of a sentence for the user.
+QString unsavedReason(const std::exception& error) {
+    if (const auto* api = dynamic_cast<const ApiException*>(&error))
+        return api->message();
+    return QStringLiteral("Could not reach the server. Check your connection.");
 }
 
 QString failureReason(const std::exception& error) {
@@ -70,6 +78,7 @@ TodoListController::TodoListController(QObject* parent)
                 &TodoListController::applicationStateChanged);
     }
     rebuild();
+    followReachability();
     // The first poll comes one interval after the screen appears; the first load waits for the
     // first frame so the screen shows at once.
     startPolling();
@@ -127,7 +136,7 @@ void TodoListController::firstFrameShown() {
     if (m_started || !m_store)
         return;
     m_started = true;
-    withoutWaiting(m_store->load(), QStringLiteral("Task load"));
+    loadAndPace();
     m_store->loadCollapsedGroups();
     loadEvents();
 }
@@ -169,11 +178,41 @@ void TodoListController::stopPolling() {
     m_pollTimer.stop();
 }
 
+QCoro::Task<> TodoListController::loadAndPace() {
+    QPointer<TodoListController> self(this);
+    QPointer<TodoProvider> store = m_store;
+    if (!store)
+        co_return;
+    co_await withoutWaiting(store->load(), QStringLiteral("Task load"));
+    // A screen in the background has its poll stopped, and keeps it so.
+    if (!self || !store || !m_pollTimer.isActive())
+        co_return;
+    if (store->offline()) {
+        m_pollTimer.start(std::min(m_pollIntervalMs * 4, retryDelayMs(++m_unreachableLoads)));
+    } else if (m_unreachableLoads > 0) {
+        m_unreachableLoads = 0;
+        m_pollTimer.start(m_pollIntervalMs);
+    }
+}
+
+void TodoListController::followReachability() {
+    // Where the desktop tells when the network comes back, the list does not wait for its retry.
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return;
+    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+            [this](QNetworkInformation::Reachability reachability) {
+                if (reachability == QNetworkInformation::Reachability::Online && m_store &&
+                    m_store->offline() && m_started)
+                    loadAndPace();
+            });
+}
+
 void TodoListController::onPollTick() {
     advanceClock();
     if (!m_store)
         return;
-    withoutWaiting(m_store->load(), QStringLiteral("Task load"));
+    loadAndPace();
     ++m_pollTicks;
     const bool withEvents = m_pollTicks % 4 == 0;
     if (withEvents)
@@ -207,9 +246,13 @@ void TodoListController::rebuild() {
 std::optional<Todo> TodoListController::findTodo(int todoId) const {
     if (!m_store)
         return std::nullopt;
-    for (const Todo& todo : m_store->todos()) {
-        if (todo.id() == todoId)
-            return todo;
+    // The chosen group's list first: it may be fresher than the whole one, which a load with a
+    // group chosen does not always read again.
+    for (const QList<Todo>& list : {m_store->todos(), m_store->allTodos()}) {
+        for (const Todo& todo : list) {
+            if (todo.id() == todoId)
+                return todo;
+        }
     }
     return std::nullopt;
 }
@@ -247,6 +290,13 @@ QString TodoListController::bodyCaseName() const {
 
 QString TodoListController::errorText() const {
     return m_store ? m_store->error() : QString();
+}
+
+QString TodoListController::syncNoteText() const {
+    if (!m_store)
+        return QString();
+    return syncNote(
+        {m_store->offline(), m_store->lastLoaded(), m_store->error(), !m_store->todos().isEmpty()});
 }
 
 QString TodoListController::allClearText() const {
@@ -421,7 +471,42 @@ void TodoListController::deleteTask(int todoId) {
     const std::optional<Todo> todo = findTodo(todoId);
     if (!todo || !todo->canEdit())
         return;
-    withoutWaiting(m_store->deleteTodo(todoId), QStringLiteral("Deleting a task"));
+    [](QPointer<TodoListController> self, QPointer<TodoProvider> store, int todoId) -> QCoro::Task<> {
+        QString failure;
+        try {
+            co_await store->deleteTodo(todoId);
+        } catch (const std::exception& error) {
+            qDebug().noquote() << QStringLiteral("Deleting a task failed: ") +
+                                      QString::fromUtf8(error.what());
+            failure = unsavedReason(error);
+        }
+        if (self && !failure.isEmpty())
+            emit self->toastRequested(QStringLiteral("Couldn't delete the task. %1").arg(failure));
+    }(this, m_store, todoId);
+}
+
+void TodoListController::retrySave(int todoId) {
+    if (m_store)
+        m_store->retrySave(todoId);
+}
+
+void TodoListController::discardUnsaved(int todoId) {
+    if (m_store)
+        m_store->discardUnsaved(todoId);
+}
+
+QVariant TodoListController::revealTask(int todoId) {
+    const std::optional<Todo> todo = findTodo(todoId);
+    if (!todo || !m_store)
+        return QVariant();
+    if (m_store->visibleTodosModel()->rowOf(todoId) < 0) {
+        const bool inChosenGroup = std::any_of(m_store->todos().cbegin(), m_store->todos().cend(),
+                                               [todoId](const Todo& t) { return t.id() == todoId; });
+        m_store->setFilter(TodoFilter::all);
+        if (!inChosenGroup)
+            withoutWaiting(m_store->setCategoryFilter(std::nullopt), QStringLiteral("Choosing all tasks"));
+    }
+    return QVariant::fromValue(*todo);
 }
 
 void TodoListController::selectTask(int todoId) {
@@ -449,8 +534,18 @@ void TodoListController::addGroup(const QString& name, const QString& color, con
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || !m_store)
         return;
-    withoutWaiting(m_store->addCategory(trimmed, color, optionalId(parentId)),
-                   QStringLiteral("Adding a group"));
+    [](QPointer<TodoListController> self, QPointer<TodoProvider> store, QString name, QString color,
+       std::optional<int> parent) -> QCoro::Task<> {
+        QString failure;
+        try {
+            co_await store->addCategory(name, color, parent);
+        } catch (const std::exception& error) {
+            qDebug().noquote() << QStringLiteral("Adding a group failed: ") + QString::fromUtf8(error.what());
+            failure = unsavedReason(error);
+        }
+        if (self && !failure.isEmpty())
+            emit self->toastRequested(QStringLiteral("Couldn't add the group \"%1\". %2").arg(name, failure));
+    }(this, m_store, trimmed, color, optionalId(parentId));
 }
 
 void TodoListController::respondToInvitation(int invitationId, bool accept) {

@@ -5,6 +5,7 @@
 #include "todo_list_rules.h"
 #include "widgets/todo_tile_facts.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -38,6 +39,7 @@ class TodoListController : public QObject {
     Q_PROPERTY(QString autoHint READ autoHint NOTIFY changed)
     Q_PROPERTY(QString bodyCase READ bodyCaseName NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(QString syncNote READ syncNoteText NOTIFY changed)
     Q_PROPERTY(QString allClearMessage READ allClearText NOTIFY changed)
     Q_PROPERTY(QString compactTitle READ compactTitle NOTIFY changed)
     Q_PROPERTY(QString compactSubtitle READ compactSubtitle NOTIFY changed)
@@ -85,6 +87,7 @@ public:
     BodyCase bodyCase() const;
     QString bodyCaseName() const;
     QString errorText() const;
+    QString syncNoteText() const;
     QString allClearText() const;
     QString compactTitle() const;
     QString compactSubtitle() const;
@@ -130,7 +133,14 @@ public:
     Q_INVOKABLE void toggleTask(int todoId);
     // The wide list ticks through the store alone, which ignores tasks the user may not edit.
     Q_INVOKABLE void toggleTaskQuietly(int todoId);
+    // A delete the service does not take brings the row back and says why.
     Q_INVOKABLE void deleteTask(int todoId);
+    // A tick the service did not take: send it again, or give it up for what the service has.
+    Q_INVOKABLE void retrySave(int todoId);
+    Q_INVOKABLE void discardUnsaved(int todoId);
+    // Makes the task show in the list, widening the list filter or leaving the chosen group when
+    // they hide it (a clicked reminder). The task, or null when the account has no such task.
+    Q_INVOKABLE QVariant revealTask(int todoId);
     Q_INVOKABLE void selectTask(int todoId);
     Q_INVOKABLE void clearSelection();
 
@@ -155,6 +165,10 @@ private:
     void startPolling();
     void stopPolling();
     void onPollTick();
+    // Loads, then sets the next poll: the usual interval, or sooner and sooner apart while the
+    // service cannot be reached.
+    QCoro::Task<> loadAndPace();
+    void followReachability();
     void loadEvents();
     void advanceClock();
     void onDayChanged();
@@ -169,6 +183,7 @@ private:
     QDateTime m_now;
     int m_pollIntervalMs = defaultPollIntervalMs;
     int m_pollTicks = 0;
+    int m_unreachableLoads = 0;
     bool m_started = false;
     bool m_awayFromForeground = false;
     std::optional<ViewChoice> m_viewOverride;

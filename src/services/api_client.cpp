@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "models/parse_exception.h"
+#include "platform/renewal_lock.h"
 #include "platform/secure_storage.h"
 #include "services/api_client_decoding.h"
 #include "services/api_exception.h"
@@ -14,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <memory>
 #include <stdexcept>
 
@@ -50,6 +52,12 @@ ApiClient::ApiClient(const QUrl& apiUrl, SecureStorage* storage, QObject* parent
         throw std::invalid_argument("The service address must be https, or http to this machine");
     // The service's own answers are never redirected; a redirect must not carry the token elsewhere.
     m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    m_network->setTransferTimeout(m_deadlineMs);
+}
+
+void ApiClient::setDeadline(int ms) {
+    m_deadlineMs = ms;
+    m_network->setTransferTimeout(ms);
 }
 
 ApiClient::~ApiClient() = default;
@@ -66,10 +74,26 @@ QNetworkRequest ApiClient::_headers(const QUrl& url, bool auth) const {
     return request;
 }
 
-QCoro::Task<ApiClient::Answer> ApiClient::_await(QNetworkReply* rawReply) {
+QCoro::Task<ApiClient::Answer> ApiClient::_await(QNetworkReply* rawReply, bool whole) {
     ReplyPointer reply(rawReply);
+    // The transfer timeout of the network manager cuts a request that stops moving; a JSON answer
+    // that trickles in must still be whole in time.
+    bool late = false;
+    QTimer deadline;
+    if (whole) {
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&late, &reply] {
+            late = true;
+            reply->abort();
+        });
+        deadline.start(m_deadlineMs);
+    }
     co_await reply.get();
+    deadline.stop();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (late || reply->error() == QNetworkReply::TimeoutError)
+        throw TransportException(
+            QStringLiteral("The server did not answer within %1 s").arg(m_deadlineMs / 1000.0));
     if (!status.isValid())
         throw TransportException(reply->errorString());
     co_return Answer{status.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
@@ -170,10 +194,27 @@ QCoro::Task<bool> ApiClient::_renewAfter401(std::optional<QString> sentAccess) {
     if (!m_refresh)
         co_return false;
     m_renewing = true;
-    const bool renewed = co_await _refreshAccess();
+    const bool renewed = co_await _renewUnderLock();
     m_renewing = false;
     emit renewalFinished(renewed);
     co_return renewed;
+}
+
+QCoro::Task<bool> ApiClient::_renewUnderLock() {
+    if (m_renewalLockPath.isEmpty())
+        co_return co_await _refreshAccess();
+    const std::unique_ptr<QLockFile> lock = co_await renewal_lock::take(m_renewalLockPath, 2 * m_deadlineMs);
+    // Whoever held the lock may have renewed already: its tokens are in the keychain.
+    const std::optional<QString> storedRefresh = co_await m_storage->read(refreshKey);
+    if (storedRefresh && m_refresh && *storedRefresh != *m_refresh) {
+        const std::optional<QString> storedAccess = co_await m_storage->read(accessKey);
+        if (storedAccess) {
+            m_access = storedAccess;
+            m_refresh = storedRefresh;
+            co_return true;
+        }
+    }
+    co_return co_await _refreshAccess();
 }
 
 QCoro::Task<bool> ApiClient::_refreshAccess() {
@@ -183,7 +224,8 @@ QCoro::Task<bool> ApiClient::_refreshAccess() {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("refresh"), sentRefresh}})
                                     .toJson(QJsonDocument::Compact);
-        const Answer answer = co_await _await(m_network->post(request, body));
+        QNetworkReply* reply = m_network->post(request, body);
+        const Answer answer = co_await _await(reply);
         if (answer.status == 200) {
             const QJsonValue value =
                 api_decoding::parseJson(api_decoding::bodyText(answer.contentType, answer.body));
@@ -229,6 +271,7 @@ QCoro::Task<bool> ApiClient::_adoptStoredTokens(QString refusedRefresh) {
     }
     qDebug() << "Token renewal refused: signed out";
     co_await clearTokens();
+    emit sessionRefused();
     co_return false;
 }
 
@@ -247,7 +290,7 @@ QCoro::Task<ApiClient::Answer> ApiClient::_postFile(QString path, QByteArray byt
         request.setRawHeader("Authorization", "Bearer " + m_access->toUtf8());
     QNetworkReply* reply = m_network->post(request, form);
     form->setParent(reply);
-    co_return co_await _await(reply);
+    co_return co_await _await(reply, false);
 }
 
 QCoro::Task<QJsonValue> ApiClient::upload(QString path, QByteArray bytes, QString filename, bool retry) {
@@ -272,7 +315,7 @@ QCoro::Task<QByteArray> ApiClient::fetchBytes(QUrl url, bool retry) {
     if (sendsToken)
         request.setRawHeader("Authorization", "Bearer " + m_access->toUtf8());
     const std::optional<QString> sentAccess = sendsToken ? m_access : std::nullopt;
-    const Answer answer = co_await _await(m_network->get(request));
+    const Answer answer = co_await _await(m_network->get(request), false);
     if (answer.status == 401 && retry && isSameOriginAsService(url)) {
         if (co_await _renewAfter401(sentAccess))
             co_return co_await fetchBytes(url, false);

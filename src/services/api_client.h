@@ -33,6 +33,18 @@ public:
     ApiClient(const QUrl& apiUrl, SecureStorage* storage, QObject* parent = nullptr);
     ~ApiClient() override;
 
+    // How long a request may go without an answer. A JSON request must be answered whole within
+    // it; a file upload or download only has to keep moving, so a large file on a slow line is
+    // not cut off. A request over its deadline fails like one with no network.
+    static constexpr int defaultDeadlineMs = 15000;
+    void setDeadline(int ms);
+    int deadline() const { return m_deadlineMs; }
+
+    // The file that the processes sharing this keychain entry (the app, the reminder agent, the
+    // background refresh) take before renewing, so that no two renew with one refresh token.
+    // Empty: no other process shares it.
+    void setRenewalLockPath(QString path) { m_renewalLockPath = std::move(path); }
+
     QUrl apiUrl() const { return m_apiUrl; }
     std::optional<QString> access() const { return m_access; }
     std::optional<QString> refresh() const { return m_refresh; }
@@ -72,6 +84,9 @@ public:
 signals:
     // The end of the shared renewal; `renewed` tells whether a usable access token is now held.
     void renewalFinished(bool renewed);
+    // The service refused the refresh token that is still the stored one: the tokens are
+    // forgotten and the session is over.
+    void sessionRefused();
 
 private:
     struct Answer {
@@ -99,7 +114,9 @@ private:
     QCoro::Task<bool> _renewAfter401(std::optional<QString> sentAccess);
     QCoro::Task<bool> _refreshAccess();
     QCoro::Task<bool> _adoptStoredTokens(QString refusedRefresh);
-    QCoro::Task<Answer> _await(QNetworkReply* reply);
+    // `whole`: the answer must be complete within the deadline, not only keep moving.
+    QCoro::Task<Answer> _await(QNetworkReply* reply, bool whole = true);
+    QCoro::Task<bool> _renewUnderLock();
 
     bool isSameOriginAsService(const QUrl& url) const;
 
@@ -109,6 +126,8 @@ private:
     std::optional<QString> m_access;
     std::optional<QString> m_refresh;
     bool m_renewing = false;
+    int m_deadlineMs = defaultDeadlineMs;
+    QString m_renewalLockPath;
     // The last tagged answer per GET path. Emptied whenever the account may change, so one
     // account's answers never stand in for another's.
     QHash<QString, Answer> m_tagged;

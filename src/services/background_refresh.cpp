@@ -1,5 +1,6 @@
 #include "services/background_refresh.h"
 
+#include "platform/renewal_lock.h"
 #include "services/api_client.h"
 #include "services/notification_service.h"
 #include "services/todo_service.h"
@@ -11,6 +12,7 @@
 QCoro::Task<bool> runBackgroundRefresh(QUrl apiUrl, SecureStorage* storage, WidgetService* widget) {
     try {
         ApiClient api(apiUrl, storage);
+        api.setRenewalLockPath(renewal_lock::defaultPath());
         co_await api.loadTokens();
         if (!api.access() || !api.refresh())
             co_return true;

@@ -1,5 +1,6 @@
 #include "services/widget_interaction.h"
 
+#include "platform/renewal_lock.h"
 #include "providers/todo_provider.h"
 #include "services/api_client.h"
 #include "services/notification_service.h"
@@ -56,6 +57,7 @@ QCoro::Task<> widgetInteractionCallback(std::optional<QUrl> link, QUrl apiUrl, S
         co_return;
     try {
         ApiClient api(apiUrl, storage);
+        api.setRenewalLockPath(renewal_lock::defaultPath());
         co_await api.loadTokens();
         if (!api.access() || !api.refresh()) {
             qDebug().noquote() << "Widget link ignored: nobody is signed in";

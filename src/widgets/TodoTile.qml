@@ -12,7 +12,11 @@ SwipeDelegate {
     required property tileFacts facts
     property bool swipeToDelete: false
     property bool current: false
+    // The sentence of a tick the service has not taken; empty when all is saved.
+    property string unsavedMessage: ""
     signal toggleRequested
+    signal retryRequested
+    signal discardRequested
     signal deleteRequested
     // A click that did not travel: a sideways drag over a row that cannot be swiped opens nothing.
     signal openRequested
@@ -23,7 +27,7 @@ SwipeDelegate {
 
     // A row reads its title and state; the facts under the title are read with it.
     Accessible.role: Accessible.ListItem
-    Accessible.name: facts.spokenSummary
+    Accessible.name: unsavedMessage === "" ? facts.spokenSummary : facts.spokenSummary + ". " + unsavedMessage
     Accessible.checkable: true
     Accessible.checked: todo.completed
 
@@ -70,6 +74,9 @@ SwipeDelegate {
         todo: tile.todo
         facts: tile.facts
         current: tile.current
+        unsaved: tile.unsavedMessage
         onToggleRequested: tile.toggleRequested()
+        onRetryRequested: tile.retryRequested()
+        onDiscardRequested: tile.discardRequested()
     }
 }

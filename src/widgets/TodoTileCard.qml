@@ -10,7 +10,11 @@ Rectangle {
     required property var todo
     required property tileFacts facts
     property bool current: false
+    // The sentence of a tick the service has not taken; empty when all is saved.
+    property string unsaved: ""
     signal toggleRequested
+    signal retryRequested
+    signal discardRequested
 
     readonly property color red: "#f43f5e"
 
@@ -124,6 +128,14 @@ Rectangle {
                     height: 18
                     color: Theme.palette.faint
                 }
+            }
+
+            UnsavedNote {
+                objectName: "tileUnsaved"
+                Layout.fillWidth: true
+                message: card.unsaved
+                onRetryRequested: card.retryRequested()
+                onDiscardRequested: card.discardRequested()
             }
         }
     }

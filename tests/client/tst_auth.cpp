@@ -42,7 +42,8 @@ private slots:
     void bootstrapWithoutTokensAsksNobody();
     void bootstrapWithGoodTokensSignsIn();
     void bootstrapRenewsAnExpiredAccessToken();
-    void bootstrapWithUnreachableServerSignsOut();
+    void bootstrapWithUnreachableServerStaysSignedIn();
+    void bootstrapWithARefusedSessionSignsOut();
 
     void registerLoginAndLogout();
     void failedLoginKeepsStatusAndPassesTheSentenceOn();
@@ -164,7 +165,7 @@ void TestAuth::bootstrapRenewsAnExpiredAccessToken() {
     QVERIFY(storage.value(QStringLiteral("brenu_access")) != QStringLiteral("expired-access-token"));
 }
 
-void TestAuth::bootstrapWithUnreachableServerSignsOut() {
+void TestAuth::bootstrapWithUnreachableServerStaysSignedIn() {
     InMemorySecureStorage storage;
     QString apiUrl;
     {
@@ -176,11 +177,29 @@ void TestAuth::bootstrapWithUnreachableServerSignsOut() {
     }
     QVERIFY(storage.contains(QStringLiteral("brenu_refresh")));
 
+    // Being offline is not a refused session: the user stays signed in, without account details
+    // until the service can be asked, and the tokens stay for when it can.
     ApiClient api(QUrl(apiUrl), &storage);
     AuthProvider auth(&api);
     test::waitFor(auth.bootstrap());
-    QCOMPARE(auth.status(), AuthStatus::Unauthenticated);
+    QCOMPARE(auth.status(), AuthStatus::Authenticated);
     QVERIFY(!auth.user());
+    QVERIFY(storage.contains(QStringLiteral("brenu_access")));
+    QVERIFY(storage.contains(QStringLiteral("brenu_refresh")));
+}
+
+void TestAuth::bootstrapWithARefusedSessionSignsOut() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    InMemorySecureStorage storage;
+    storage.setValue(QStringLiteral("brenu_access"), QStringLiteral("expired-access-token"));
+    storage.setValue(QStringLiteral("brenu_refresh"), QStringLiteral("revoked-refresh-token"));
+    ApiClient api(QUrl(server.apiUrl()), &storage);
+    AuthProvider auth(&api);
+    QSignalSpy changes(&auth, &AuthProvider::changed);
+    test::waitFor(auth.bootstrap());
+    QCOMPARE(auth.status(), AuthStatus::Unauthenticated);
+    QCOMPARE(changes.size(), 1);
     QVERIFY(!storage.contains(QStringLiteral("brenu_access")));
     QVERIFY(!storage.contains(QStringLiteral("brenu_refresh")));
 }

@@ -98,8 +98,8 @@ private slots:
     void filtersWhatIsShownWithoutReloading();
     void groupFilterReloadsOnlyThatGroupsTasks();
     void aTickShowsAtOnceAndTakesTheServersVersion();
-    void aTickRefusedByTheServiceFlipsBack();
-    void aTickRefusedForAReadOnlyShareFlipsBack();
+    void aRefusedTickStaysMarkedUntilDiscarded();
+    void aRefusedTickForAReadOnlyShareIsMarkedAndDiscardedBack();
     void aTickOfAReadOnlyTaskChangesNothing();
     void invitationsLeaveAtOnceAndAcceptingLoadsTheGroup();
     void deleteRemovesTheRowAtOnce();
@@ -210,7 +210,7 @@ void TodoProviderTest::aTickShowsAtOnceAndTakesTheServersVersion() {
     QCOMPARE(f.store.doneCount(), 1);
 }
 
-void TodoProviderTest::aTickRefusedByTheServiceFlipsBack() {
+void TodoProviderTest::aRefusedTickStaysMarkedUntilDiscarded() {
     StoreFixture f(*m_server, nextName());
     const Todo task = f.addTask(QStringLiteral("gone meanwhile"));
     resultOf(f.store.load());
@@ -220,12 +220,22 @@ void TodoProviderTest::aTickRefusedByTheServiceFlipsBack() {
     QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), true);
     resultOf(std::move(tick));
 
-    QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), false);
-    QVERIFY(f.store.error().isEmpty()); // a failed tick is undone without a word
+    // The tick stays as the user left it, marked on its row with the service's reason.
+    QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), true);
+    QVERIFY(f.store.unsavedError(task.id()).startsWith(QStringLiteral("Couldn't save")));
+    TodoListModel* rows = f.store.visibleTodosModel();
+    QCOMPARE(rows->data(rows->index(rows->rowOf(task.id())), TodoListModel::UnsavedRole).toString(),
+             f.store.unsavedError(task.id()));
+    QVERIFY(f.store.error().isEmpty()); // the list itself loaded fine
     QVERIFY(f.modelMatchesStore());
+
+    f.store.discardUnsaved(task.id());
+    QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), false);
+    QVERIFY(f.store.unsavedError(task.id()).isEmpty());
+    QVERIFY(rows->data(rows->index(rows->rowOf(task.id())), TodoListModel::UnsavedRole).toString().isEmpty());
 }
 
-void TodoProviderTest::aTickRefusedForAReadOnlyShareFlipsBack() {
+void TodoProviderTest::aRefusedTickForAReadOnlyShareIsMarkedAndDiscardedBack() {
     StoreFixture owner(*m_server, nextName());
     StoreFixture guest(*m_server, nextName());
     const Todo task = owner.addTask(QStringLiteral("shared chore"));
@@ -241,7 +251,13 @@ void TodoProviderTest::aTickRefusedForAReadOnlyShareFlipsBack() {
 
     // The owner takes the right away; the guest's list still offers the tick.
     resultOf(ownersShares.setAccess(share.id(), QStringLiteral("read")));
-    resultOf(guest.store.toggle(*seen));
+    const Todo offered = *seen;
+    resultOf(guest.store.toggle(offered));
+    QVERIFY(!guest.store.unsavedError(task.id()).isEmpty());
+    // A retry meets the same refusal and keeps the mark.
+    resultOf(guest.store.retrySave(task.id()));
+    QVERIFY(!guest.store.unsavedError(task.id()).isEmpty());
+    guest.store.discardUnsaved(task.id());
     QCOMPARE(findTodo(guest.store.todos(), task.id())->completed(), false);
     QCOMPARE(findTodo(resultOf(owner.server.fetchTodos()), task.id())->completed(), false);
 }
@@ -318,9 +334,13 @@ void TodoProviderTest::deleteRemovesTheRowAtOnce() {
     resultOf(std::move(deletion));
     QVERIFY(!findTodo(resultOf(f.server.fetchTodos()), drop.id()));
 
-    // A refused delete reaches the caller; the row is not put back.
+    // A refused delete reaches the caller and the row comes back; the next load tells the truth
+    // (here: someone else had deleted it already).
     resultOf(f.server.deleteTodo(keep.id()));
     QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(f.store.deleteTodo(keep.id())));
+    QCOMPARE(titles(f.store.todos()), QStringList{"keep"});
+    QVERIFY(f.modelMatchesStore());
+    resultOf(f.store.load());
     QVERIFY(f.store.todos().isEmpty());
 }
 

@@ -109,7 +109,7 @@ bool TestServer::start() {
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(serverPath());
     m_process->setArguments(QStringList{QStringLiteral("--data"), dataPath(), QStringLiteral("--host"),
-                                        host(), QStringLiteral("--port"), QStringLiteral("0")} +
+                                        host(), QStringLiteral("--port"), QString::number(m_wantedPort)} +
                             databaseArgs() + m_extraArgs);
     // The request log goes to stderr; let it show in the test output for diagnosis.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -142,6 +142,13 @@ bool TestServer::start() {
     }
     m_port = match.captured(1).toUShort();
     return m_port != 0;
+}
+
+bool TestServer::startOnPort(quint16 port) {
+    m_wantedPort = port;
+    const bool started = start();
+    m_wantedPort = 0;
+    return started;
 }
 
 void TestServer::stop() {

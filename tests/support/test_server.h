@@ -41,6 +41,9 @@ public:
     void kill();
     // Starts a killed or stopped server again (a new port).
     bool start();
+    // Starts a killed server again on the port it had, as a service that comes back at its
+    // address: clients pointed at it find it again.
+    bool startOnPort(quint16 port);
 
     // Runs the server binary once with a subcommand on this server's data folder,
     // e.g. runCommand({"import-ics", "--user", "a@b.c", "--feed", "Work", file}).
@@ -70,5 +73,6 @@ private:
     QString m_databaseUrl;
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
+    quint16 m_wantedPort = 0; // 0: any free port
     QString m_error;
 };

@@ -2,6 +2,7 @@
 
 #include "models/schedule_duration.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -60,6 +61,7 @@ private slots:
     void clearingGroupDateTimeAndEstimate();
     void estimateChipsAndChecks();
     void failedSaveKeepsTheForm();
+    void anEditSendsOnlyWhatTheUserChanged();
     void suggestedRemindersAndNoTwoAtOneMoment();
     void viewOnlyTaskIsOnlyShown();
     void tabGoesThroughTheFieldsInOrder();
@@ -415,6 +417,33 @@ void TestTodoEditor::tabGoesThroughTheFieldsInOrder() {
         QVERIFY2(at >= 0, qPrintable(name + " not reached in order: " + reached.join(", ")));
         from = at + 1;
     }
+}
+
+void TestTodoEditor::anEditSendsOnlyWhatTheUserChanged() {
+    SignedInApp signedIn(*m_server, QStringLiteral("edith"));
+    NewTodo draft;
+    draft.title = QStringLiteral("Plan the trip");
+    draft.notes = QStringLiteral("Trains or the car?");
+    draft.priority = 2;
+    const Todo task = resultOf(signedIn.service.createTodo(draft));
+
+    TodoEditorController form(signedIn.app.root->todoProvider());
+    form.start(task);
+    // Meanwhile, on the phone, the same task gets other notes and a higher priority.
+    TodoChanges fromThePhone;
+    fromThePhone.notes = QStringLiteral("Trains: booked");
+    fromThePhone.priority = 3;
+    resultOf(signedIn.service.updateTodo(task.id(), fromThePhone));
+
+    form.setTitle(QStringLiteral("Plan the trip to Porto"));
+    QSignalSpy saved(&form, &TodoEditorController::saved);
+    form.save();
+    QTRY_COMPARE(saved.size(), 1);
+
+    const Todo after = resultOf(signedIn.service.fetchTodos()).first();
+    QCOMPARE(after.title(), QStringLiteral("Plan the trip to Porto"));
+    QCOMPARE(after.notes(), QStringLiteral("Trains: booked"));
+    QCOMPARE(after.priority(), 3);
 }
 
 QTEST_MAIN(TestTodoEditor)

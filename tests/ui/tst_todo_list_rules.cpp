@@ -50,6 +50,10 @@ private slots:
     void layoutSwitchesAtNineHundred();
     void bodyShowsTheFirstCaseThatApplies_data();
     void bodyShowsTheFirstCaseThatApplies();
+    void syncNoteSaysHowFreshTheListIs_data();
+    void syncNoteSaysHowFreshTheListIs();
+    void retriesComeLessOftenUpToAMinute_data();
+    void retriesComeLessOftenUpToAMinute();
     void sentencesNameTheOwner_data();
     void sentencesNameTheOwner();
     void countsIgnoreTheFilter();
@@ -310,6 +314,51 @@ void TestTodoListRules::invitationSentenceRuns() {
     QCOMPARE(plain.sender, QString());
     QCOMPARE(plain.middle, QStringLiteral(" shared the list "));
     QCOMPARE(plain.ending, QStringLiteral(" with you. You can view."));
+}
+
+void TestTodoListRules::syncNoteSaysHowFreshTheListIs_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QDateTime>("lastLoaded");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("hasTodos");
+    QTest::addColumn<QString>("note");
+    const QDateTime afternoon(today, QTime(14, 5));
+    const QString unreachable = QStringLiteral("Could not reach the server. Check your connection.");
+    QTest::newRow("fresh") << false << afternoon << QString() << true << QString();
+    QTest::newRow("offline after a load")
+        << true << afternoon << unreachable << true << QStringLiteral("Offline · updated 14:05");
+    QTest::newRow("offline before any load")
+        << true << QDateTime() << unreachable << false << QStringLiteral("Offline");
+    QTest::newRow("server fault over old tasks")
+        << false << afternoon << QStringLiteral("Server error.") << true << QStringLiteral("Server error.");
+    QTest::newRow("server fault, nothing shown: the body says it")
+        << false << QDateTime() << QStringLiteral("Server error.") << false << QString();
+}
+
+void TestTodoListRules::syncNoteSaysHowFreshTheListIs() {
+    QFETCH(bool, offline);
+    QFETCH(QDateTime, lastLoaded);
+    QFETCH(QString, error);
+    QFETCH(bool, hasTodos);
+    QFETCH(QString, note);
+    QCOMPARE(syncNote({offline, lastLoaded, error, hasTodos}), note);
+}
+
+void TestTodoListRules::retriesComeLessOftenUpToAMinute_data() {
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("first") << 1 << 2000;
+    QTest::newRow("second") << 2 << 4000;
+    QTest::newRow("fifth") << 5 << 32000;
+    QTest::newRow("sixth") << 6 << 60000;
+    QTest::newRow("hundredth") << 100 << 60000;
+}
+
+void TestTodoListRules::retriesComeLessOftenUpToAMinute() {
+    QFETCH(int, failures);
+    QFETCH(int, delayMs);
+    QCOMPARE(retryDelayMs(failures), delayMs);
 }
 
 QTEST_GUILESS_MAIN(TestTodoListRules)

@@ -1,0 +1,35 @@
+#include "platform/renewal_lock.h"
+
+#include <QCoroTimer>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <chrono>
+
+namespace renewal_lock {
+
+QString defaultPath() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder + QStringLiteral("/brenu-renewal.lock");
+}
+
+QCoro::Task<std::unique_ptr<QLockFile>> take(QString path, int timeoutMs) {
+    auto lock = std::make_unique<QLockFile>(path);
+    // A renewal is one request: a lock older than any request can be is left over.
+    lock->setStaleLockTime(std::max(timeoutMs, 1000));
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock->tryLock(0)) {
+        if (lock->error() != QLockFile::LockFailedError || waited.elapsed() >= timeoutMs) {
+            qDebug().noquote() << "Renewing without the shared lock:" << path << "could not be taken";
+            co_return std::unique_ptr<QLockFile>();
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(25));
+    }
+    co_return lock;
+}
+
+} // namespace renewal_lock

@@ -1,0 +1,339 @@
+#include "../client/tst_todo_service_fixture.h"
+#include "brenu_app.h"
+#include "platform/in_memory_key_value_store.h"
+#include "platform/in_memory_notification_scheduler.h"
+#include "platform/in_memory_secure_storage.h"
+#include "platform/in_memory_widget_bridge.h"
+#include "providers/auth_provider.h"
+#include "providers/todo_provider.h"
+#include "services/notification_service.h"
+#include "services/settings_service.h"
+#include "services/todo_service.h"
+#include "services/widget_service.h"
+#include "test_server.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+const QString password = QStringLiteral("correct horse battery 7");
+const QString accessKey = QStringLiteral("brenu_access");
+const QString refreshKey = QStringLiteral("brenu_refresh");
+
+QStringList sortedTitles(const QList<Todo>& todos) {
+    QStringList titles;
+    for (const Todo& todo : todos)
+        titles.append(todo.title());
+    titles.sort();
+    return titles;
+}
+
+// An account on the server with a task in a group and one outside it, both due tomorrow at ten
+// with a reminder at nine.
+struct Account {
+    Account(const TestServer& server, const QString& name)
+        : email(name + QStringLiteral("@example.com"))
+        , client(server, name)
+        , service(&client.api) {
+        // Named values only: GCC 12 destroys a temporary passed into a coroutine twice.
+        const QString groupName = QStringLiteral("Work");
+        const QString color = QStringLiteral("#3b82f6");
+        const std::optional<int> noParent;
+        const Category group = resultOf(service.createCategory(groupName, color, noParent));
+        groupId = group.id();
+        inGroup = addTask(name + QStringLiteral(" at work"), groupId);
+        outside = addTask(name + QStringLiteral(" at home"), std::nullopt);
+    }
+
+    Todo addTask(const QString& title, std::optional<int> group) {
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        NewTodo draft;
+        draft.title = title;
+        draft.categoryId = group;
+        draft.dueDate = tomorrow;
+        draft.dueTime = QStringLiteral("10:00");
+        draft.reminderTimes = QList<QDateTime>{QDateTime(tomorrow, QTime(9, 0))};
+        return resultOf(service.createTodo(draft));
+    }
+
+    QString email;
+    SignedInClient client;
+    TodoService service;
+    int groupId = 0;
+    Todo inGroup;
+    Todo outside;
+};
+
+// The app's root with its reminders and widget feed kept in memory, where the test can read them.
+struct App {
+    explicit App(const QString& apiUrl)
+        : settings(&preferences)
+        , api(QUrl(apiUrl), &keychain)
+        , reminders(&scheduler, &settings)
+        , widget(&bridge, &settings)
+        , root(&api, &settings) {
+        store()->setHandOver([this](const QList<Todo>& todos) {
+            reminders.sync(todos);
+            widget.update(todos);
+        });
+        QTRY_VERIFY(auth()->status() != AuthProvider::AuthStatus::Unknown);
+    }
+
+    AuthProvider* auth() const { return root.authProvider(); }
+    TodoProvider* store() const { return root.todoProvider(); }
+    int widgetOpenCount() { return bridge.values.value(QStringLiteral("open_count")).value_or(0).toInt(); }
+    QSet<int> remindedTasks() {
+        QSet<int> tasks;
+        for (const NotificationRequest& request : scheduler.pending())
+            tasks.insert(request.taskId);
+        return tasks;
+    }
+
+    InMemorySecureStorage keychain;
+    InMemoryKeyValueStore preferences;
+    SettingsService settings;
+    ApiClient api;
+    InMemoryNotificationScheduler scheduler;
+    NotificationService reminders;
+    InMemoryWidgetBridge bridge;
+    WidgetService widget;
+    BrenuApp root;
+};
+
+} // namespace
+
+// What the app holds for a signed-in account, across sign-out, sign-in, a missing network and a
+// server that does not answer.
+class SessionStateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void aSignOutLeavesNothingForTheNextAccount_data();
+    void aSignOutLeavesNothingForTheNextAccount();
+    void remindersAndWidgetFollowEveryGroup();
+    void aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerReturns();
+    void aTickMadeWhileTheServerIsDownReachesItWhenItReturns();
+    void aServerThatNeverAnswersFailsTheLoadAtItsDeadline();
+    void aRefusedRenewalEndsTheSessionAndEmptiesTheStore();
+
+private:
+    std::unique_ptr<TestServer> m_server;
+    int m_accounts = 0;
+    QString nextName() { return QStringLiteral("session%1").arg(++m_accounts); }
+};
+
+void SessionStateTest::initTestCase() {
+    m_server = std::make_unique<TestServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+}
+
+void SessionStateTest::aSignOutLeavesNothingForTheNextAccount_data() {
+    QTest::addColumn<bool>("sameAccount");
+    QTest::newRow("another account signs in") << false;
+    QTest::newRow("the same account signs in again") << true;
+}
+
+void SessionStateTest::aSignOutLeavesNothingForTheNextAccount() {
+    QFETCH(bool, sameAccount);
+    Account first(*m_server, nextName());
+    Account other(*m_server, nextName());
+    const Account& second = sameAccount ? first : other;
+    App app(m_server->apiUrl());
+
+    resultOf(app.auth()->login(first.email, password));
+    resultOf(app.store()->setCategoryFilter(first.groupId));
+    app.store()->setFilter(TodoFilter::active);
+    QCOMPARE(sortedTitles(app.store()->todos()), QStringList{first.inGroup.title()});
+    QCOMPARE(app.widgetOpenCount(), 2);
+
+    // A load is on its way when the user signs out; its answer comes after.
+    QCoro::Task<> late = app.store()->load();
+    resultOf(app.auth()->logout());
+
+    const TodoProvider* store = app.store();
+    QVERIFY(store->todos().isEmpty());
+    QVERIFY(store->allTodos().isEmpty());
+    QVERIFY(store->categories().isEmpty());
+    QCOMPARE(store->categoryFilter(), std::nullopt);
+    QCOMPARE(store->filter(), TodoFilter::all);
+    QCOMPARE(app.widgetOpenCount(), 0);
+    QVERIFY(app.remindedTasks().isEmpty());
+
+    resultOf(std::move(late));
+    QVERIFY2(store->todos().isEmpty(), "an answer for the signed-out account was taken");
+    QCOMPARE(app.widgetOpenCount(), 0);
+    QVERIFY(app.remindedTasks().isEmpty());
+
+    // Whoever signs in next starts from a full load: even the same account's unchanged lists
+    // come back whole, and its reminders with them.
+    resultOf(app.auth()->login(second.email, password));
+    resultOf(app.store()->load());
+    QCOMPARE(sortedTitles(store->todos()), sortedTitles({second.inGroup, second.outside}));
+    QCOMPARE(app.widgetOpenCount(), 2);
+    QCOMPARE(app.remindedTasks(), (QSet<int>{second.inGroup.id(), second.outside.id()}));
+}
+
+void SessionStateTest::remindersAndWidgetFollowEveryGroup() {
+    Account account(*m_server, nextName());
+    App app(m_server->apiUrl());
+    resultOf(app.auth()->login(account.email, password));
+    resultOf(app.store()->load());
+
+    // Choosing a group narrows the list, never what reminds or what the widget shows.
+    resultOf(app.store()->setCategoryFilter(account.groupId));
+    QCOMPARE(sortedTitles(app.store()->todos()), QStringList{account.inGroup.title()});
+    QCOMPARE(app.remindedTasks(), (QSet<int>{account.inGroup.id(), account.outside.id()}));
+    QCOMPARE(app.widgetOpenCount(), 2);
+
+    // A tick in the chosen group reaches both while the other group's task stays.
+    const Todo inGroup = app.store()->todos().first();
+    resultOf(app.store()->toggle(inGroup));
+    QCOMPARE(app.remindedTasks(), QSet<int>{account.outside.id()});
+    QCOMPARE(app.widgetOpenCount(), 1);
+}
+
+void SessionStateTest::aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerReturns() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    const quint16 port = server.port();
+    Account account(server, nextName());
+
+    InMemorySecureStorage sharedKeychain;
+    {
+        App first(server.apiUrl());
+        resultOf(first.auth()->login(account.email, password));
+        for (const QString& key : {accessKey, refreshKey}) {
+            const std::optional<QString> token = resultOf(first.keychain.read(key));
+            resultOf(sharedKeychain.write(key, *token));
+        }
+    }
+
+    server.kill();
+    const QString apiUrl = QStringLiteral("http://127.0.0.1:%1/api").arg(port);
+    InMemoryKeyValueStore preferences;
+    SettingsService settings(&preferences);
+    ApiClient api{QUrl(apiUrl), &sharedKeychain};
+    BrenuApp root(&api, &settings);
+    QList<QList<Todo>> handedOver;
+    root.todoProvider()->setHandOver([&handedOver](const QList<Todo>& todos) { handedOver.append(todos); });
+    QTRY_VERIFY(root.authProvider()->status() != AuthProvider::AuthStatus::Unknown);
+
+    QCOMPARE(root.authProvider()->status(), AuthProvider::AuthStatus::Authenticated);
+    QVERIFY(resultOf(sharedKeychain.read(refreshKey)).has_value());
+    resultOf(root.todoProvider()->load());
+    QVERIFY(root.todoProvider()->offline());
+    QVERIFY(!root.todoProvider()->error().isEmpty());
+    QVERIFY2(handedOver.isEmpty(), "a failed load must leave the reminders alone");
+
+    QVERIFY2(server.startOnPort(port), qPrintable(server.errorString()));
+    resultOf(root.todoProvider()->load());
+    QVERIFY(!root.todoProvider()->offline());
+    QCOMPARE(sortedTitles(root.todoProvider()->todos()), sortedTitles({account.inGroup, account.outside}));
+    QCOMPARE(handedOver.size(), 1);
+    // The account's details come with the next check.
+    QTRY_VERIFY_WITH_TIMEOUT(root.authProvider()->user().has_value(), 10000);
+    QCOMPARE(root.authProvider()->user()->email(), account.email);
+}
+
+void SessionStateTest::aTickMadeWhileTheServerIsDownReachesItWhenItReturns() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    const quint16 port = server.port();
+    Account account(server, nextName());
+    App app(server.apiUrl());
+    resultOf(app.auth()->login(account.email, password));
+    resultOf(app.store()->load());
+
+    server.kill();
+    const int id = account.outside.id();
+    const auto shown = [&app, id] {
+        for (const Todo& todo : app.store()->todos()) {
+            if (todo.id() == id)
+                return todo;
+        }
+        return Todo();
+    };
+    const Todo before = shown();
+    resultOf(app.store()->toggle(before));
+    QVERIFY2(shown().completed(), "the tick must stay on screen");
+    QVERIFY(!app.store()->unsavedError(id).isEmpty());
+    QVERIFY(app.store()->offline());
+    const int row = app.store()->visibleTodosModel()->rowOf(id);
+    QVERIFY(!app.store()
+                 ->visibleTodosModel()
+                 ->data(app.store()->visibleTodosModel()->index(row), TodoListModel::UnsavedRole)
+                 .toString()
+                 .isEmpty());
+
+    // A poll while the server is still down keeps the tick.
+    resultOf(app.store()->load());
+    QVERIFY(shown().completed());
+
+    QVERIFY2(server.startOnPort(port), qPrintable(server.errorString()));
+    resultOf(app.store()->load());
+    QTRY_VERIFY(app.store()->unsavedError(id).isEmpty());
+    const QList<Todo> onServer = resultOf(account.service.fetchTodos(std::nullopt));
+    const auto ticked =
+        std::find_if(onServer.cbegin(), onServer.cend(), [id](const Todo& todo) { return todo.id() == id; });
+    QVERIFY(ticked != onServer.cend());
+    QVERIFY2(ticked->completed(), "the tick did not reach the server after it came back");
+}
+
+void SessionStateTest::aServerThatNeverAnswersFailsTheLoadAtItsDeadline() {
+    // Takes the connection and never says a word.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    connect(&silent, &QTcpServer::newConnection, this, [&silent, &held] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            held.append(socket);
+    });
+    InMemorySecureStorage keychain;
+    const QString token = QStringLiteral("any");
+    resultOf(keychain.write(accessKey, token));
+    resultOf(keychain.write(refreshKey, token));
+    ApiClient api(QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())), &keychain);
+    api.setDeadline(300);
+    resultOf(api.loadTokens());
+    InMemoryKeyValueStore preferences;
+    SettingsService settings(&preferences);
+    TodoProvider store(&api, &settings);
+    store.setHandOver([](const QList<Todo>&) {});
+
+    bool finished = false;
+    [](TodoProvider* store, bool* finished) -> QCoro::Task<> {
+        co_await store->load();
+        *finished = true;
+    }(&store, &finished);
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    QVERIFY(!held.isEmpty());
+    QVERIFY(!store.loading());
+    QVERIFY(store.offline());
+    QCOMPARE(store.error(), QStringLiteral("Could not reach the server. Check your connection."));
+}
+
+void SessionStateTest::aRefusedRenewalEndsTheSessionAndEmptiesTheStore() {
+    Account account(*m_server, nextName());
+    App app(m_server->apiUrl());
+    resultOf(app.auth()->login(account.email, password));
+    resultOf(app.store()->load());
+    QVERIFY(!app.store()->todos().isEmpty());
+
+    // Both tokens stop being any good: the service ends the session the next time it is asked.
+    const QString expired = QStringLiteral("expired");
+    const std::optional<QString> revoked = QStringLiteral("revoked");
+    resultOf(app.api.saveTokens(expired, revoked));
+    resultOf(app.store()->load());
+    QCOMPARE(app.auth()->status(), AuthProvider::AuthStatus::Unauthenticated);
+    QVERIFY(app.store()->todos().isEmpty());
+    QCOMPARE(app.widgetOpenCount(), 0);
+    QVERIFY(!resultOf(app.keychain.read(refreshKey)).has_value());
+}
+
+QTEST_MAIN(SessionStateTest)
+#include "tst_session_state.moc"
