@@ -37,4 +37,16 @@ ApplicationWindow {
         focus: true
         initialItem: AuthGate {}
     }
+
+    Toast {
+        id: storageToast
+        objectName: "storageNotice"
+    }
+
+    Connections {
+        target: AuthProvider
+        function onStorageNoticeChanged() {
+            storageToast.show(AuthProvider.storageNotice)
+        }
+    }
 }

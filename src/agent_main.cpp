@@ -9,12 +9,17 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <csignal>
 
 int main(int argc, char* argv[]) {
+    // The app that started this agent may be gone, and with it the pipe our log lines go to: a
+    // write there must fail quietly instead of ending the agent and every reminder with it.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brenu"));
 
-    ReminderAgent reminders(PendingReminderFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/brenu"));
+    ReminderAgent reminders(PendingReminderFile(),
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/brenu"));
     if (!reminders.start()) {
         qDebug() << "Reminder agent already running";
         return 0;

@@ -104,24 +104,34 @@ bool signInAndLoad() {
     const QString email = qEnvironmentVariable("BRENU_SELF_TEST_EMAIL");
     if (email.isEmpty())
         return true;
+    // The stores alone, without the app's root: a check must not start the reminder agent or
+    // touch the desktop's reminders and widget.
     InMemorySecureStorage secrets;
     InMemoryKeyValueStore preferences;
     SettingsService settings(&preferences);
     ApiClient api(QUrl(AppConfig::apiUrl()), &secrets);
-    BrenuApp root(&api, &settings);
-    try {
-        QCoro::waitFor(root.authProvider()->login(email, qEnvironmentVariable("BRENU_SELF_TEST_PASSWORD")));
-    } catch (const std::exception& error) {
-        qDebug().noquote() << "Self-test: signing in to" << AppConfig::apiUrl() << "failed:" << error.what();
+    AuthProvider auth(&api);
+    TodoProvider store(&api, &settings);
+    int handedOver = 0;
+    store.setHandOver([&handedOver](const QList<Todo>& todos) { handedOver = int(todos.size()); });
+    const QString password = qEnvironmentVariable("BRENU_SELF_TEST_PASSWORD");
+    bool signedIn = false;
+    QCoro::waitFor([](AuthProvider* auth, QString email, QString password, bool* signedIn) -> QCoro::Task<> {
+        try {
+            co_await auth->login(email, password);
+            *signedIn = true;
+        } catch (const std::exception& error) {
+            qDebug().noquote() << "Self-test: signing in failed:" << error.what();
+        }
+    }(&auth, email, password, &signedIn));
+    if (!signedIn)
+        return false;
+    QCoro::waitFor(store.load());
+    if (!store.error().isEmpty() || store.todos().isEmpty() || handedOver != store.todos().size()) {
+        qDebug().noquote() << "Self-test: the signed-in account's tasks did not load:" << store.error();
         return false;
     }
-    QCoro::waitFor(root.todoProvider()->load());
-    const TodoProvider* store = root.todoProvider();
-    if (!store->error().isEmpty() || store->todos().isEmpty()) {
-        qDebug().noquote() << "Self-test: the signed-in account's tasks did not load:" << store->error();
-        return false;
-    }
-    qDebug().noquote() << "Self-test: signed in and loaded" << store->todos().size() << "tasks";
+    qDebug().noquote() << "Self-test: signed in and loaded" << store.todos().size() << "tasks";
     return true;
 }
 

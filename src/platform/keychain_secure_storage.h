@@ -16,8 +16,10 @@ public:
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
 
-    // True once the keychain has failed and the values live in memory.
+    // True once the keychain has failed and the values live in memory. The next start tries the
+    // keychain again.
     bool isInMemoryFallback() const { return m_fallback; }
+    bool keepsInMemoryOnly() const override { return m_fallback; }
 
 private:
     void fallBackToMemory(const QString& error);

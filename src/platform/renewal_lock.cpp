@@ -4,14 +4,15 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <chrono>
 
 namespace renewal_lock {
 
 QString defaultPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
+    // Read from the environment rather than through QStandardPaths, which writes warnings about the
+    // folder to stderr: the agent may have no stderr left to write to.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::tempPath();
     return folder + QStringLiteral("/brenu-renewal.lock");
 }

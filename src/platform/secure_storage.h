@@ -14,4 +14,7 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<> write(QString key, QString value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
+    // True when no keychain answered and the values live in memory for this run only: the user
+    // will have to sign in again at the next start.
+    virtual bool keepsInMemoryOnly() const { return false; }
 };

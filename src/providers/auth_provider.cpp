@@ -1,5 +1,6 @@
 #include "providers/auth_provider.h"
 
+#include "platform/secure_storage.h"
 #include "services/api_client.h"
 
 #include <QDebug>
@@ -23,12 +24,7 @@ QCoro::Task<> AuthProvider::bootstrap() {
         emit changed();
         co_return;
     }
-    // Being offline is no reason to sign out: the stored session stays until the service itself
-    // refuses it (see endSession).
-    m_status = AuthStatus::Authenticated;
     co_await checkAccount();
-    if (m_status == AuthStatus::Authenticated && !m_user)
-        emit changed();
 }
 
 QCoro::Task<> AuthProvider::checkAccount() {
@@ -39,22 +35,29 @@ QCoro::Task<> AuthProvider::checkAccount() {
     } catch (const std::exception& error) {
         qDebug().noquote() << "Session check failed:" << error.what();
     }
-    if (!self || m_status != AuthStatus::Authenticated)
+    // A sign-out, or the service ending the session, while the question was out decides.
+    if (!self || m_status == AuthStatus::Unauthenticated)
         co_return;
+    if (!user && !m_api->refresh()) {
+        endSession();
+        co_return;
+    }
     if (user) {
         m_failedChecks = 0;
         m_user = user;
-        emit changed();
-    } else if (!m_api->refresh()) {
-        endSession();
     } else {
-        // 2, 4, 8 ... seconds, then every minute.
+        // Being offline is no reason to sign out: the stored session stays until the service
+        // itself refuses it. Asked again after 2, 4, 8 ... seconds, then every minute.
         m_recheck.start(std::min(60000, 2000 << std::min(m_failedChecks++, 5)));
     }
+    const bool wasSignedIn = m_status == AuthStatus::Authenticated;
+    m_status = AuthStatus::Authenticated;
+    if (user || !wasSignedIn)
+        emit changed();
 }
 
 void AuthProvider::endSession() {
-    if (m_status != AuthStatus::Authenticated)
+    if (m_status == AuthStatus::Unauthenticated)
         return;
     qDebug() << "The service ended the session: signed out";
     m_recheck.stop();
@@ -80,6 +83,16 @@ QCoro::Task<> AuthProvider::_run(std::function<QCoro::Task<User>()> call) {
     m_status = AuthStatus::Authenticated;
     m_failedChecks = 0;
     emit changed();
+    checkTokenStorage();
+}
+
+void AuthProvider::checkTokenStorage() {
+    SecureStorage* storage = m_api->secureStorage();
+    if (!m_storageNotice.isEmpty() || !storage || !storage->keepsInMemoryOnly())
+        return;
+    m_storageNotice =
+        QStringLiteral("No keychain is available, so you will need to sign in again next time.");
+    emit storageNoticeChanged();
 }
 
 // The call handed to _run is a named value: GCC 12 destroys a temporary passed by value into a

@@ -20,6 +20,8 @@ class AuthProvider : public QObject {
     Q_PROPERTY(AuthStatus status READ status NOTIFY changed)
     Q_PROPERTY(QVariant user READ userValue NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // Said once per run, when the session could only be kept in memory.
+    Q_PROPERTY(QString storageNotice READ storageNotice NOTIFY storageNoticeChanged)
 
 public:
     enum class AuthStatus { Unknown, Authenticated, Unauthenticated };
@@ -31,6 +33,7 @@ public:
     AuthStatus status() const { return m_status; }
     std::optional<User> user() const { return m_user; }
     bool busy() const { return m_busy; }
+    QString storageNotice() const { return m_storageNotice; }
 
     // Restores the session from the keychain and asks the service who it belongs to. Never fails.
     // Only the service's refusal of the stored session signs out; when the service cannot be
@@ -49,10 +52,13 @@ public:
 
 signals:
     void changed();
+    void storageNoticeChanged();
 
 private:
     // The service refused the session's renewal: the tokens are gone, so is the user.
     void endSession();
+    // After the tokens were stored: tells the user once when the keychain could not keep them.
+    void checkTokenStorage();
     QCoro::Task<> checkAccount();
 
     QVariant userValue() const { return m_user ? QVariant::fromValue(*m_user) : QVariant(); }
@@ -65,4 +71,5 @@ private:
     bool m_busy = false;
     QTimer m_recheck;
     int m_failedChecks = 0;
+    QString m_storageNotice;
 };

@@ -44,12 +44,11 @@ FocusScope {
     // filter and the chosen group widened when they would hide it.
     function openPendingTask() {
         const todoId = AppActivation.pendingTask
-        if (todoId <= 0)
+        if (todoId <= 0 || !listController.knowsTask(todoId))
             return
-        const todo = listController.revealTask(todoId)
-        if (todo === null || todo === undefined)
-            return
+        // Taken first: widening the filter below changes the store, which comes back here.
         AppActivation.taskOpened()
+        const todo = listController.revealTask(todoId)
         const window = screen.Window.window
         if (window) {
             window.raise()

@@ -246,13 +246,9 @@ void TodoListController::rebuild() {
 std::optional<Todo> TodoListController::findTodo(int todoId) const {
     if (!m_store)
         return std::nullopt;
-    // The chosen group's list first: it may be fresher than the whole one, which a load with a
-    // group chosen does not always read again.
-    for (const QList<Todo>& list : {m_store->todos(), m_store->allTodos()}) {
-        for (const Todo& todo : list) {
-            if (todo.id() == todoId)
-                return todo;
-        }
+    for (const Todo& todo : m_store->todos()) {
+        if (todo.id() == todoId)
+            return todo;
     }
     return std::nullopt;
 }
@@ -495,9 +491,24 @@ void TodoListController::discardUnsaved(int todoId) {
         m_store->discardUnsaved(todoId);
 }
 
+bool TodoListController::knowsTask(int todoId) const {
+    if (!m_store)
+        return false;
+    const auto byId = [todoId](const Todo& todo) { return todo.id() == todoId; };
+    return std::any_of(m_store->todos().cbegin(), m_store->todos().cend(), byId) ||
+           std::any_of(m_store->allTodos().cbegin(), m_store->allTodos().cend(), byId);
+}
+
 QVariant TodoListController::revealTask(int todoId) {
-    const std::optional<Todo> todo = findTodo(todoId);
-    if (!todo || !m_store)
+    if (!m_store)
+        return QVariant();
+    // Any task of the account, whichever group is chosen.
+    std::optional<Todo> todo = findTodo(todoId);
+    for (const Todo& candidate : m_store->allTodos()) {
+        if (!todo && candidate.id() == todoId)
+            todo = candidate;
+    }
+    if (!todo)
         return QVariant();
     if (m_store->visibleTodosModel()->rowOf(todoId) < 0) {
         const bool inChosenGroup = std::any_of(m_store->todos().cbegin(), m_store->todos().cend(),

@@ -141,6 +141,8 @@ public:
     // Makes the task show in the list, widening the list filter or leaving the chosen group when
     // they hide it (a clicked reminder). The task, or null when the account has no such task.
     Q_INVOKABLE QVariant revealTask(int todoId);
+    // True when the account has this task, whichever group is chosen.
+    Q_INVOKABLE bool knowsTask(int todoId) const;
     Q_INVOKABLE void selectTask(int todoId);
     Q_INVOKABLE void clearSelection();
 

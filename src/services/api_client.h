@@ -46,6 +46,7 @@ public:
     void setRenewalLockPath(QString path) { m_renewalLockPath = std::move(path); }
 
     QUrl apiUrl() const { return m_apiUrl; }
+    SecureStorage* secureStorage() const { return m_storage; }
     std::optional<QString> access() const { return m_access; }
     std::optional<QString> refresh() const { return m_refresh; }
 

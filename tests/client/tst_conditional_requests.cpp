@@ -157,7 +157,7 @@ void TestConditionalRequests::aPollThatChangesNothingMovesNoRow() {
 
 void TestConditionalRequests::aLocalChangeTheServiceRefusedIsReadAgain() {
     // A task shared with the user to view only: the store takes the row away at once, the service
-    // refuses, and the service's answer (unchanged, so 304) must still bring the row back.
+    // refuses and the row comes back, and the service's answer (unchanged, so 304) keeps it.
     SignedInClient owner(*m_server, QStringLiteral("dan"));
     SignedInClient viewer(*m_server, QStringLiteral("eva"));
     const Todo shared = resultOf(TodoService(&owner.api).createTodo(task(QStringLiteral("Shared"))));
@@ -171,8 +171,10 @@ void TestConditionalRequests::aLocalChangeTheServiceRefusedIsReadAgain() {
     TodoProvider store(&viewer.api, &settings);
     resultOf(store.load());
     QCOMPARE(store.todos().size(), 1);
-    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(store.deleteTodo(shared.id())));
+    QCoro::Task<> deletion = store.deleteTodo(shared.id());
     QCOMPARE(store.todos().size(), 0);
+    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(std::move(deletion)));
+    QCOMPARE(store.todos().size(), 1);
 
     resultOf(store.load());
     QCOMPARE(store.todos().size(), 1);

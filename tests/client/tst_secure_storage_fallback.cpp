@@ -1,4 +1,7 @@
 #include "platform/keychain_secure_storage.h"
+#include "providers/auth_provider.h"
+#include "services/api_client.h"
+#include "test_server.h"
 
 #include "wait_for.h"
 
@@ -6,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +31,7 @@ class TestSecureStorageFallback : public QObject {
 private slots:
     void initTestCase();
     void keepsTokensInMemoryOnly();
+    void theUserIsToldOnceAtSignIn();
 
 private:
     QTemporaryDir m_home;
@@ -65,6 +70,27 @@ void TestSecureStorageFallback::keepsTokensInMemoryOnly() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(!file.readAll().contains("secret-"), qPrintable(file.fileName()));
     }
+}
+
+void TestSecureStorageFallback::theUserIsToldOnceAtSignIn() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    KeychainSecureStorage storage(QStringLiteral("brenu-fallback-test"));
+    ApiClient api(QUrl(server.apiUrl()), &storage);
+    AuthProvider auth(&api);
+    test::waitFor(auth.bootstrap());
+    QVERIFY(auth.storageNotice().isEmpty()); // nothing was stored yet
+    QSignalSpy notices(&auth, &AuthProvider::storageNoticeChanged);
+
+    const QString email = QStringLiteral("kim@example.com");
+    const QString password = QStringLiteral("long enough password");
+    const QString none;
+    test::waitFor(auth.registerAccount(email, none, none, password));
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(auth.storageNotice().contains(QStringLiteral("sign in again")));
+    test::waitFor(auth.logout());
+    test::waitFor(auth.login(email, password));
+    QCOMPARE(notices.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSecureStorageFallback)

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -59,6 +60,7 @@ private slots:
     void concurrentRequestsShareOneRenewalAcrossExpiries();
     void refusalOfAReplacedRefreshTokenKeepsTheSession();
     void refusalOfTheCurrentRefreshTokenSignsOutOnce();
+    void twoProcessesRenewingAtOnceSpendOneRefreshToken();
 };
 
 void TestTokenRenewal::concurrentRequestsShareOneRenewalAcrossExpiries() {
@@ -145,6 +147,39 @@ void TestTokenRenewal::refusalOfTheCurrentRefreshTokenSignsOutOnce() {
     QVERIFY(!client.api.access() && !client.api.refresh());
     QVERIFY(!client.storage.contains(QStringLiteral("brenu_refresh")));
     QCOMPARE(wire.paths.size(), 4);
+}
+
+void TestTokenRenewal::twoProcessesRenewingAtOnceSpendOneRefreshToken() {
+    // The app and the agent find their access token expired at the same moment. Each takes the
+    // shared renewal lock first: the one that waits finds the successor in the keychain and uses
+    // it, instead of presenting the token the other has just spent.
+    TestServer server({"--access-ttl", "1"});
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    QTemporaryDir runtime;
+    const QString lock = runtime.filePath(QStringLiteral("renewal.lock"));
+    SignedInClient app(server, QStringLiteral("dee"));
+    ApiClient agent(QUrl(server.apiUrl()), &app.storage);
+    test::waitFor(agent.loadTokens());
+    app.api.setRenewalLockPath(lock);
+    agent.setRenewalLockPath(lock);
+    QSignalSpy appRefused(&app.api, &ApiClient::sessionRefused);
+    QSignalSpy agentRefused(&agent, &ApiClient::sessionRefused);
+    Wire appWire(app.api);
+    Wire agentWire(agent);
+
+    QTRY_VERIFY_WITH_TIMEOUT(hasExpired(server, *app.api.access()), 10000);
+    const QString path = QStringLiteral("/auth/me/");
+    QCoro::Task<QJsonValue> fromTheApp = app.api.get(path);
+    QCoro::Task<QJsonValue> fromTheAgent = agent.get(path);
+    QCOMPARE(test::waitFor(std::move(fromTheApp))[QLatin1String("username")].toString(),
+             QStringLiteral("dee"));
+    QCOMPARE(test::waitFor(std::move(fromTheAgent))[QLatin1String("username")].toString(),
+             QStringLiteral("dee"));
+
+    QCOMPARE(renewals(appWire.paths) + renewals(agentWire.paths), 1);
+    QCOMPARE(appRefused.size() + agentRefused.size(), 0);
+    QCOMPARE(app.api.refresh(), agent.refresh());
+    QCOMPARE(app.storage.value(QStringLiteral("brenu_refresh")), agent.refresh());
 }
 
 QTEST_GUILESS_MAIN(TestTokenRenewal)

@@ -1,5 +1,8 @@
 #include "tst_todo_list_fixture.h"
 
+#include "models/todo_filter.h"
+#include "platform/app_activation.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
@@ -36,6 +39,8 @@ private slots:
     void sidePanelFiltersKeepOrClearTheGroup();
     void keyboardMovesTicksAndOpens();
     void pollTicksAndLoadsEventsEveryFourth();
+    void aClickedReminderOpensItsTaskWhateverHidesIt_data();
+    void aClickedReminderOpensItsTaskWhateverHidesIt();
 
 private:
     std::unique_ptr<TestServer> m_server;
@@ -270,6 +275,49 @@ void TestTodoList::pollTicksAndLoadsEventsEveryFourth() {
     controller->setPollIntervalMs(40);
     QTRY_VERIFY(ticks.size() >= 1);
     QCOMPARE(ticks.first().at(0).toInt(), 1);
+}
+
+void TestTodoList::aClickedReminderOpensItsTaskWhateverHidesIt_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("hiddenByGroup");
+    QTest::newRow("compact, another group chosen") << QSize(600, 900) << true;
+    QTest::newRow("compact, only done tasks shown") << QSize(600, 900) << false;
+    QTest::newRow("wide, another group chosen") << QSize(1100, 720) << true;
+    QTest::newRow("wide, only done tasks shown") << QSize(1100, 720) << false;
+}
+
+void TestTodoList::aClickedReminderOpensItsTaskWhateverHidesIt() {
+    QFETCH(QSize, size);
+    QFETCH(bool, hiddenByGroup);
+    static int accounts = 0;
+    SignedInApp signedIn(*m_server, QStringLiteral("rem%1").arg(++accounts), size);
+    AppUnderTest& app = signedIn.app;
+    TodoService service(&signedIn.account.api);
+    const QString groupName = QStringLiteral("Errands");
+    const QString color = QStringLiteral("#10b981");
+    const std::optional<int> noParent;
+    const Category errands = resultOf(service.createCategory(groupName, color, noParent));
+    resultOf(service.createTodo(newTask(QStringLiteral("Buy stamps"), std::nullopt, errands.id())));
+    const Todo reminded = resultOf(service.createTodo(newTask(QStringLiteral("Call the bank"))));
+    QTRY_VERIFY(signedIn.controller());
+    TodoListController* controller = signedIn.controller();
+    controller->refresh();
+    QTRY_COMPARE(controller->visibleTodos()->rowCount(), 2);
+
+    if (hiddenByGroup)
+        controller->chooseGroup(errands.id());
+    else
+        controller->chooseFilter(int(TodoFilter::completed));
+    QTRY_COMPARE(controller->visibleTodos()->rowOf(reminded.id()), -1);
+
+    AppActivation::instance().OpenTask(reminded.id());
+    const QString opened =
+        size.width() >= 900 ? QStringLiteral("detailPanel") : QStringLiteral("detailSheetContent");
+    QTRY_VERIFY(app.find(opened));
+    QCOMPARE(textOf(childNamed(app.find(opened), QStringLiteral("detailTitle"))), reminded.title());
+    QCOMPARE(AppActivation::instance().pendingTask(), 0);
+    // The list behind it shows the task too.
+    QTRY_VERIFY(controller->visibleTodos()->rowOf(reminded.id()) >= 0);
 }
 
 QTEST_MAIN(TestTodoList)
