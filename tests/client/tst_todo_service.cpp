@@ -229,12 +229,15 @@ void TodoServiceTest::attachesDownloadsAndRemovesFiles() {
     QVERIFY(!attachment.url().isEmpty());
     QCOMPARE(resultOf(m_service->downloadAttachment(attachment)), bytes);
 
-    const Todo* withFile = findTodo(resultOf(m_service->fetchTodos()), created.id());
+    // The list is kept: the pointer points into it.
+    const QList<Todo> listed = resultOf(m_service->fetchTodos());
+    const Todo* withFile = findTodo(listed, created.id());
     QVERIFY(withFile);
     QCOMPARE(withFile->attachments().size(), 1);
 
     resultOf(m_service->removeAttachment(attachment.id()));
-    QVERIFY(findTodo(resultOf(m_service->fetchTodos()), created.id())->attachments().isEmpty());
+    const QList<Todo> afterRemoval = resultOf(m_service->fetchTodos());
+    QVERIFY(findTodo(afterRemoval, created.id())->attachments().isEmpty());
 }
 
 void TodoServiceTest::readsEventsOfTheAskedDays() {
