@@ -338,6 +338,8 @@ QCoro::Task<> TodoProvider::toggle(Todo todo) {
 QCoro::Task<> TodoProvider::sendTick(int id, bool completed, Todo original) {
     QPointer<TodoProvider> self(this);
     const int generation = m_generation;
+    // What the user wants now; a later tick of the same task replaces it.
+    m_ticking.insert(id, completed);
     TodoChanges changes;
     changes.completed = completed;
     std::optional<Todo> accepted;
@@ -350,10 +352,9 @@ QCoro::Task<> TodoProvider::sendTick(int id, bool completed, Todo original) {
     if (!self || generation != m_generation)
         co_return;
     // The user may have ticked again meanwhile: only the newest intent counts.
-    const bool superseded = m_unsaved.contains(id) ? m_unsaved.value(id).completed != completed
-                                                   : currentCompleted(id) != completed;
-    if (superseded)
+    if (m_ticking.value(id) != completed)
         co_return;
+    m_ticking.remove(id);
 
     // A load may have replaced the list meanwhile: only what still carries this id is touched.
     if (accepted) {
@@ -472,6 +473,7 @@ void TodoProvider::reset() {
     m_lastLoaded = QDateTime();
     m_unsaved.clear();
     m_deleting.clear();
+    m_ticking.clear();
     // Nothing of the account stays in the reminders or on the widget.
     handOverTodos();
     notify();
@@ -498,23 +500,17 @@ void TodoProvider::replaceTodo(int id, const Todo& todo) {
     }
 }
 
-bool TodoProvider::currentCompleted(int id) const {
-    for (const QList<Todo>* list : {&m_allTodos, &m_todos}) {
-        for (const Todo& entry : *list) {
-            if (entry.id() == id)
-                return entry.completed();
-        }
-    }
-    return false;
-}
-
 QList<Todo> TodoProvider::withLocalChanges(QList<Todo> todos) const {
     if (!m_deleting.isEmpty())
         todos.removeIf([this](const Todo& todo) { return m_deleting.contains(todo.id()); });
     for (Todo& todo : todos) {
-        const auto unsaved = m_unsaved.constFind(todo.id());
-        if (unsaved != m_unsaved.cend() && todo.completed() != unsaved->completed)
-            todo = todo.copyWith(unsaved->completed);
+        std::optional<bool> wanted;
+        if (const auto ticking = m_ticking.constFind(todo.id()); ticking != m_ticking.cend())
+            wanted = *ticking;
+        else if (const auto unsaved = m_unsaved.constFind(todo.id()); unsaved != m_unsaved.cend())
+            wanted = unsaved->completed;
+        if (wanted && todo.completed() != *wanted)
+            todo = todo.copyWith(*wanted);
     }
     return todos;
 }

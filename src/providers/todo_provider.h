@@ -156,7 +156,6 @@ private:
     void handOverTodos();
     // Lays the ticks not saved yet and the deletes in flight over lists fresh from the service.
     QList<Todo> withLocalChanges(QList<Todo> todos) const;
-    bool currentCompleted(int id) const;
     QCoro::Task<> sendTick(int id, bool completed, Todo original);
     void resendUnreachableTicks();
 
@@ -186,6 +185,8 @@ private:
     QDateTime m_lastLoaded;
     QHash<int, UnsavedTick> m_unsaved;
     QSet<int> m_deleting;
+    // Ticks on their way to the service, by task: whether the task is to be done.
+    QHash<int, bool> m_ticking;
     // Bumped by reset(): what was asked for an earlier session is dropped on arrival.
     int m_generation = 0;
     // The number of the newest load; an older one that ends later leaves nothing behind.
