@@ -1,5 +1,6 @@
 #include "platform/ini_key_value_store.h"
 
+#include <QFile>
 #include <QStandardPaths>
 
 IniKeyValueStore::IniKeyValueStore(const QString& path, Writes writes)
@@ -40,4 +41,15 @@ void IniKeyValueStore::setValue(const QString& key, const QVariant& value) {
 void IniKeyValueStore::flush() {
     m_settings.sync();
     throwOnError("write");
+    keepPrivate();
+}
+
+void IniKeyValueStore::keepPrivate() {
+    // The file holds the titles of the user's open tasks (the widget feed): for the user's eyes
+    // only. Each later write replaces the file keeping these permissions.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QString path = m_settings.fileName();
+    if (QFile::exists(path) && (QFile::permissions(path) & others))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -23,6 +23,7 @@ public:
 
 private:
     void throwOnError(const char* action);
+    void keepPrivate();
 
     QSettings m_settings;
     Writes m_writes;

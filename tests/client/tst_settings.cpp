@@ -159,6 +159,11 @@ void TestSettings::iniFileIsSharedAndTyped() {
     app.setWidgetSort(WidgetSort::None);
     app.setCollapsedGroups({5});
     QVERIFY(QFile::exists(path));
+    // It holds the widget feed, every open task's title: no other local user may read it, also
+    // after later writes replace the file.
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QCOMPARE(QFile::permissions(path) & others, QFile::Permissions());
 
     // The widget, or another run, sees the same values; a value it wrote is seen by the app's
     // existing store without reopening it.
@@ -171,6 +176,7 @@ void TestSettings::iniFileIsSharedAndTyped() {
     QCOMPARE(widget.collapsedGroups(), QSet<int>{5});
     QCOMPARE(app.nowNotice(), true);
     QCOMPARE(app.widgetOpacity(), 100); // unreadable text reads as the default
+    QCOMPARE(QFile::permissions(path) & others, QFile::Permissions());
 }
 
 void TestSettings::failingStoreFallsBackAndKeepsShownValue() {
