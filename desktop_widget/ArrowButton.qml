@@ -17,6 +17,7 @@ AbstractButton {
         color: button.hovered ? button.colors.border : "transparent"
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.glyph
         font.family: "Material Icons"
         font.pixelSize: 22

@@ -49,6 +49,7 @@ Item {
             border.color: row.ticked || circle.hovered ? row.colors.accent : row.colors.faint
         }
         contentItem: Text {
+            textFormat: Text.PlainText
             visible: row.ticked
             text: "\ue5ca"
             font.family: "Material Icons"
@@ -72,6 +73,7 @@ Item {
         spacing: 2
 
         Text {
+            textFormat: Text.PlainText
             objectName: "taskTitle"
             width: parent.width
             text: row.title
@@ -83,6 +85,7 @@ Item {
             font.weight: Font.Medium
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "taskSubtitle"
             width: parent.width
             text: row.subtitle

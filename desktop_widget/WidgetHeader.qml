@@ -39,6 +39,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
 
         Text {
+            textFormat: Text.PlainText
             objectName: "pageName"
             width: parent.width
             text: header.feed.pageName
@@ -51,6 +52,7 @@ Item {
             Accessible.name: text
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "openCount"
             width: parent.width
             text: header.feed.openCount + " open"

@@ -62,6 +62,7 @@ Window {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "emptyPage"
                 visible: window.feed.items.length === 0
                 width: parent.width

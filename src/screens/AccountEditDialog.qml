@@ -31,6 +31,7 @@ Dialog {
     }
 
     header: Text {
+        textFormat: Text.PlainText
         padding: 20
         bottomPadding: 0
         text: dialog.title
@@ -46,6 +47,7 @@ Dialog {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             objectName: "accountEditError"
             Layout.fillWidth: true
             visible: form.error !== ""

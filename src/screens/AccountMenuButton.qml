@@ -22,6 +22,7 @@ ToolButton {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.controller.userInitials
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
@@ -50,6 +51,7 @@ ToolButton {
                 spacing: 2
 
                 Text {
+                    textFormat: Text.PlainText
                     text: button.controller.userName
                     color: Theme.palette.text
                     font.family: Theme.fontFamily
@@ -58,6 +60,7 @@ ToolButton {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     text: button.controller.userEmail
                     color: Theme.palette.muted
                     font.family: Theme.fontFamily
@@ -80,6 +83,7 @@ ToolButton {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     text: "Settings"
                     color: Theme.palette.text
                     font.family: Theme.fontFamily
@@ -101,6 +105,7 @@ ToolButton {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     text: "Log out"
                     color: Theme.palette.text
                     font.family: Theme.fontFamily

@@ -26,6 +26,7 @@ AbstractButton {
 
     contentItem: Text {
         id: text
+        textFormat: Text.PlainText
         text: chip.label
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

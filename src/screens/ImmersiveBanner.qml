@@ -32,6 +32,7 @@ Rectangle {
 
             Text {
                 id: nowText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "NOW"
                 color: "white"
@@ -47,6 +48,7 @@ Rectangle {
             spacing: 2
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "immersiveBannerTitle"
                 Layout.fillWidth: true
                 text: banner.title
@@ -59,6 +61,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "immersiveBannerLine"
                 Layout.fillWidth: true
                 text: banner.line

@@ -32,6 +32,7 @@ Rectangle {
             Accessible.name: modelData.longLabel + (today ? ", today" : "")
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "immersiveHeadLabel"
                 anchors.centerIn: parent
                 width: parent.width - 4

@@ -36,6 +36,7 @@ Rectangle {
 
     Text {
         id: caption
+        textFormat: Text.PlainText
         visible: pill.glyph === ""
         anchors.centerIn: parent
         text: pill.text

@@ -58,6 +58,7 @@ Popup {
 
     Text {
         id: header
+        textFormat: Text.PlainText
         objectName: "undatedSheetHeader"
         x: 18
         y: 22

@@ -37,6 +37,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Welcome back"
                 color: Theme.palette.text
@@ -46,6 +47,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.topMargin: 4
                 Layout.bottomMargin: 24
@@ -119,6 +121,7 @@ Rectangle {
                 Layout.topMargin: 20
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: "New here? "
                     color: Theme.palette.muted

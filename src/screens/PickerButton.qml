@@ -36,6 +36,7 @@ AbstractButton {
         }
 
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: button.width - icon.width - 32
             text: button.label

@@ -42,6 +42,7 @@ AbstractButton {
             spacing: 2
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "reminderLabel"
                 text: row.label
                 color: Theme.palette.text
@@ -51,6 +52,7 @@ AbstractButton {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "reminderMoment"
                 Layout.fillWidth: true
                 text: row.moment

@@ -43,6 +43,7 @@ RowLayout {
             }
 
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: segment.modelData
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

@@ -17,6 +17,7 @@ RowLayout {
     spacing: 12
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: row.label
         color: Theme.palette.text
@@ -50,6 +51,7 @@ RowLayout {
             width: ListView.view ? ListView.view.width : implicitWidth
             highlighted: box.highlightedIndex === index
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: choice.modelData.label
                 color: Theme.palette.text
                 font.family: Theme.fontFamily
@@ -61,6 +63,7 @@ RowLayout {
         }
 
         contentItem: Text {
+            textFormat: Text.PlainText
             leftPadding: 12
             rightPadding: box.indicator.width
             verticalAlignment: Text.AlignVCenter

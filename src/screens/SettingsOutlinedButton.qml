@@ -27,6 +27,7 @@ Button {
         }
 
         Text {
+            textFormat: Text.PlainText
             text: button.text
             color: Theme.palette.text
             font.family: Theme.fontFamily

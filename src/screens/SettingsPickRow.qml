@@ -52,6 +52,7 @@ ItemDelegate {
             spacing: 2
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.title
                 color: Theme.palette.text
@@ -61,6 +62,7 @@ ItemDelegate {
             }
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.subtitle
                 wrapMode: Text.Wrap

@@ -47,6 +47,7 @@ Page {
             }
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Settings"
                 color: Theme.palette.text
@@ -89,6 +90,7 @@ Page {
                         color: "#0d9488"
 
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: settings.initials
                             color: "white"
@@ -103,6 +105,7 @@ Page {
                         spacing: 2
 
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "accountName"
                             Layout.fillWidth: true
                             text: settings.displayName
@@ -114,6 +117,7 @@ Page {
                         }
 
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "accountEmail"
                             Layout.fillWidth: true
                             text: settings.email
@@ -124,6 +128,7 @@ Page {
                         }
 
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "accountUsername"
                             Layout.fillWidth: true
                             visible: settings.usernameLine !== ""
@@ -162,6 +167,7 @@ Page {
                 title: "Week"
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "Which day the week view starts on, here and on the website."
                     wrapMode: Text.Wrap
@@ -195,6 +201,7 @@ Page {
                         spacing: 2
 
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: "Show Saturday and Sunday"
                             color: Theme.palette.text
@@ -203,6 +210,7 @@ Page {
                         }
 
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "weekendSubtitle"
                             Layout.fillWidth: true
                             text: settings.weekendSubtitle
@@ -257,6 +265,7 @@ Page {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "weekError"
                     Layout.fillWidth: true
                     visible: settings.weekError !== ""
@@ -272,6 +281,7 @@ Page {
                 title: "View"
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "How your tasks are shown when the app opens. You can still switch from the toolbar at any time."
                     wrapMode: Text.Wrap
@@ -306,6 +316,7 @@ Page {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     text: "Background"
                     color: Theme.palette.muted
                     font.family: Theme.fontFamily
@@ -372,6 +383,7 @@ Page {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "opacityValue"
                         Layout.preferredWidth: 44
                         horizontalAlignment: Text.AlignRight
@@ -383,6 +395,7 @@ Page {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "opacityHint"
                     Layout.fillWidth: true
                     text: settings.opacityHint(SettingsProvider.widgetOpacity)
@@ -393,6 +406,7 @@ Page {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     text: "Sort tasks by"
                     color: Theme.palette.muted
                     font.family: Theme.fontFamily
@@ -424,6 +438,7 @@ Page {
                                 SettingsProvider.widgetSort = modelData.value
                             }
                             contentItem: Text {
+                                textFormat: Text.PlainText
                                 text: chip.modelData.label
                                 color: chip.chosen ? "#0f766e" : Theme.palette.text
                                 font.family: Theme.fontFamily
@@ -441,6 +456,7 @@ Page {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "sortExplanation"
                     Layout.fillWidth: true
                     text: settings.sortExplanation(SettingsProvider.widgetSort)
@@ -451,6 +467,7 @@ Page {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "Use the arrows in the widget header to page through your groups. Tap a task's circle to mark it done without opening the app."
                     wrapMode: Text.Wrap
@@ -471,6 +488,7 @@ Page {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "New builds published on brenu.app are offered here and when the app starts."
                     wrapMode: Text.Wrap
@@ -491,6 +509,7 @@ Page {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "Reminders fire for tasks that have both a due date and a due time."
                     wrapMode: Text.Wrap

@@ -27,6 +27,7 @@ Rectangle {
         spacing: 10
 
         Text {
+            textFormat: Text.PlainText
             text: section.title
             color: Theme.palette.text
             font.family: Theme.fontFamily

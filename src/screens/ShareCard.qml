@@ -33,6 +33,7 @@ Rectangle {
                 spacing: 2
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.title
                     elide: Text.ElideRight
@@ -45,6 +46,7 @@ Rectangle {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.subtitle
                     wrapMode: Text.Wrap

@@ -22,6 +22,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "shareErrorMessage"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter

@@ -86,6 +86,7 @@ ColumnLayout {
                         onClicked: row.access = modelData.value
                         Keys.onSpacePressed: row.access = modelData.value
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: segment.text
                             font: segment.font
                             color: segment.chosen ? Theme.palette.text : Theme.palette.muted

@@ -31,6 +31,7 @@ ColumnLayout {
             color: Qt.rgba(0x14 / 255, 0xb8 / 255, 0xa6 / 255, 0.18)
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: row.person.badge
                 color: "#0f766e"
@@ -45,6 +46,7 @@ ColumnLayout {
             spacing: 2
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "sharePersonName"
                 Layout.fillWidth: true
                 text: row.person.name
@@ -57,6 +59,7 @@ ColumnLayout {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "sharePersonStatus"
                 Layout.fillWidth: true
                 text: row.person.statusLine
@@ -86,6 +89,7 @@ ColumnLayout {
                 row.accessChosen(chosen)
             }
             contentItem: Text {
+                textFormat: Text.PlainText
                 leftPadding: 12
                 text: accessBox.displayText
                 font: accessBox.font

@@ -103,6 +103,7 @@ Page {
                 spacing: 0
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "shareHeading"
                     text: "Share"
                     color: Theme.palette.text
@@ -114,6 +115,7 @@ Page {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "shareTitle"
                     Layout.fillWidth: true
                     text: page.title
@@ -225,6 +227,7 @@ Page {
                             Keys.onReturnPressed: clicked()
                             onClicked: controller.unpublish()
                             contentItem: Text {
+                                textFormat: Text.PlainText
                                 text: turnOff.text
                                 font: turnOff.font
                                 color: Theme.palette.text
@@ -240,6 +243,7 @@ Page {
                     ]
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "shareNoLink"
                         Layout.fillWidth: true
                         visible: !controller.hasLink
@@ -269,6 +273,7 @@ Page {
                         }
 
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "shareViewCount"
                             Layout.fillWidth: true
                             text: controller.viewLine
@@ -323,6 +328,7 @@ Page {
                             }
                         }
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             leftPadding: showFinished.indicator.width + showFinished.spacing
                             text: showFinished.text
                             font: showFinished.font
@@ -354,6 +360,7 @@ Page {
                                 color: Theme.palette.text
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: resetLink.text
                                 font: resetLink.font
                                 color: Theme.palette.text
@@ -382,6 +389,7 @@ Page {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "shareNobody"
                         visible: controller.people.length === 0
                         text: "Nobody else yet."

@@ -25,6 +25,7 @@ Rectangle {
         spacing: 8
 
         Text {
+            textFormat: Text.PlainText
             objectName: "shareLinkUrl"
             Layout.fillWidth: true
             text: box.url
@@ -57,6 +58,7 @@ Rectangle {
                     color: "#0d9488"
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: copyButton.text
                     font: copyButton.font
                     color: "#0d9488"

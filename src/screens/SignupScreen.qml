@@ -62,6 +62,7 @@ Page {
             }
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Create your account"
                 color: Theme.palette.text
@@ -71,6 +72,7 @@ Page {
             }
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.topMargin: 4
                 Layout.bottomMargin: 24

@@ -85,6 +85,7 @@ FocusScope {
                 spacing: 8
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "editorHeading"
                     Layout.fillWidth: true
                     text: form.heading
@@ -137,6 +138,7 @@ FocusScope {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "editorViewOnlyText"
                     Layout.fillWidth: true
                     text: form.viewOnlyNotice
@@ -271,6 +273,7 @@ FocusScope {
                                     color: groupEntry.modelData.color
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: groupMenu.width - 48
                                     text: groupEntry.modelData.label
@@ -294,6 +297,7 @@ FocusScope {
                                 color: groupMenu.currentIndex > 0 ? form.groupChoices[groupMenu.currentIndex - 1].color : "transparent"
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: groupMenu.width - 64
                                 text: groupMenu.displayText
@@ -355,6 +359,7 @@ FocusScope {
                                 size: 16
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: "Clear"
                                 color: "#0d9488"
                                 font.family: Theme.fontFamily
@@ -365,6 +370,7 @@ FocusScope {
                         onClicked: form.clearDue()
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "editorDueNote"
                         visible: form.showDueTimeNote
                         topPadding: 4
@@ -382,6 +388,7 @@ FocusScope {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             text: "Mark it done by itself"
                             color: Theme.palette.text
                             font.family: Theme.fontFamily
@@ -389,6 +396,7 @@ FocusScope {
                             font.weight: Font.DemiBold
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: "For things that finish by happening. A meeting is over when it is over, whether or not you came back to tick it off."
                             wrapMode: Text.Wrap
@@ -440,6 +448,7 @@ FocusScope {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         topPadding: 6
                         text: "The week view puts the task this long before its deadline, so you can see when the work has to happen."
@@ -483,6 +492,7 @@ FocusScope {
                                 color: "#0d9488"
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: form.addReminderLabel
                                 color: "#0d9488"
                                 font.family: Theme.fontFamily
@@ -493,6 +503,7 @@ FocusScope {
                         onClicked: editor.pickReminder(-1)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "editorReminderHint"
                         Layout.fillWidth: true
                         visible: form.reminderHint !== ""

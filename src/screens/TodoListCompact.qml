@@ -55,6 +55,7 @@ Rectangle {
                     spacing: 0
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "compactTitle"
                         Layout.fillWidth: true
                         text: compact.controller.compactTitle
@@ -66,6 +67,7 @@ Rectangle {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "compactSubtitle"
                         text: compact.controller.compactSubtitle
                         color: Theme.palette.muted

@@ -22,6 +22,7 @@ Rectangle {
         height: row.height
 
         Text {
+            textFormat: Text.PlainText
             visible: row.rulerWidth >= 46
             anchors.right: parent.right
             anchors.rightMargin: 6

@@ -65,6 +65,7 @@ ColumnLayout {
                     spacing: 1
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "attachmentName"
                         Layout.fillWidth: true
                         text: fileRow.modelData.name
@@ -77,6 +78,7 @@ ColumnLayout {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         text: fileRow.modelData.sizeLabel
                         color: Theme.palette.faint
                         font.family: Theme.fontFamily
@@ -117,6 +119,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "attachmentsEmpty"
         visible: files.emptyText !== ""
         text: files.emptyText
@@ -160,6 +163,7 @@ ColumnLayout {
             }
 
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: files.attachLabel
                 color: "#0d9488"
@@ -182,6 +186,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "attachmentNote"
         Layout.fillWidth: true
         visible: files.note !== ""
@@ -193,6 +198,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "attachmentError"
         Layout.fillWidth: true
         visible: files.error !== ""

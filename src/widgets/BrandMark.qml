@@ -42,6 +42,7 @@ Row {
 
         Text {
             id: word
+            textFormat: Text.PlainText
             text: "brenu"
             color: Theme.palette.text
             font.family: Theme.fontFamily
@@ -51,6 +52,7 @@ Row {
         }
 
         Text {
+            textFormat: Text.PlainText
             anchors.baseline: word.baseline
             text: Theme.domainSuffix
             color: Theme.palette.faint

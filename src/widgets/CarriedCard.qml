@@ -32,6 +32,7 @@ Item {
 
         Text {
             id: label
+            textFormat: Text.PlainText
             anchors.fill: parent
             anchors.margins: 7
             text: card.title

@@ -39,6 +39,7 @@ Dialog {
     }
 
     header: Text {
+        textFormat: Text.PlainText
         objectName: "confirmTitle"
         padding: 20
         bottomPadding: 0
@@ -51,6 +52,7 @@ Dialog {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         objectName: "confirmMessage"
         text: dialog.message
         wrapMode: Text.Wrap
@@ -79,6 +81,7 @@ Dialog {
             Keys.onReturnPressed: clicked()
             onClicked: dialog.close()
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: cancelButton.text
                 font: cancelButton.font
                 color: Theme.palette.text

@@ -87,6 +87,7 @@ Dialog {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "dateMonthTitle"
             Layout.fillWidth: true
             Layout.topMargin: 8
@@ -122,6 +123,7 @@ Dialog {
             Layout.fillWidth: true
             locale: Qt.locale("en_US")
             delegate: Text {
+                textFormat: Text.PlainText
                 required property string shortName
                 text: shortName
                 horizontalAlignment: Text.AlignHCenter
@@ -188,6 +190,7 @@ Dialog {
                 opacity: selectable ? 1 : 0.35
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: cell.model.day
                     color: cell.chosen ? "white" : (cell.inMonth ? Theme.palette.text : Theme.palette.faint)

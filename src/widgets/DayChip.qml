@@ -56,6 +56,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             anchors.left: bar.right
             anchors.leftMargin: 5
             anchors.right: parent.right

@@ -22,6 +22,7 @@ Rectangle {
         spacing: 0
 
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: head.caption
             color: head.today ? head.todayText : Theme.palette.muted
@@ -32,6 +33,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: head.number
             color: head.today ? head.todayText : Theme.palette.text

@@ -30,6 +30,7 @@ Dialog {
     }
 
     header: Text {
+        textFormat: Text.PlainText
         topPadding: 20
         leftPadding: 20
         rightPadding: 20
@@ -41,6 +42,7 @@ Dialog {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         objectName: "deleteTaskText"
         text: dialog.taskTitle
         wrapMode: Text.Wrap
@@ -77,6 +79,7 @@ Dialog {
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: "Delete"
                 color: "white"
                 font.family: Theme.fontFamily

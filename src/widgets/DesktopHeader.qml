@@ -26,6 +26,7 @@ Item {
             spacing: 2
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "headerTitle"
                 Layout.fillWidth: true
                 text: header.title
@@ -37,6 +38,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "headerSubtitle"
                 Layout.fillWidth: true
                 text: header.subtitle
@@ -69,6 +71,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: addButton.text
                     color: Theme.palette.onAccent

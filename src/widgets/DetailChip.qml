@@ -17,6 +17,7 @@ Rectangle {
 
     Text {
         id: text
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: chip.label
         color: chip.tint

@@ -18,6 +18,7 @@ RowLayout {
     Accessible.name: label + ": " + value
 
     Text {
+        textFormat: Text.PlainText
         Layout.preferredWidth: 74
         Layout.alignment: Qt.AlignTop
         text: fact.label
@@ -36,6 +37,7 @@ RowLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "factValue"
         Layout.fillWidth: true
         text: fact.value

@@ -3,6 +3,7 @@ import Brenu
 
 // A section heading of the task detail, in small spaced capitals.
 Text {
+    textFormat: Text.PlainText
     topPadding: 8
     font.family: Theme.fontFamily
     font.pixelSize: 11

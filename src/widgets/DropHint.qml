@@ -10,6 +10,7 @@ Rectangle {
     radius: 8
 
     Text {
+        textFormat: Text.PlainText
         objectName: "dropHintText"
         x: 5
         y: 1

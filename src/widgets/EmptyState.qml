@@ -25,6 +25,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyTitle"
             Layout.alignment: Qt.AlignHCenter
             text: empty.title
@@ -35,6 +36,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyMessage"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter

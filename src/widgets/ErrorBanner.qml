@@ -27,6 +27,7 @@ Item {
             spacing: 8
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "errorBannerIcon"
                 Layout.alignment: Qt.AlignVCenter
                 text: "\ue001" // error_outline
@@ -36,6 +37,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "errorBannerText"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter

@@ -3,6 +3,7 @@ import Brenu
 
 // The sentence under a field whose check failed; takes no room while there is none.
 Text {
+    textFormat: Text.PlainText
     visible: text.length > 0
     topPadding: 4
     color: "#f43f5e"

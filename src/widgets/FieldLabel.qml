@@ -3,6 +3,7 @@ import Brenu
 
 // The caption above a form field.
 Text {
+    textFormat: Text.PlainText
     bottomPadding: 6
     color: Theme.palette.muted
     font.family: Theme.fontFamily

@@ -28,6 +28,7 @@ RowLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "gridTitle"
         Layout.leftMargin: 4
         text: bar.viewState.gridTitle
@@ -47,6 +48,7 @@ RowLayout {
         Accessible.name: text
         onClicked: bar.viewState.today()
         contentItem: Text {
+            textFormat: Text.PlainText
             text: parent.text
             color: Theme.palette.accent
             font.family: Theme.fontFamily
@@ -60,6 +62,7 @@ RowLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "gridDeadlines"
         Layout.rightMargin: 8
         text: bar.viewState.deadlineText
@@ -83,6 +86,7 @@ RowLayout {
                 color: Theme.palette.text
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Immersive"
                 color: Theme.palette.text

@@ -31,6 +31,7 @@ Drawer {
             Layout.fillWidth: true
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 leftPadding: 4
                 text: "Groups"

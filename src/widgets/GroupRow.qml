@@ -79,6 +79,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "groupName"
             Layout.fillWidth: true
             text: row.name
@@ -99,6 +100,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "groupTotal"
             visible: row.total > 0
             text: row.total

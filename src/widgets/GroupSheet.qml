@@ -68,6 +68,7 @@ Popup {
                 spacing: 2
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "groupSheetName"
                     Layout.fillWidth: true
                     text: sheet.name
@@ -79,6 +80,7 @@ Popup {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "groupSheetSharing"
                     Layout.fillWidth: true
                     text: sheet.sharingLine
@@ -117,6 +119,7 @@ Popup {
                     spacing: 2
 
                     Text {
+                        textFormat: Text.PlainText
                         text: "Share this group"
                         color: Theme.palette.text
                         font.family: Theme.fontFamily
@@ -125,6 +128,7 @@ Popup {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         text: "Invite people, or create a public link"
                         color: Theme.palette.muted
                         font.family: Theme.fontFamily
@@ -152,6 +156,7 @@ Popup {
                 spacing: 2
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "groupSheetAccessTitle"
                     text: sheet.accessTitle
                     color: Theme.palette.text
@@ -161,6 +166,7 @@ Popup {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "groupSheetAccessHint"
                     text: sheet.accessHint
                     color: Theme.palette.muted

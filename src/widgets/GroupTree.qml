@@ -90,6 +90,7 @@ ListView {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "All groups"
                     color: line.selected ? "#0d9488" : Theme.palette.text
@@ -109,6 +110,7 @@ ListView {
 
         Text {
             id: heading
+            textFormat: Text.PlainText
             objectName: "sharedHeading"
             visible: line.kind === "heading"
             topPadding: 14
@@ -124,6 +126,7 @@ ListView {
 
         Text {
             id: noGroups
+            textFormat: Text.PlainText
             objectName: "noGroupsLine"
             visible: line.kind === "none"
             width: parent.width

@@ -19,6 +19,7 @@ Item {
     Repeater {
         model: ruler.hours
         delegate: Text {
+            textFormat: Text.PlainText
             required property int index
             x: 0
             y: index * ruler.hourHeight - (index > 0 ? 6 : 0)

@@ -3,6 +3,7 @@ import Brenu
 
 // One Material icon, drawn from the bundled icon font by its code point.
 Text {
+    textFormat: Text.PlainText
     property int size: 18
 
     font.family: Theme.iconFontFamily

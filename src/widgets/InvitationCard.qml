@@ -41,6 +41,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 text: "Invitation"
                 color: Theme.palette.muted
                 font.family: Theme.fontFamily
@@ -62,6 +63,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: card.fromEmail
             elide: Text.ElideRight

@@ -14,6 +14,7 @@ AbstractButton {
     Keys.onEnterPressed: clicked()
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: link.text
         color: "#0d9488"
         font.family: link.font.family

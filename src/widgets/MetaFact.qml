@@ -21,6 +21,7 @@ Row {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: fact.text
         color: fact.tinted ? fact.tint : Theme.palette.muted

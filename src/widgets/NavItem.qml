@@ -33,6 +33,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: item.label
             color: item.selected ? item.darkTeal : Theme.palette.text
@@ -51,6 +52,7 @@ Rectangle {
 
             Text {
                 id: badgeText
+                textFormat: Text.PlainText
                 objectName: "navCount"
                 anchors.centerIn: parent
                 text: item.count

@@ -41,6 +41,7 @@ Dialog {
     }
 
     header: Text {
+        textFormat: Text.PlainText
         padding: 20
         bottomPadding: 0
         text: dialog.title
@@ -114,6 +115,7 @@ Dialog {
                     width: ListView.view ? ListView.view.width : implicitWidth
                     highlighted: parentBox.highlightedIndex === index
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: choice.modelData
                         elide: Text.ElideRight
                         color: Theme.palette.text
@@ -121,6 +123,7 @@ Dialog {
                     }
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     leftPadding: 12
                     rightPadding: parentBox.indicator.width
                     verticalAlignment: Text.AlignVCenter

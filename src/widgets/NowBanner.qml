@@ -33,6 +33,7 @@ Rectangle {
 
             Text {
                 id: nowText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "NOW"
                 color: "white"
@@ -48,6 +49,7 @@ Rectangle {
             spacing: 2
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "nowTitle"
                 Layout.fillWidth: true
                 text: banner.title
@@ -61,6 +63,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "nowLineText"
                 Layout.fillWidth: true
                 text: banner.line

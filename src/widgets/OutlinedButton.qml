@@ -13,6 +13,7 @@ Button {
     Keys.onEnterPressed: clicked()
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.text
         color: button.tint
         opacity: button.enabled ? 1 : 0.5

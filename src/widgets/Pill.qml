@@ -26,6 +26,7 @@ Rectangle {
         spacing: 5
 
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
             color: pill.selected ? Theme.palette.background : Theme.palette.muted
@@ -35,6 +36,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "pillHint"
             visible: pill.hint !== ""
             anchors.verticalCenter: parent.verticalCenter

@@ -36,6 +36,7 @@ Page {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "placeholderTitle"
                 Layout.fillWidth: true
                 text: page.title
@@ -49,6 +50,7 @@ Page {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: Math.min(420, parent.width - 48)
         horizontalAlignment: Text.AlignHCenter

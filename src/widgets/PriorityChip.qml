@@ -27,6 +27,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             text: chip.label
             color: chip.tint
             font.family: Theme.fontFamily

@@ -31,6 +31,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "sharedBannerText"
             Layout.fillWidth: true
             wrapMode: Text.Wrap

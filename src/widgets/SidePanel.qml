@@ -96,6 +96,7 @@ Rectangle {
             Layout.topMargin: 14
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 leftPadding: 12
                 text: "GROUPS"
@@ -152,6 +153,7 @@ Rectangle {
                 color: "#0d9488"
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: panel.initials
                     color: "white"
@@ -166,6 +168,7 @@ Rectangle {
                 spacing: 0
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "accountName"
                     Layout.fillWidth: true
                     text: panel.displayName !== "" ? panel.displayName : "You"
@@ -177,6 +180,7 @@ Rectangle {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: panel.email
                     elide: Text.ElideRight

@@ -45,6 +45,7 @@ Rectangle {
         spacing: 1
 
         Text {
+            textFormat: Text.PlainText
             objectName: "blockTime"
             visible: block.showTime
             width: parent.width
@@ -57,6 +58,7 @@ Rectangle {
 
         Text {
             id: titleText
+            textFormat: Text.PlainText
             objectName: "blockTitle"
             width: parent.width
             text: block.title

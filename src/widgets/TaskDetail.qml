@@ -130,6 +130,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "detailTitle"
                 Layout.fillWidth: true
                 text: detail.facts.title || ""
@@ -144,6 +145,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "detailAddedBy"
                 visible: text !== ""
                 text: detail.facts.addedBy || ""
@@ -215,6 +217,7 @@ Rectangle {
 
             Text {
                 id: notes
+                textFormat: Text.PlainText
                 objectName: "detailNotes"
                 Layout.fillWidth: true
                 visible: text !== ""
@@ -251,6 +254,7 @@ Rectangle {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "reminderMoment"
                         text: modelData.moment
                         color: Theme.palette.text
@@ -259,6 +263,7 @@ Rectangle {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "reminderLabel"
                         Layout.fillWidth: true
                         text: modelData.label
@@ -300,6 +305,7 @@ Rectangle {
                     Accessible.name: "Edit"
                     Keys.onReturnPressed: clicked()
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: "Edit"
                         color: Theme.palette.onAccent
                         font.family: Theme.fontFamily

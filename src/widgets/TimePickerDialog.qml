@@ -44,6 +44,7 @@ Dialog {
     }
 
     header: Text {
+        textFormat: Text.PlainText
         topPadding: 16
         leftPadding: 16
         text: dialog.title
@@ -69,6 +70,7 @@ Dialog {
         }
 
         Text {
+            textFormat: Text.PlainText
             text: ":"
             color: Theme.palette.text
             font.pixelSize: 20

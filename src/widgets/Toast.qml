@@ -32,6 +32,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "toastText"
         anchors.fill: parent
         anchors.margins: 12

@@ -45,6 +45,7 @@ Rectangle {
             spacing: 6
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "tileTitle"
                 Layout.fillWidth: true
                 text: card.todo.title
@@ -96,6 +97,7 @@ Rectangle {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.facts.groupName
                         color: Theme.palette.muted

@@ -32,6 +32,7 @@ Rectangle {
         spacing: 2
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: card.title
             elide: Text.ElideRight
@@ -43,6 +44,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: card.subtitle
             elide: Text.ElideRight

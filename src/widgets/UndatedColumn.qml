@@ -28,6 +28,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "everythingDated"
         visible: column.cards.length === 0
         anchors.top: head.bottom

@@ -40,6 +40,7 @@ Item {
                 spacing: 8
 
                 Text {
+                    textFormat: Text.PlainText
                     text: "UNDATED"
                     color: Theme.palette.muted
                     font.family: Theme.fontFamily
@@ -49,6 +50,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "undatedCount"
                     text: String(drawer.cards.length)
                     color: Theme.palette.text

@@ -28,6 +28,7 @@ RowLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "weekTitle"
         Layout.fillWidth: true
         Layout.leftMargin: 4
@@ -40,6 +41,7 @@ RowLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "weekDeadlines"
         visible: bar.viewState.isCurrent
         text: bar.viewState.deadlineText
@@ -57,6 +59,7 @@ RowLayout {
         Accessible.name: text
         onClicked: bar.viewState.today()
         contentItem: Text {
+            textFormat: Text.PlainText
             text: parent.text
             color: Theme.palette.accent
             font.family: Theme.fontFamily
