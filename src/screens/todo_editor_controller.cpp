@@ -119,9 +119,19 @@ void TodoEditorController::start(std::optional<Todo> todo) {
     refresh();
 }
 
-EditorForm TodoEditorController::currentForm(std::optional<int> estimatedMinutes) const {
-    return EditorForm{m_title,   m_notes,          m_categoryId, m_priority,    m_dueDate,
-                      m_dueTime, estimatedMinutes, m_reminders,  m_autoComplete};
+NewTodo TodoEditorController::currentForm(std::optional<int> estimatedMinutes) const {
+    NewTodo form;
+    form.title = m_title.trimmed();
+    form.notes = m_notes.trimmed();
+    form.categoryId = m_categoryId;
+    form.priority = m_priority;
+    form.dueDate = m_dueDate;
+    if (m_dueTime)
+        form.dueTime = dueTimeText(*m_dueTime);
+    form.estimatedMinutes = estimatedMinutes;
+    form.reminderTimes = m_reminders;
+    form.autoComplete = m_autoComplete;
+    return form;
 }
 
 QString TodoEditorController::heading() const {
@@ -360,26 +370,14 @@ QCoro::Task<> TodoEditorController::saveTask() {
     m_error.clear();
     emit changed();
 
-    const QString notes = m_notes.trimmed();
-    const std::optional<QString> dueTime =
-        m_dueTime ? std::optional<QString>(dueTimeText(*m_dueTime)) : std::nullopt;
+    const NewTodo values = currentForm(estimate);
     QPointer<TodoEditorController> self(this);
     QPointer<TodoProvider> store = m_store;
     try {
         if (!m_given) {
-            NewTodo values;
-            values.title = title;
-            values.notes = notes;
-            values.categoryId = m_categoryId;
-            values.priority = m_priority;
-            values.dueDate = m_dueDate;
-            values.dueTime = dueTime;
-            values.estimatedMinutes = estimate;
-            values.reminderTimes = m_reminders;
-            values.autoComplete = m_autoComplete;
-            co_await store->addTodo(std::move(values));
+            co_await store->addTodo(values);
         } else {
-            const TodoChanges changes = editedFields(m_opened, currentForm(estimate));
+            const TodoChanges changes = editedFields(m_opened, values);
             if (isEmpty(changes)) {
                 emit saved(); // nothing to send
                 co_return;

@@ -136,7 +136,8 @@ signals:
     void saved();
 
 private:
-    EditorForm currentForm(std::optional<int> estimatedMinutes) const;
+    // The form's fields as the service takes them for a new task.
+    NewTodo currentForm(std::optional<int> estimatedMinutes) const;
     QCoro::Task<> saveTask();
     void setError(const QString& error);
     // Rebuilds the group and reminder rows, signalling only those that differ, then `changed`.
@@ -145,7 +146,7 @@ private:
     QPointer<TodoProvider> m_store;
     std::optional<Todo> m_given;
     // The form as it opened on m_given: an edit sends only what differs from it.
-    EditorForm m_opened;
+    NewTodo m_opened;
     QString m_title;
     QString m_notes;
     QString m_estimate;

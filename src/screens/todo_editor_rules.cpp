@@ -97,7 +97,7 @@ QString reminderHint(bool hasDateAndTime) {
                           : QStringLiteral("Add as many as you need. The last one is the final reminder.");
 }
 
-TodoChanges editedFields(const EditorForm& before, const EditorForm& now) {
+TodoChanges editedFields(const NewTodo& before, const NewTodo& now) {
     TodoChanges changes;
     const QString title = now.title.trimmed();
     if (title != before.title.trimmed())
@@ -116,16 +116,15 @@ TodoChanges editedFields(const EditorForm& before, const EditorForm& now) {
         changes.clearDueDate = !now.dueDate;
     }
     if (now.dueTime != before.dueTime) {
-        if (now.dueTime)
-            changes.dueTime = dueTimeText(*now.dueTime);
+        changes.dueTime = now.dueTime;
         changes.clearDueTime = !now.dueTime;
     }
     if (now.estimatedMinutes != before.estimatedMinutes) {
         changes.estimatedMinutes = now.estimatedMinutes;
         changes.clearEstimate = !now.estimatedMinutes;
     }
-    if (now.reminders != before.reminders)
-        changes.reminderTimes = now.reminders;
+    if (now.reminderTimes != before.reminderTimes)
+        changes.reminderTimes = now.reminderTimes;
     if (now.autoComplete != before.autoComplete)
         changes.autoComplete = now.autoComplete;
     return changes;

@@ -61,22 +61,9 @@ QList<Category> groupChoices(const QList<Category>& groups, std::optional<int> c
 // The muted note under the reminders while there are none.
 QString reminderHint(bool hasDateAndTime);
 
-// The editor's fields as the user sees them.
-struct EditorForm {
-    QString title;
-    QString notes;
-    std::optional<int> categoryId;
-    int priority = 2;
-    std::optional<QDate> dueDate;
-    std::optional<QTime> dueTime;
-    std::optional<int> estimatedMinutes;
-    QList<QDateTime> reminders;
-    bool autoComplete = false;
-};
-
 // Only what the user changed since the form opened on `before`, so a change that another device
 // made meanwhile to a field the user left alone is not overwritten. Titles and notes are compared
 // trimmed, as they are saved.
-TodoChanges editedFields(const EditorForm& before, const EditorForm& now);
+TodoChanges editedFields(const NewTodo& before, const NewTodo& now);
 // True when `changes` names no field at all.
 bool isEmpty(const TodoChanges& changes);
