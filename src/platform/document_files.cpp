@@ -1,5 +1,7 @@
 #include "document_files.h"
 
+#include "models/visible_text.h"
+
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -51,15 +53,18 @@ QString documentsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-QString copyPathFor(const QString& folder, const QString& name) {
-    QString last = name;
-    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+QString copyNameFor(const QString& name) {
+    const QString visible = withoutHiddenControls(name);
+    QString last = visible;
+    const qsizetype cut =
+        std::max(visible.lastIndexOf(QLatin1Char('/')), visible.lastIndexOf(QLatin1Char('\\')));
     if (cut >= 0)
-        last = name.mid(cut + 1);
-    last = last.trimmed();
-    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
-        last = QStringLiteral("attachment");
-    return QDir(folder).filePath(last);
+        last = visible.mid(cut + 1);
+    qsizetype start = 0;
+    while (start < last.size() && (last.at(start) == QLatin1Char('.') || last.at(start).isSpace()))
+        ++start;
+    last = last.mid(start).trimmed();
+    return last.isEmpty() ? QStringLiteral("attachment") : last;
 }
 
 QCoro::Task<QByteArray> readLocalFile(QString path, QObject* context, TransferProgress progress) {
@@ -96,30 +101,60 @@ QCoro::Task<QByteArray> readLocalFile(QString path, QObject* context, TransferPr
     co_return outcome.bytes;
 }
 
-QCoro::Task<> writeLocalFile(QString path, QByteArray bytes, QObject* context, TransferProgress progress) {
+namespace {
+
+// Writes `bytes` through `file`, open already; the error sentence, or nothing.
+QString writeAll(QFileDevice& file, const QString& path, const QByteArray& bytes, QPromise<Outcome>& promise) {
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 length = std::min(chunkSize, bytes.size() - done);
+        if (file.write(bytes.constData() + done, length) != length)
+            return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+        done += length;
+        reportProgress(promise, done, bytes.size());
+    }
+    return {};
+}
+
+QString replaceFile(const QString& path, const QByteArray& bytes, QPromise<Outcome>& promise) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+    if (QString error = writeAll(file, path, bytes, promise); !error.isEmpty()) {
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+    return {};
+}
+
+// Creates the file only if no file of that name exists at the moment of creation, so nothing that
+// appeared after the user chose the name is ever overwritten.
+QString createFile(const QString& path, const QByteArray& bytes, QPromise<Outcome>& promise) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (QFileInfo::exists(path))
+            return QStringLiteral("%1 already exists.").arg(path);
+        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+    }
+    QString error = writeAll(file, path, bytes, promise);
+    if (error.isEmpty() && !file.flush())
+        error = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+    if (!error.isEmpty())
+        file.remove(); // a partial copy is worse than none
+    return error;
+}
+
+} // namespace
+
+QCoro::Task<> writeLocalFile(QString path, QByteArray bytes, ExistingFile existing, QObject* context,
+                             TransferProgress progress) {
     const qint64 total = bytes.size();
     QFuture<Outcome> future = startWithProgress(
-        [path, bytes](QPromise<Outcome>& promise) {
+        [path, bytes, existing](QPromise<Outcome>& promise) {
             Outcome result;
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly)) {
-                result.error = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
-                promise.addResult(result);
-                return;
-            }
-            for (qint64 done = 0; done < bytes.size();) {
-                const qint64 length = std::min(chunkSize, bytes.size() - done);
-                if (file.write(bytes.constData() + done, length) != length) {
-                    result.error = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
-                    file.cancelWriting();
-                    promise.addResult(result);
-                    return;
-                }
-                done += length;
-                reportProgress(promise, done, bytes.size());
-            }
-            if (!file.commit())
-                result.error = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+            result.error = existing == ExistingFile::Replace ? replaceFile(path, bytes, promise)
+                                                             : createFile(path, bytes, promise);
             promise.addResult(result);
         },
         context, std::move(progress), total);

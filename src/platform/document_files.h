@@ -12,10 +12,17 @@
 // The user's documents folder.
 QString documentsFolder();
 
-// Where a saved copy of a file called `name` goes: directly inside `folder`, under the last
-// component of `name` ("/" and "\" both separate). A name that has no usable last component ("",
-// ".", "..") is saved as "attachment".
-QString copyPathFor(const QString& folder, const QString& name);
+// The name a saved copy of a file called `name` is offered under: its last component ("/" and "\"
+// both separate), without the invisible characters that disguise a name and without leading dots,
+// so a copy never lands outside the folder chosen nor as a hidden file such as ".bashrc". A name
+// with nothing usable left is offered as "attachment".
+QString copyNameFor(const QString& name);
+
+// How writeLocalFile treats a file that is already there.
+enum class ExistingFile {
+    Keep,    // fail with "... already exists." and leave it as it was
+    Replace, // replace it once the new contents are wholly written
+};
 
 // Called on the thread of the coroutine's caller with the bytes done and the total.
 using TransferProgress = std::function<void(qint64 done, qint64 total)>;
@@ -24,6 +31,7 @@ using TransferProgress = std::function<void(qint64 done, qint64 total)>;
 // file cannot be read.
 QCoro::Task<QByteArray> readLocalFile(QString path, QObject* context, TransferProgress progress);
 
-// Writes `bytes` to `path`, replacing a file of that name only once all of it is written. Throws
-// std::runtime_error with a sentence for the user when it cannot.
-QCoro::Task<> writeLocalFile(QString path, QByteArray bytes, QObject* context, TransferProgress progress);
+// Writes `bytes` to `path`. A new file is readable by the user alone; a replaced one keeps its
+// permissions. Throws std::runtime_error with a sentence for the user when it cannot.
+QCoro::Task<> writeLocalFile(QString path, QByteArray bytes, ExistingFile existing, QObject* context,
+                             TransferProgress progress);

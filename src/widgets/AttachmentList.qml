@@ -2,11 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Brenu
 
 // The "Files" section of a task: each file with "Save a copy" and, unless read-only, "Remove",
 // and a button to attach one more. The picked file is read by the controller, off the interface
-// thread.
+// thread. A copy goes where the user picks in the desktop's save dialog (the file-chooser portal or
+// the toolkit's own), and a file already there is replaced only after our own question: Qt's own
+// dialog does not ask, so every dialog is told not to, and the user is asked exactly once.
 ColumnLayout {
     id: list
 
@@ -29,6 +32,42 @@ ColumnLayout {
         title: "Attach a file"
         fileMode: FileDialog.OpenFile
         onAccepted: files.attachFile(selectedFile)
+    }
+
+    FileDialog {
+        id: saver
+
+        property int attachmentId: -1
+
+        function ask(id: int) {
+            attachmentId = id
+            const proposed = files.proposedCopy(id).toString()
+            currentFolder = proposed.substring(0, proposed.lastIndexOf("/"))
+            selectedFile = proposed
+            open()
+        }
+
+        objectName: "attachmentSaveDialog"
+        title: "Save a copy"
+        fileMode: FileDialog.SaveFile
+        options: FileDialog.DontConfirmOverwrite
+        onAccepted: files.saveCopyTo(attachmentId, selectedFile)
+    }
+
+    ConfirmDialog {
+        id: replaceDialog
+        objectName: "replaceFileDialog"
+        parent: T.Overlay.overlay
+        // After the action, whose confirmReplace() has taken the pending save already.
+        onClosed: Qt.callLater(files.cancelReplace)
+    }
+
+    Connections {
+        target: files
+        function onChanged() {
+            if (files.replaceQuestion !== "" && !replaceDialog.visible)
+                replaceDialog.ask("Replace the file?", files.replaceQuestion, "Replace", () => files.confirmReplace())
+        }
     }
 
     Repeater {
@@ -97,7 +136,7 @@ ColumnLayout {
                         size: 20
                         color: Theme.palette.muted
                     }
-                    onClicked: files.saveCopy(fileRow.modelData.id)
+                    onClicked: saver.ask(fileRow.modelData.id)
                 }
 
                 ToolButton {

@@ -1,6 +1,7 @@
 #include "attachment_list_controller.h"
 
 #include "brenu_app.h"
+#include "models/visible_text.h"
 #include "platform/document_files.h"
 #include "providers/todo_provider.h"
 #include "services/api_exception.h"
@@ -135,7 +136,7 @@ QCoro::Task<> AttachmentListController::attachTask(QString path) {
         co_await m_store->attach(m_given->id(), name, std::move(bytes));
         if (!self)
             co_return;
-        m_note = QStringLiteral("%1 attached.").arg(name);
+        m_note = QStringLiteral("%1 attached.").arg(isolated(name));
     } catch (const std::exception& failure) {
         if (!self)
             co_return;
@@ -145,14 +146,55 @@ QCoro::Task<> AttachmentListController::attachTask(QString path) {
     finish();
 }
 
-void AttachmentListController::saveCopy(int attachmentId) {
-    if (m_busy || !m_store)
-        return;
-    if (const std::optional<Attachment> attachment = findAttachment(attachmentId))
-        saveTask(*attachment);
+QUrl AttachmentListController::proposedCopy(int attachmentId) const {
+    const QString folder = documentsFolder();
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    const std::optional<Attachment> attachment = findAttachment(attachmentId);
+    return QUrl::fromLocalFile(
+        QDir(folder).filePath(copyNameFor(attachment ? attachment->name() : QString())));
 }
 
-QCoro::Task<> AttachmentListController::saveTask(Attachment attachment) {
+void AttachmentListController::saveCopyTo(int attachmentId, const QUrl& target) {
+    if (m_busy || !m_store || !target.isLocalFile())
+        return;
+    const std::optional<Attachment> attachment = findAttachment(attachmentId);
+    if (!attachment)
+        return;
+    const QString path = target.toLocalFile();
+    const QString name = QFileInfo(path).fileName();
+    m_note.clear();
+    m_error.clear();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) {
+        // A hidden file is where shells and programs keep their settings; a copy never goes there.
+        m_error = QStringLiteral("Choose a name that does not start with a dot.");
+        emit changed();
+        return;
+    }
+    if (QFileInfo::exists(path)) {
+        m_pendingReplace = std::make_pair(*attachment, path);
+        m_replaceQuestion = QStringLiteral("%1 already exists. Replace it?").arg(isolated(name));
+        emit changed();
+        return;
+    }
+    saveTask(*attachment, path, ExistingFile::Keep);
+}
+
+void AttachmentListController::confirmReplace() {
+    if (!m_pendingReplace || m_busy)
+        return;
+    auto [attachment, path] = *std::exchange(m_pendingReplace, std::nullopt);
+    m_replaceQuestion.clear();
+    saveTask(attachment, path, ExistingFile::Replace);
+}
+
+void AttachmentListController::cancelReplace() {
+    m_pendingReplace.reset();
+    m_replaceQuestion.clear();
+    emit changed();
+}
+
+QCoro::Task<> AttachmentListController::saveTask(Attachment attachment, QString path, ExistingFile existing) {
     QPointer<AttachmentListController> self(this);
     m_busy = true;
     m_progress = -1;
@@ -163,15 +205,11 @@ QCoro::Task<> AttachmentListController::saveTask(Attachment attachment) {
         QByteArray bytes = co_await m_store->downloadAttachment(attachment);
         if (!self)
             co_return;
-        const QString folder = documentsFolder();
-        if (folder.isEmpty() || !QDir().mkpath(folder))
-            throw std::runtime_error("There is no documents folder to save into.");
-        const QString path = copyPathFor(folder, attachment.name());
         const TransferProgress progress = [this](qint64 done, qint64 total) { setProgress(done, total); };
-        co_await writeLocalFile(path, std::move(bytes), this, progress);
+        co_await writeLocalFile(path, std::move(bytes), existing, this, progress);
         if (!self)
             co_return;
-        m_note = QStringLiteral("Saved to %1").arg(path);
+        m_note = QStringLiteral("Saved to %1").arg(isolated(path));
     } catch (const std::exception& failure) {
         if (!self)
             co_return;

@@ -2,6 +2,7 @@
 
 #include "models/attachment.h"
 #include "models/todo.h"
+#include "platform/document_files.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -10,11 +11,12 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
+#include <utility>
 
 class TodoProvider;
 
 // The "Files" section of one task: the files as the store has them now, and attaching, saving a copy
-// into the documents folder and removing, one at a time. Files are read and written off the
+// where the user chose in the save dialog and removing, one at a time. Files are read and written off the
 // interface thread; `progress` follows reading and writing.
 class AttachmentListController : public QObject {
     Q_OBJECT
@@ -30,6 +32,9 @@ class AttachmentListController : public QObject {
     Q_PROPERTY(QString note READ note NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(QString attachLabel READ attachLabel NOTIFY changed)
+    // Set while a chosen name belongs to a file that is there already: the question to confirm
+    // with confirmReplace() or drop with cancelReplace().
+    Q_PROPERTY(QString replaceQuestion READ replaceQuestion NOTIFY changed)
 
 public:
     explicit AttachmentListController(QObject* parent = nullptr);
@@ -48,10 +53,17 @@ public:
     QString note() const { return m_note; }
     QString emptyText() const;
     QString attachLabel() const;
+    QString replaceQuestion() const { return m_replaceQuestion; }
 
     // The file the user picked in the file dialog; empty or non-local addresses change nothing.
     Q_INVOKABLE void attachFile(const QUrl& file);
-    Q_INVOKABLE void saveCopy(int attachmentId);
+    // Where the save dialog starts: the documents folder, and the file's name made safe.
+    Q_INVOKABLE QUrl proposedCopy(int attachmentId) const;
+    // Saves the file where the user chose in the save dialog. A file already there is replaced
+    // only after confirmReplace(); a name starting with a dot is refused.
+    Q_INVOKABLE void saveCopyTo(int attachmentId, const QUrl& target);
+    Q_INVOKABLE void confirmReplace();
+    Q_INVOKABLE void cancelReplace();
     Q_INVOKABLE void remove(int attachmentId);
 
 signals:
@@ -60,7 +72,7 @@ signals:
 
 private:
     QCoro::Task<> attachTask(QString path);
-    QCoro::Task<> saveTask(Attachment attachment);
+    QCoro::Task<> saveTask(Attachment attachment, QString path, ExistingFile existing);
     QCoro::Task<> removeTask(int attachmentId);
     std::optional<Attachment> findAttachment(int id) const;
     Todo currentTodo() const;
@@ -75,5 +87,8 @@ private:
     double m_progress = -1;
     QString m_error;
     QString m_note;
+    QString m_replaceQuestion;
+    // The save waiting for the answer to m_replaceQuestion.
+    std::optional<std::pair<Attachment, QString>> m_pendingReplace;
     QVariantList m_rows;
 };

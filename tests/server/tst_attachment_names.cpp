@@ -22,6 +22,19 @@ private slots:
         QTest::newRow("not utf-8") << QByteArray("caf\xE9.txt") << QByteArray("caf\xEF\xBF\xBD.txt");
         QTest::newRow("unicode kept") << QByteArray("Übersicht 📎.md") << QByteArray("Übersicht 📎.md");
         QTest::newRow("nul byte") << QByteArray("a\0b.txt", 7) << QByteArray("ab.txt");
+        // Saved under this name, a dot file would replace a shell's or a program's settings.
+        QTest::newRow("dot file") << QByteArray(".bashrc") << QByteArray("bashrc");
+        QTest::newRow("dots and blanks") << QByteArray(" .. .profile") << QByteArray("profile");
+        QTest::newRow("three dots") << QByteArray("...") << QByteArray("file");
+        QTest::newRow("inner dots kept") << QByteArray("a..b.tar.gz") << QByteArray("a..b.tar.gz");
+        // "Invoice \u202Efdp.exe" reads as "Invoice exe.pdf".
+        QTest::newRow("right-to-left override")
+            << QByteArray("Invoice \xE2\x80\xAE" "fdp.exe") << QByteArray("Invoice fdp.exe");
+        QTest::newRow("zero-width space and isolate")
+            << QByteArray("re\xE2\x80\x8Bport\xE2\x81\xA6.pdf") << QByteArray("report.pdf");
+        QTest::newRow("joiner in an emoji kept")
+            << QByteArray("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB.png")
+            << QByteArray("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB.png");
     }
     void reduceFileName() {
         QFETCH(QByteArray, uploaded);

@@ -43,6 +43,19 @@ void renameAttachment(const TestServer& server, int id, const QString& name) {
     sqlite3_close(db);
 }
 
+// Presses "Save a copy" on the first file, checks that the save dialog offers `proposed`, and
+// accepts it as the user would.
+void saveThroughDialog(AppUnderTest& app, const QUrl& proposed) {
+    QVERIFY(QQuickTest::qWaitForPolish(app.window));
+    app.click(AppUnderTest::findIn(app.find("attachmentRow_0"), "attachmentSave"));
+    QObject* dialog = app.popup(QStringLiteral("attachmentSaveDialog"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QCOMPARE(dialog->property("selectedFile").toUrl(), proposed);
+    QCOMPARE(dialog->property("currentFolder").toUrl(), proposed.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash));
+    QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+}
+
 } // namespace
 
 // The file list of a task against a real server, with the documents folder inside a temporary home.
@@ -91,29 +104,50 @@ void TestAttachmentList::attachSaveTwiceAndRemove() {
     QVERIFY(!app.find("attachButton")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!files->busy(), 20000);
     QCOMPARE(files->error(), QString());
-    QCOMPARE(textOf(app.find("attachmentNote")), QStringLiteral("receipt.txt attached."));
+    QCOMPARE(textOf(app.find("attachmentNote")), QStringLiteral("\u2068receipt.txt\u2069 attached."));
     QTRY_VERIFY(app.find("attachmentRow_0"));
     QCOMPARE(textOf(AppUnderTest::findIn(app.find("attachmentRow_0"), "attachmentName")),
              QStringLiteral("receipt.txt"));
     QCOMPARE(files->attachLabel(), QStringLiteral("Attach another"));
     QVERIFY(!app.find("attachmentsEmpty"));
 
-    // Saved under the last part of its name, directly in the documents folder, and again over it.
+    // The save dialog starts in the documents folder under the last part of the name, without the
+    // sharer's folders and leading dot; what it accepts is saved there, readable by the user alone.
     const int attachmentId = files->attachments().first().id();
-    renameAttachment(*m_server, attachmentId, QStringLiteral("../2026/receipts/receipt.txt"));
+    renameAttachment(*m_server, attachmentId, QStringLiteral("../2026/receipts/.receipt.txt"));
     signedIn.controller()->refresh();
-    QTRY_COMPARE(files->attachments().first().name(), QStringLiteral("../2026/receipts/receipt.txt"));
+    QTRY_COMPARE(files->attachments().first().name(), QStringLiteral("../2026/receipts/.receipt.txt"));
     const QString documents = m_home.path() + "/Documents";
     const QString copy = documents + "/receipt.txt";
-    for (int round = 0; round < 2; ++round) {
-        QVERIFY(QQuickTest::qWaitForPolish(app.window));
-        app.click(AppUnderTest::findIn(app.find("attachmentRow_0"), "attachmentSave"));
+    saveThroughDialog(app, QUrl::fromLocalFile(copy));
+    QTRY_VERIFY_WITH_TIMEOUT(!files->busy(), 20000);
+    QCOMPARE(files->error(), QString());
+    QCOMPARE(textOf(app.find("attachmentNote")), QStringLiteral("Saved to \u2068%1\u2069").arg(copy));
+    QCOMPARE(readFile(copy), contents);
+    QCOMPARE(QFile::permissions(copy) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+
+    // A file that is there already is replaced only once the user says so.
+    writeFile(copy, "changed on disk");
+    for (const char* answer : {"confirmCancel", "confirmAction"}) {
+        saveThroughDialog(app, QUrl::fromLocalFile(copy));
+        QObject* question = app.popup(QStringLiteral("replaceFileDialog"));
+        QVERIFY(question);
+        QTRY_VERIFY(question->property("opened").toBool());
+        QCOMPARE(files->replaceQuestion(), QStringLiteral("\u2068receipt.txt\u2069 already exists. Replace it?"));
+        QCOMPARE(readFile(copy), QByteArray("changed on disk"));
+        app.click(app.find(QString::fromLatin1(answer)));
+        QTRY_VERIFY(!question->property("visible").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(!files->busy(), 20000);
-        QCOMPARE(files->error(), QString());
-        QCOMPARE(textOf(app.find("attachmentNote")), QStringLiteral("Saved to ") + copy);
-        QCOMPARE(readFile(copy), contents);
-        writeFile(copy, "changed on disk"); // the next save replaces it
+        QCOMPARE(files->replaceQuestion(), QString());
     }
+    QCOMPARE(readFile(copy), contents);
+    QCOMPARE(files->error(), QString());
+
+    // A name starting with a dot, even one the user typed, is refused.
+    files->saveCopyTo(attachmentId, QUrl::fromLocalFile(documents + "/.bashrc"));
+    QCOMPARE(files->error(), QStringLiteral("Choose a name that does not start with a dot."));
+    QVERIFY(!files->busy());
     QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"receipt.txt"});
     QVERIFY(!QFileInfo::exists(m_home.path() + "/2026")); // where "../2026/receipts" would lead
@@ -149,10 +183,10 @@ void TestAttachmentList::readOnlyListSavesButNeverRemoves() {
     QVERIFY(!AppUnderTest::findIn(app.find("attachmentRow_0"), "attachmentRemove"));
     QVERIFY(!app.find("attachButton"));
 
-    QVERIFY(QQuickTest::qWaitForPolish(app.window));
-    app.click(AppUnderTest::findIn(app.find("attachmentRow_0"), "attachmentSave"));
-    QTRY_COMPARE(textOf(app.find("attachmentNote")), "Saved to " + m_home.path() + "/Documents/bread.txt");
-    QCOMPARE(readFile(m_home.path() + "/Documents/bread.txt"), QByteArray("flour, water, salt"));
+    const QString copy = m_home.path() + "/Documents/bread.txt";
+    saveThroughDialog(app, QUrl::fromLocalFile(copy));
+    QTRY_COMPARE(textOf(app.find("attachmentNote")), QStringLiteral("Saved to \u2068%1\u2069").arg(copy));
+    QCOMPARE(readFile(copy), QByteArray("flour, water, salt"));
 }
 
 QTEST_MAIN(TestAttachmentList)

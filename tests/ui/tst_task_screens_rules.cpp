@@ -48,8 +48,8 @@ private slots:
     void pickerRangeAndClamping();
     void reminderMomentMarksThePast();
     void groupMenuOffersEditableGroupsAndTheChosenOne();
-    void copiesLandDirectlyInTheFolder_data();
-    void copiesLandDirectlyInTheFolder();
+    void copiesAreOfferedUnderASafeName_data();
+    void copiesAreOfferedUnderASafeName();
     void detailFacts_data();
     void detailFacts();
 };
@@ -183,31 +183,37 @@ void TestTaskScreensRules::groupMenuOffersEditableGroupsAndTheChosenOne() {
     QCOMPARE(groupChoices(groups, std::nullopt).at(1).pathLabel(), QStringLiteral("Home / Kitchen"));
 }
 
-void TestTaskScreensRules::copiesLandDirectlyInTheFolder_data() {
+void TestTaskScreensRules::copiesAreOfferedUnderASafeName_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("offered");
     QTest::newRow("plain") << "report.pdf"
-                           << "/home/u/Documents/report.pdf";
+                           << "report.pdf";
     QTest::newRow("folders") << "2026/q1/report.pdf"
-                             << "/home/u/Documents/report.pdf";
-    QTest::newRow("climbing out") << "../../.bashrc"
-                                  << "/home/u/Documents/.bashrc";
+                             << "report.pdf";
+    QTest::newRow("climbing out to a dot file") << "../../.bashrc"
+                                                << "bashrc";
+    QTest::newRow("dot file") << ".profile"
+                              << "profile";
+    QTest::newRow("dots and blanks") << " .. .profile"
+                                     << "profile";
     QTest::newRow("absolute") << "/etc/passwd"
-                              << "/home/u/Documents/passwd";
+                              << "passwd";
     QTest::newRow("backslashes") << "..\\..\\evil.txt"
-                                 << "/home/u/Documents/evil.txt";
+                                 << "evil.txt";
     QTest::newRow("only a parent") << ".."
-                                   << "/home/u/Documents/attachment";
+                                   << "attachment";
     QTest::newRow("ends in a slash") << "notes/"
-                                     << "/home/u/Documents/attachment";
+                                     << "attachment";
     QTest::newRow("empty") << ""
-                           << "/home/u/Documents/attachment";
+                           << "attachment";
+    QTest::newRow("right-to-left override") << QString::fromUtf8("Invoice \u202Efdp.exe") << "Invoice fdp.exe";
+    QTest::newRow("hidden slash") << QString::fromUtf8("a\u200B/\u2066.b") << "b";
 }
 
-void TestTaskScreensRules::copiesLandDirectlyInTheFolder() {
+void TestTaskScreensRules::copiesAreOfferedUnderASafeName() {
     QFETCH(QString, name);
-    QFETCH(QString, expected);
-    QCOMPARE(copyPathFor(QStringLiteral("/home/u/Documents"), name), expected);
+    QFETCH(QString, offered);
+    QCOMPARE(copyNameFor(name), offered);
 }
 
 void TestTaskScreensRules::detailFacts_data() {

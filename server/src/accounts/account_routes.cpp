@@ -3,6 +3,7 @@
 #include "http/app.h"
 #include "http/http_error.h"
 #include "http/json_input.h"
+#include "http/visible_text.h"
 #include "http/routes.h"
 
 #include <algorithm>
@@ -56,7 +57,8 @@ void registerAccount(RequestContext& ctx) {
 
 void signIn(RequestContext& ctx) {
     const auto body = ctx.jsonBody();
-    const auto account = trimmed(requiredString(body, "email", "Enter your email or username."));
+    const auto account =
+        trimmed(withoutHiddenControls(requiredString(body, "email", "Enter your email or username.")));
     const auto password = requiredString(body, "password", "Enter your password.");
     const auto address = ctx.clientAddress();
 

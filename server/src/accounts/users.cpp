@@ -2,6 +2,7 @@
 
 #include "http/http_error.h"
 #include "http/json_input.h"
+#include "http/visible_text.h"
 #include "sharing/sharing.h"
 #include "storage/clock.h"
 #include "storage/database.h"
@@ -80,7 +81,7 @@ std::string displayName(Database& db, std::int64_t userId) {
 }
 
 std::string checkedEmail(const std::string& raw) {
-    const auto email = trimmed(raw);
+    const auto email = trimmed(withoutHiddenControls(raw));
     const auto at = email.find('@');
     if (email.empty() || at == 0 || at == std::string::npos || at + 1 == email.size() || hasSpace(email) ||
         email.find('@', at + 1) != std::string::npos || email.size() > 254)
@@ -89,7 +90,7 @@ std::string checkedEmail(const std::string& raw) {
 }
 
 std::optional<std::string> checkedUsername(const std::string& raw) {
-    const auto username = trimmed(raw);
+    const auto username = trimmed(withoutHiddenControls(raw));
     if (username.empty())
         return std::nullopt;
     if (characterCount(username) < 3)
@@ -103,7 +104,7 @@ std::optional<std::string> checkedUsername(const std::string& raw) {
 }
 
 std::string checkedName(const std::string& raw) {
-    const auto name = trimmed(raw);
+    const auto name = trimmed(withoutHiddenControls(raw));
     if (characterCount(name) > 150)
         throw fieldError("name", "Keep the name to 150 characters.");
     return name;

@@ -1,6 +1,7 @@
 #include "attachments/attachment_names.h"
 
 #include "calendar/ics_text.h"
+#include "http/visible_text.h"
 
 #include <algorithm>
 #include <array>
@@ -89,15 +90,19 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kTypesBy
 } // namespace
 
 std::string reduceFileName(std::string_view uploadedName) {
-    const std::string text = validUtf8(uploadedName);
+    const std::string text = withoutHiddenControls(validUtf8(uploadedName));
     std::string kept;
     for (const char c : lastComponent(text)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte != 0x7F)
             kept += c;
     }
-    std::string name = cutUtf8(std::string(trimmed(kept)), kMaxNameBytes);
-    if (name.empty() || name == "." || name == "..")
+    // Leading dots would make a hidden file of any copy saved under this name (".bashrc").
+    std::string_view visible = trimmed(kept);
+    while (!visible.empty() && (visible.front() == '.' || visible.front() == ' ' || visible.front() == '\t'))
+        visible.remove_prefix(1);
+    std::string name = cutUtf8(std::string(trimmed(visible)), kMaxNameBytes);
+    if (name.empty())
         return "file";
     return name;
 }

@@ -2,6 +2,7 @@
 #include "http/conditional_get.h"
 #include "http/http_error.h"
 #include "http/json_input.h"
+#include "http/visible_text.h"
 #include "http/routes.h"
 #include "tasks/category_store.h"
 #include "tasks/todo_json.h"
@@ -36,7 +37,7 @@ void listCategories(RequestContext& ctx) {
 
 void createCategory(RequestContext& ctx) {
     const auto body = ctx.jsonBody();
-    const auto name = trimmed(requiredString(body, "name", "Give the group a name."));
+    const auto name = trimmed(withoutHiddenControls(requiredString(body, "name", "Give the group a name.")));
     if (name.empty())
         throw fieldError("name", "Give the group a name.");
     if (characterCount(name) > kMaxNameCharacters)

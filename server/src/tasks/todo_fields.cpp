@@ -2,6 +2,7 @@
 
 #include "http/http_error.h"
 #include "http/json_input.h"
+#include "http/visible_text.h"
 #include "storage/date_time.h"
 
 namespace {
@@ -50,7 +51,8 @@ TodoFields readTodoFields(const nlohmann::json& body) {
     TodoFields fields;
     if (hasKey(body, "title")) {
         const auto title =
-            trimmed(requiredWhenGiven(body, "title", "Give the task a title.", optionalString));
+            trimmed(withoutHiddenControls(
+                requiredWhenGiven(body, "title", "Give the task a title.", optionalString)));
         if (title.empty())
             throw fieldError("title", "Give the task a title.");
         if (characterCount(title) > kMaxTitleCharacters)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Text written by other people, made safe to show among our own words.
+
+// `text` without the invisible characters that disguise what it says: the bidirectional embeddings,
+// overrides, isolates and marks (which turn "Invoice \u202Efdp.exe" into "Invoice exe.pdf") and the
+// zero-width spaces, word joiners and byte-order marks that hide between letters. The zero-width
+// joiner and non-joiner stay: emoji sequences and Persian words need them.
+QString withoutHiddenControls(const QString& text);
+
+// `text` as a directional isolate (U+2068 ... U+2069), so right-to-left text in it cannot reorder
+// the sentence it is placed in ("Saved to %1", "%1 shared a group with you").
+QString isolated(const QString& text);
