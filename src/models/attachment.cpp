@@ -1,4 +1,5 @@
 #include "attachment.h"
+#include "models/visible_text.h"
 
 #include "json_reader.h"
 
@@ -6,7 +7,7 @@ Attachment Attachment::fromJson(const QJsonObject& json) {
     const JsonReader reader(json, "Attachment");
     Attachment attachment;
     attachment.m_id = reader.requiredInt("id");
-    attachment.m_name = reader.textOr("name", QStringLiteral("file"));
+    attachment.m_name = withoutHiddenControls(reader.textOr("name", QStringLiteral("file")));
     // The exact byte count is not shown anywhere, but a wrong type still means a broken answer.
     reader.checkOptionalInt("size_bytes");
     attachment.m_sizeLabel = reader.textOr("size_label", QString());

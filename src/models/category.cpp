@@ -1,4 +1,5 @@
 #include "category.h"
+#include "models/visible_text.h"
 
 #include "colour_value.h"
 #include "json_reader.h"
@@ -8,7 +9,7 @@ Category Category::fromJson(const QJsonObject& json) {
     const JsonReader reader(json, "Category");
     Category category;
     category.m_id = reader.requiredInt("id");
-    category.m_name = reader.requiredText("name");
+    category.m_name = withoutHiddenControls(reader.requiredText("name"));
     category.m_color = reader.textOr("color", QStringLiteral("#14b8a6"));
     category.m_todoCount = reader.intOr("todo_count", 0);
     category.m_parent = reader.optionalInt("parent");
@@ -16,7 +17,7 @@ Category Category::fromJson(const QJsonObject& json) {
     category.m_access = reader.textOr("access", QStringLiteral("owner"));
     category.m_isShared = reader.boolOr("is_shared", false);
     category.m_shareCount = reader.intOr("share_count", 0);
-    category.m_ownerName = reader.optionalText("owner_name");
+    category.m_ownerName = visibleName(reader.optionalText("owner_name"));
     return category;
 }
 

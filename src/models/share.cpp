@@ -1,4 +1,5 @@
 #include "share.h"
+#include "models/visible_text.h"
 
 #include "iso_date_time.h"
 #include "json_reader.h"
@@ -22,7 +23,7 @@ Share Share::fromJson(const QJsonObject& json) {
     const JsonReader reader(json, "Share");
     Share share;
     share.m_id = reader.requiredInt("id");
-    share.m_email = reader.requiredText("email");
+    share.m_email = withoutHiddenControls(reader.requiredText("email"));
     share.m_access = reader.textOr("access", QStringLiteral("read"));
     share.m_status = reader.textOr("status", QStringLiteral("waiting"));
     share.m_person = reader.optionalText("person");
@@ -40,9 +41,9 @@ Invitation Invitation::fromJson(const QJsonObject& json) {
     Invitation invitation;
     invitation.m_id = reader.requiredInt("id");
     invitation.m_targetKind = reader.textOr("target_kind", QStringLiteral("list"));
-    invitation.m_targetName = reader.textOr("target_name", QString());
+    invitation.m_targetName = withoutHiddenControls(reader.textOr("target_name", QString()));
     invitation.m_access = reader.textOr("access", QStringLiteral("read"));
-    invitation.m_fromName = reader.textOr("from_name", QString());
+    invitation.m_fromName = withoutHiddenControls(reader.textOr("from_name", QString()));
     invitation.m_fromEmail = reader.textOr("from_email", QString());
     return invitation;
 }

@@ -1,4 +1,5 @@
 #include "todo.h"
+#include "models/visible_text.h"
 
 #include "colour_value.h"
 #include "json_reader.h"
@@ -68,7 +69,7 @@ Todo Todo::fromJson(const QJsonObject& json) {
     const JsonReader reader(json, "Todo");
     auto data = std::make_shared<Data>();
     data->id = reader.requiredInt("id");
-    data->title = reader.requiredText("title");
+    data->title = withoutHiddenControls(reader.requiredText("title"));
     data->notes = reader.textOr("notes", QString());
     data->category = reader.optionalInt("category");
     data->categoryName = reader.optionalText("category_name");
@@ -82,7 +83,7 @@ Todo Todo::fromJson(const QJsonObject& json) {
     data->estimatedMinutes = reader.optionalInt("estimated_minutes");
     data->access = reader.textOr("access", QStringLiteral("owner"));
     data->isShared = reader.boolOr("is_shared", false);
-    data->ownerName = reader.optionalText("owner_name");
+    data->ownerName = visibleName(reader.optionalText("owner_name"));
     for (const QJsonObject& object : reader.objectList("reminders"))
         data->reminders.append(Reminder::fromJson(object));
     for (const QJsonObject& object : reader.objectList("attachments"))

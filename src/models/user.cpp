@@ -1,4 +1,5 @@
 #include "models/user.h"
+#include "models/visible_text.h"
 
 #include "models/json_reader.h"
 
@@ -6,9 +7,9 @@ User User::fromJson(const QJsonObject& json) {
     const JsonReader reader(json, "user");
     reader.checkRequiredInt("id");
     User user;
-    user.m_email = reader.textOr("email", QString());
-    user.m_username = reader.textOr("username", QString());
-    user.m_name = reader.textOr("name", QString());
+    user.m_email = withoutHiddenControls(reader.textOr("email", QString()));
+    user.m_username = withoutHiddenControls(reader.textOr("username", QString()));
+    user.m_name = withoutHiddenControls(reader.textOr("name", QString()));
     user.m_weekStartsOn = reader.intOr("week_starts_on", 0) + 1;
     user.m_showWeekend = reader.boolOr("show_weekend", false);
     return user;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Text written by other people, made safe to show among our own words.
 
@@ -10,6 +11,11 @@
 // joiner and non-joiner stay: emoji sequences and Persian words need them.
 QString withoutHiddenControls(const QString& text);
 
+// The same for a name that may be absent.
+inline std::optional<QString> visibleName(const std::optional<QString>& text) {
+    return text ? std::optional<QString>(withoutHiddenControls(*text)) : std::nullopt;
+}
+
 // `text` as a directional isolate (U+2068 ... U+2069), so right-to-left text in it cannot reorder
-// the sentence it is placed in ("Saved to %1", "%1 shared a group with you").
+// the sentence it is placed in ("Saved to %1", "%1 shared a group with you"). Empty stays empty.
 QString isolated(const QString& text);

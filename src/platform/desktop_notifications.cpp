@@ -2,6 +2,7 @@
 
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QStringList>
 #include <QVariantMap>
 
 DesktopNotifications::DesktopNotifications(QDBusConnection bus)
@@ -20,13 +21,23 @@ uint DesktopNotifications::notify(const NotificationRequest& request, uint repla
         hints.insert(QStringLiteral("suppress-sound"), true);
     const QStringList actions =
         request.taskId > 0 ? QStringList{defaultAction, QStringLiteral("Open")} : QStringList{};
-    call << QStringLiteral("brenu") << replacesId << QStringLiteral("brenu") << request.title << request.body
+    const QString body = serverRendersMarkup() ? request.body.toHtmlEscaped() : request.body;
+    call << QStringLiteral("brenu") << replacesId << QStringLiteral("brenu") << request.title << body
          << actions << hints << int(-1);
     const QDBusReply<uint> reply = m_bus.call(call, QDBus::Block, 10000);
     if (!reply.isValid())
         throw NotificationSchedulerException(reply.error().message().isEmpty() ? reply.error().name()
                                                                                : reply.error().message());
     return reply.value();
+}
+
+bool DesktopNotifications::serverRendersMarkup() {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"));
+    call.setAutoStartService(false);
+    const QDBusReply<QStringList> reply = m_bus.call(call, QDBus::Block, 5000);
+    // A server that does not say is taken to render markup: escaped text at worst shows an entity.
+    return !reply.isValid() || reply.value().contains(QStringLiteral("body-markup"));
 }
 
 void DesktopNotifications::close(uint serverId) {

@@ -1,5 +1,6 @@
 #include "platform/reminder_agent.h"
 
+#include "platform/notification_batches.h"
 #include "platform/reminder_agent_launcher.h"
 
 #include <QCoreApplication>
@@ -70,20 +71,12 @@ void ReminderAgent::check() {
         qDebug().noquote() << "Could not read reminders:" << error.what();
     }
 
-    QList<NotificationRequest> delivered;
+    QList<NotificationRequest> due;
     for (const NotificationRequest& request : std::as_const(waiting)) {
-        if (request.moment > now)
-            continue;
-        try {
-            const uint serverId = m_notifications.notify(request);
-            if (request.taskId > 0)
-                m_taskOfNotification.insert(serverId, request.taskId);
-            delivered.append(request);
-        } catch (const NotificationSchedulerException& error) {
-            // Kept in the file: the next look, at most a minute away, tries again.
-            qDebug().noquote() << "Could not show reminder" << request.id << ":" << error.what();
-        }
+        if (request.moment <= now)
+            due.append(request);
     }
+    const QList<NotificationRequest> delivered = deliver(due, now);
     if (!delivered.isEmpty()) {
         try {
             // Only what was shown is removed: the app may have rescheduled the same id meanwhile.
@@ -106,6 +99,44 @@ void ReminderAgent::check() {
     }
     m_wakeUp.start(int(std::max<qint64>(sleepMs, 0)));
     emit checked(stillWaiting);
+}
+
+QList<NotificationRequest> ReminderAgent::deliver(QList<NotificationRequest> due, const QDateTime& now) {
+    std::stable_sort(due.begin(), due.end(), [](const NotificationRequest& a, const NotificationRequest& b) {
+        return a.moment < b.moment;
+    });
+    const QDateTime minuteAgo = now.addSecs(-60);
+    m_recentShows.removeIf([&](const QDateTime& shown) { return shown <= minuteAgo; });
+    // One place is always left for the summary, however full the minute is.
+    const qsizetype room = std::max<qsizetype>(1, notificationsPerMinute - m_recentShows.size());
+    const qsizetype alone = due.size() <= room ? due.size() : room - 1;
+
+    QList<NotificationRequest> delivered;
+    const auto show = [&](const NotificationRequest& request, const QList<NotificationRequest>& standsFor) {
+        try {
+            const uint serverId = m_notifications.notify(request);
+            if (request.taskId > 0)
+                m_taskOfNotification.insert(serverId, request.taskId);
+            m_recentShows.append(now);
+            delivered.append(standsFor);
+        } catch (const NotificationSchedulerException& error) {
+            // Kept in the file: the next look, at most a minute away, tries again.
+            qDebug().noquote() << "Could not show reminder" << request.id << ":" << error.what();
+        }
+    };
+    for (qsizetype i = 0; i < alone; ++i)
+        show(due[i], {due[i]});
+    const QList<NotificationRequest> rest = due.mid(alone);
+    if (!rest.isEmpty()) {
+        QStringList titles;
+        bool silent = true;
+        for (const NotificationRequest& request : rest) {
+            titles.append(request.body);
+            silent = silent && request.silent;
+        }
+        show({0, now, QStringLiteral("%1 more reminders").arg(rest.size()), titleDigest(titles), silent, 0}, rest);
+    }
+    return delivered;
 }
 
 void ReminderAgent::actionInvoked(uint serverId, const QString& action) {

@@ -40,6 +40,9 @@ private slots:
 private:
     // Shows whatever is due, then sleeps until the next moment or a minute, whichever is first.
     void check();
+    // Shows `due`, at most notificationsPerMinute in any minute: past that, the rest are one
+    // "N more reminders". Returns the requests that reached the server.
+    QList<NotificationRequest> deliver(QList<NotificationRequest> due, const QDateTime& now);
     void watchFile();
     void openTask(int taskId);
 
@@ -53,4 +56,6 @@ private:
     QTimer m_fileChanged;
     // The server's id of each shown reminder to the task its click opens.
     QHash<uint, int> m_taskOfNotification;
+    // When each notification of the last minute was shown.
+    QList<QDateTime> m_recentShows;
 };

@@ -1,6 +1,7 @@
 #include "todo_list_rules.h"
 
 #include "models/date_format.h"
+#include "models/visible_text.h"
 #include "models/local_time.h"
 #include "models/schedule_deadlines.h"
 
@@ -59,7 +60,7 @@ QString readOnlyNotice(const std::optional<QString>& ownerName) {
 }
 
 QString sharedByLine(const Category& group) {
-    const QString owner = group.ownerName().value_or(QStringLiteral("someone"));
+    const QString owner = group.ownerName() ? isolated(*group.ownerName()) : QStringLiteral("someone");
     const QString access = group.canEdit() ? QStringLiteral("you can edit") : QStringLiteral("view only");
     return QStringLiteral("Shared by %1 · %2").arg(owner, access);
 }

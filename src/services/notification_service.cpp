@@ -3,6 +3,7 @@
 #include "models/schedule_now.h"
 #include "platform/desktop_notification_scheduler.h"
 #include "platform/notification_scheduler.h"
+#include "platform/notification_batches.h"
 #include "services/settings_service.h"
 
 #include <QDebug>
@@ -93,21 +94,27 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
     // The desktop's scheduler always fires on the second.
     const bool exact = true;
     const QDateTime now = m_clock();
-    int count = 0;
+    QList<NotificationRequest> ahead;
+    const auto keepIfAhead = [&](NotificationRequest request) {
+        request.moment = request.moment.toLocalTime();
+        if (request.moment > now)
+            ahead.append(request);
+    };
     for (const Todo& task : std::as_const(tasks)) {
         if (task.completed())
             continue;
         const QList<Reminder> reminders = task.reminders();
         for (qsizetype i = 0; i < reminders.size(); ++i) {
-            put({reminderId(reminders[i].id()), reminders[i].remindAt(),
-                 Reminder::labelFor(int(i), int(reminders.size())), task.title(), false, task.id()},
-                now, count);
+            keepIfAhead({reminderId(reminders[i].id()), reminders[i].remindAt(),
+                         Reminder::labelFor(int(i), int(reminders.size())), task.title(), false, task.id()});
         }
         if (reminders.isEmpty() && task.dueAt().isValid())
-            put({dueNoticeId(task.id()), task.dueAt(), QStringLiteral("Task due"), task.title(), false,
-                 task.id()},
-                now, count);
+            keepIfAhead({dueNoticeId(task.id()), task.dueAt(), QStringLiteral("Task due"), task.title(), false,
+                         task.id()});
     }
+    int count = 0;
+    for (const NotificationRequest& request : batchedByMinute(ahead))
+        put(request, count);
     try {
         m_scheduler->commitChanges();
     } catch (const std::exception& error) {
@@ -122,13 +129,9 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
     co_await syncNow(tasks, m_settings->nowNotice());
 }
 
-void NotificationService::put(const NotificationRequest& request, const QDateTime& now, int& count) {
-    NotificationRequest local = request;
-    local.moment = request.moment.toLocalTime();
-    if (!(local.moment > now))
-        return;
+void NotificationService::put(const NotificationRequest& request, int& count) {
     try {
-        m_scheduler->schedule(local);
+        m_scheduler->schedule(request);
         ++count;
     } catch (const std::exception& error) {
         qDebug().noquote() << QStringLiteral("Could not schedule reminder for \"%1\": %2")

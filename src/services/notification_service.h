@@ -39,7 +39,7 @@ public:
     QCoro::Task<> init();
     QCoro::Task<> requestPermissions();
     // Cancels every scheduled reminder and due notice and schedules them again from `tasks`, the
-    // whole truth; then brings the now notice up to date.
+    // whole truth, those of one minute as one notification; then brings the now notice up to date.
     QCoro::Task<> sync(QList<Todo> tasks);
     QCoro::Task<> syncNow(QList<Todo> tasks, bool enabled);
     // True when the test notification was posted.
@@ -54,8 +54,8 @@ public:
 
 private:
     QCoro::Task<> _clearNow();
-    // Schedules one reminder or due notice when its moment is still ahead of `now`; counts it.
-    void put(const NotificationRequest& request, const QDateTime& now, int& count);
+    // Schedules one reminder, due notice or batch of them; counts it.
+    void put(const NotificationRequest& request, int& count);
 
     NotificationScheduler* m_scheduler;
     SettingsService* m_settings;

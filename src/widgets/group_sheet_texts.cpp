@@ -1,5 +1,6 @@
 #include "group_sheet_texts.h"
 
+#include "models/visible_text.h"
 #include "screens/todo_list_rules.h"
 
 QString groupSharingLine(const Category& group) {
@@ -18,5 +19,5 @@ QString groupAccessTitle(const Category& group) {
 
 QString groupAccessHint(const Category& group) {
     return QStringLiteral("Ask %1 to change your access.")
-        .arg(group.ownerName().value_or(QStringLiteral("the owner")));
+        .arg(group.ownerName() ? isolated(*group.ownerName()) : QStringLiteral("the owner"));
 }

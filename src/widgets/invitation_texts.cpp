@@ -1,15 +1,18 @@
 #include "invitation_texts.h"
 
+#include "models/visible_text.h"
+
 InvitationSentence invitationSentence(const Invitation& invitation) {
     // The record already reads a null or absent kind as "list"; any text, even an empty one, is
     // shown as the service sent it.
     const QString kind = invitation.targetKind();
-    return {invitation.fromName(), QStringLiteral(" shared the %1 ").arg(kind), invitation.targetName(),
+    return {isolated(invitation.fromName()), QStringLiteral(" shared the %1 ").arg(kind),
+            isolated(invitation.targetName()),
             QStringLiteral(" with you. You can %1.").arg(invitation.accessLabel())};
 }
 
 QString acceptedToast(const Invitation& invitation) {
-    return QStringLiteral("%1 is now in your groups.").arg(invitation.targetName());
+    return QStringLiteral("%1 is now in your groups.").arg(isolated(invitation.targetName()));
 }
 
 QString answerFailedToast(const QString& reason) {
@@ -17,7 +20,7 @@ QString answerFailedToast(const QString& reason) {
 }
 
 QString sharedBannerText(const Category& group) {
-    const QString owner = group.ownerName().value_or(QStringLiteral("Someone"));
+    const QString owner = group.ownerName() ? isolated(*group.ownerName()) : QStringLiteral("Someone");
     const QString ending =
         group.canEdit() ? QStringLiteral(". You can add and tick off tasks.") : QStringLiteral(" to view.");
     return owner + QStringLiteral(" shared this group with you") + ending;

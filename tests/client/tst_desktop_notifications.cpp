@@ -2,6 +2,7 @@
 // notification server on the test's private session bus.
 
 #include "platform/desktop_notification_scheduler.h"
+#include "platform/notification_batches.h"
 #include "platform/pending_reminder_file.h"
 #include "platform/reminder_agent.h"
 #include "platform/reminder_agent_launcher.h"
@@ -33,6 +34,7 @@ public:
     };
     QList<Call> calls;
     QList<uint> closed;
+    bool rendersMarkup = false;
 
     QStringList summaries() const {
         QStringList out;
@@ -52,7 +54,12 @@ public slots:
         return id;
     }
     void CloseNotification(uint id) { closed.append(id); }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QStringList GetCapabilities() {
+        QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
+        if (rendersMarkup)
+            capabilities.append(QStringLiteral("body-markup"));
+        return capabilities;
+    }
 
 signals:
     void ActionInvoked(uint id, const QString& actionKey);
@@ -100,6 +107,9 @@ private slots:
     void cancelledRequestNeverArrives();
     void missedMomentIsDeliveredOnceOnTheNextLook();
     void clickOpensTheTaskInTheRunningApp();
+    void burstIsCappedAndSummarised();
+    void bodiesReadLiterally_data();
+    void bodiesReadLiterally();
     void secondAgentExits();
     void damagedFileFailsInsteadOfLosingReminders();
     void groupedChangesLandTogetherOnTheFileAsItIsThen();
@@ -206,6 +216,55 @@ void TestDesktopNotifications::clickOpensTheTaskInTheRunningApp() {
     emit m_server.ActionInvoked(m_server.calls.first().id, DesktopNotifications::defaultAction);
     QTRY_COMPARE_WITH_TIMEOUT(m_app.opened, QList<int>{12}, 10000);
     m_bus.unregisterService(ReminderAgent::appServiceName);
+}
+
+void TestDesktopNotifications::burstIsCappedAndSummarised() {
+    m_server.calls.clear();
+    // A dozen moments that passed while the machine slept, all found on one look.
+    PendingReminderFile().update([](QList<NotificationRequest>& requests) {
+        for (int i = 0; i < 12; ++i)
+            requests.append({101 + 2 * i, QDateTime::currentDateTime().addSecs(-600 + i), "Task due",
+                             QStringLiteral("Task %1").arg(i), false, 50 + i});
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(PendingReminderFile().read().isEmpty(), 70000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_server.calls.isEmpty() &&
+                                 m_server.calls.last().summary.endsWith(QStringLiteral(" more reminders")),
+                             10000);
+    // Earlier cases of this run may have used some of the minute already.
+    QVERIFY(m_server.calls.size() <= notificationsPerMinute);
+    const qsizetype alone = m_server.calls.size() - 1;
+    QCOMPARE(m_server.calls.last().summary, QStringLiteral("%1 more reminders").arg(12 - alone));
+    for (qsizetype i = 0; i < alone; ++i)
+        QCOMPARE(m_server.calls[i].body, QStringLiteral("Task %1").arg(i)); // the oldest first
+    QCOMPARE(m_server.calls.last().body,
+             QStringLiteral("Task %1\nTask %2\nTask %3\n+%4 more").arg(alone).arg(alone + 1).arg(alone + 2).arg(9 - alone));
+}
+
+void TestDesktopNotifications::bodiesReadLiterally_data() {
+    QTest::addColumn<bool>("markup");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("body");
+    const QString hostile =
+        QStringLiteral("<img src=\"http://127.0.0.1:9/seen\"> <a href=\"brenu://toggle?id=1\">Pay</a> & <b>x</b>");
+    QTest::newRow("server renders markup")
+        << true << hostile
+        << QStringLiteral("&lt;img src=&quot;http://127.0.0.1:9/seen&quot;&gt; &lt;a "
+                          "href=&quot;brenu://toggle?id=1&quot;&gt;Pay&lt;/a&gt; &amp; &lt;b&gt;x&lt;/b&gt;");
+    QTest::newRow("server shows plain text") << false << hostile << hostile;
+}
+
+void TestDesktopNotifications::bodiesReadLiterally() {
+    QFETCH(bool, markup);
+    QFETCH(QString, title);
+    QFETCH(QString, body);
+    m_server.calls.clear();
+    m_server.rendersMarkup = markup;
+    DesktopNotifications notifications;
+    notifications.notify({7, QDateTime::currentDateTime(), QStringLiteral("Task due"), title, false, 3});
+    m_server.rendersMarkup = false;
+    QCOMPARE(m_server.calls.size(), 1);
+    QCOMPARE(m_server.calls.first().summary, QStringLiteral("Task due")); // never markup
+    QCOMPARE(m_server.calls.first().body, body);
 }
 
 void TestDesktopNotifications::secondAgentExits() {

@@ -59,6 +59,8 @@ class TestNotificationService : public QObject {
 private slots:
     void syncSchedulesRemindersAndDueNotices_data();
     void syncSchedulesRemindersAndDueNotices();
+    void oneMinuteIsOneNotification_data();
+    void oneMinuteIsOneNotification();
     void scheduledRequestsCarryMomentAndTask();
     void clearingSparesTheNowNoticeRange();
     void failedClearingSchedulesNothing();
@@ -114,6 +116,50 @@ void TestNotificationService::syncSchedulesRemindersAndDueNotices() {
     test::waitFor(f.service.sync(tasks));
     QCOMPARE(describe(f.scheduler.requests), scheduled);
     QVERIFY(f.scheduler.shown.isEmpty());
+}
+
+void TestNotificationService::oneMinuteIsOneNotification_data() {
+    QTest::addColumn<QList<Todo>>("tasks");
+    QTest::addColumn<QStringList>("scheduled");
+    QTest::addColumn<int>("taskId"); // of the first request
+
+    const QDate tomorrow = now.date().addDays(1);
+    const QDateTime nine(tomorrow, QTime(9, 0));
+    QList<Todo> flood;
+    for (int t = 1; t <= 30; ++t) {
+        QList<ReminderSpec> reminders;
+        for (int r = 0; r < 50; ++r)
+            reminders.append({t * 100 + r, nine.addSecs(r)});
+        flood.append(task(t, reminders));
+    }
+    QTest::newRow("thirty tasks, fifty reminders each")
+        << flood << QStringList{"201 1500 reminders at 9:00|Task 1\nTask 2\nTask 3\n+27 more"} << 0;
+    QList<Todo> deadlines;
+    for (int t = 1; t <= 5000; ++t)
+        deadlines.append(task(t, {}, tomorrow, "09:00"));
+    QTest::newRow("five thousand tasks due at once")
+        << deadlines << QStringList{"2 5000 tasks due at 9:00|Task 1\nTask 2\nTask 3\n+4997 more"} << 0;
+    QTest::newRow("one task's reminders open it")
+        << QList<Todo>{task(4, {{7, nine}, {8, nine.addSecs(30)}})}
+        << QStringList{"15 2 reminders at 9:00|Task 4"} << 4;
+    QTest::newRow("reminders and a deadline share the minute")
+        << QList<Todo>{task(4, {{7, nine}}), task(5, {}, tomorrow, "09:00")}
+        << QStringList{"10 2 reminders at 9:00|Task 4\nTask 5"} << 0;
+    QTest::newRow("a minute apart stay apart")
+        << QList<Todo>{task(4, {{7, nine}}), task(5, {{8, nine.addSecs(60)}})}
+        << QStringList{"15 Final reminder|Task 4", "17 Final reminder|Task 5"} << 4;
+}
+
+void TestNotificationService::oneMinuteIsOneNotification() {
+    QFETCH(QList<Todo>, tasks);
+    QFETCH(QStringList, scheduled);
+    QFETCH(int, taskId);
+
+    Fixture f;
+    test::waitFor(f.service.sync(tasks));
+    QCOMPARE(describe(f.scheduler.requests), scheduled);
+    QCOMPARE(f.scheduler.requests.first().taskId, taskId);
+    QCOMPARE(f.scheduler.requests.first().moment.time().minute(), 0);
 }
 
 void TestNotificationService::scheduledRequestsCarryMomentAndTask() {

@@ -42,11 +42,11 @@ void TestInvitations::acceptingShowsTheGroupAndTheToast() {
     const QString sentence = textOf(app.find("invitationSentence"));
     QCOMPARE(sentence,
              QStringLiteral(
-                 "<b>ruth</b> shared the list <b>Groceries</b> with you. You can add and tick off tasks."));
+                 "<b>\u2068ruth\u2069</b> shared the list <b>\u2068Groceries\u2069</b> with you. You can add and tick off tasks."));
 
     app.click(app.find("invitationAccept"));
     QTRY_VERIFY(!app.find("invitationCard"));
-    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Groceries is now in your groups."));
+    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("\u2068Groceries\u2069 is now in your groups."));
     QVERIFY(app.find("toast"));
 
     app.window->resize(1100, 720);
@@ -127,7 +127,7 @@ void TestInvitations::sharedBannerNamesTheOwner() {
     app.click(app.find("groupRow_Notes"));
     QTRY_VERIFY(app.find("sharedBanner"));
     QCOMPARE(textOf(app.find("sharedBannerText")),
-             QStringLiteral("xena shared this group with you to view."));
+             QStringLiteral("\u2068xena\u2069 shared this group with you to view."));
     QCOMPARE(textOf(app.find("compactTitle")), QStringLiteral("Notes"));
     QVERIFY(!app.find("addButton"));                    // no adding to a view-only group
     QTRY_VERIFY(!drawer->property("visible").toBool()); // choosing a group closes the drawer
@@ -154,10 +154,10 @@ void TestInvitations::wideLayoutShowsAndAcceptsAnInvitation() {
     app.root->settingsProvider()->setAppTheme(AppThemeChoice::Light);
     QCOMPARE(
         textOf(app.find("invitationSentence")),
-        QStringLiteral("<b>zoe</b> shared the list <b>House</b> with you. You can add and tick off tasks."));
+        QStringLiteral("<b>\u2068zoe\u2069</b> shared the list <b>\u2068House\u2069</b> with you. You can add and tick off tasks."));
 
     app.click(app.find("invitationAccept"));
-    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("House is now in your groups."));
+    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("\u2068House\u2069 is now in your groups."));
     QTRY_VERIFY(!app.find("invitationCard"));
     QTRY_VERIFY(app.find("groupRow_House"));
     QVERIFY(!app.find("sharedBanner")); // no group chosen yet
@@ -166,7 +166,7 @@ void TestInvitations::wideLayoutShowsAndAcceptsAnInvitation() {
     app.click(app.find("groupRow_House"));
     QTRY_VERIFY(app.find("sharedBanner"));
     QCOMPARE(textOf(app.find("sharedBannerText")),
-             QStringLiteral("zoe shared this group with you. You can add and tick off tasks."));
+             QStringLiteral("\u2068zoe\u2069 shared this group with you. You can add and tick off tasks."));
     QTRY_VERIFY(app.find("wideList"));
     QVERIFY(!app.find("invitationCard"));
     app.screenshot(QStringLiteral("wide-banner-light"));
