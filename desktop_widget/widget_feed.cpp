@@ -6,10 +6,11 @@
 
 #include <QDBusConnection>
 #include <QDebug>
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QUrl>
@@ -29,7 +30,8 @@ bool systemPrefersDark() {
 
 WidgetFeed::WidgetFeed(KeyValueStore* store, QObject* parent)
     : QObject(parent)
-    , m_store(store) {
+    , m_store(store)
+    , m_appProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/brenu")) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(150);
     connect(&m_settle, &QTimer::timeout, this, &WidgetFeed::reload);
@@ -61,10 +63,9 @@ void WidgetFeed::previousPage() {
 void WidgetFeed::toggle(int taskId) {
     if (taskId < 0)
         return;
-    const QUrl link(QStringLiteral("brenu://toggle?id=%1").arg(taskId));
-    if (!QDesktopServices::openUrl(link))
-        qDebug().noquote()
-            << QStringLiteral("Could not open %1: no handler for brenu links").arg(link.toString());
+    // A program of this user, not a link: links can come from anywhere and only ever open a task.
+    if (!QProcess::startDetached(m_appProgram, {QStringLiteral("--complete-task"), QString::number(taskId)}))
+        qDebug().noquote() << QStringLiteral("Could not tick the task: %1 did not start").arg(m_appProgram);
 }
 
 int WidgetFeed::readInt(const QString& key, int fallback) {

@@ -41,8 +41,10 @@ public:
     // Pages wrap around at both ends.
     Q_INVOKABLE void nextPage();
     Q_INVOKABLE void previousPage();
-    // Asks the app, through its link, to complete the task.
+    // Starts `brenu --complete-task N`, which completes the task in the running app or on its own.
     Q_INVOKABLE void toggle(int taskId);
+    // The brenu program the tick starts; by default the one installed beside this widget.
+    void setAppProgram(const QString& program) { m_appProgram = program; }
 
     // Reads the store again now.
     void reload();
@@ -63,6 +65,7 @@ private:
     Q_SLOT void redrawRequested();
 
     KeyValueStore* m_store;
+    QString m_appProgram;
     QList<Page> m_pages;
     int m_pageIndex = 0;
     int m_openCount = 0;

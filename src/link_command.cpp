@@ -2,7 +2,7 @@
 
 #include "config.h"
 #include "platform/keychain_secure_storage.h"
-#include "platform/link_handoff.h"
+#include "platform/completion_handoff.h"
 #include "services/widget_interaction.h"
 
 #include <QCommandLineParser>
@@ -14,6 +14,7 @@
 namespace {
 
 const char* linkScheme = "brenu:";
+const char* completionFlag = "--complete-task";
 
 } // namespace
 
@@ -26,7 +27,15 @@ std::optional<QUrl> linkArgument(int argc, char* argv[]) {
     return std::nullopt;
 }
 
-int runLinkCommand(int argc, char* argv[]) {
+bool isCompletionCommand(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], completionFlag) == 0 || QByteArray(argv[i]).startsWith(QByteArray(completionFlag) + '='))
+            return true;
+    }
+    return false;
+}
+
+int runCompletionCommand(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brenu"));
 
@@ -34,8 +43,11 @@ int runLinkCommand(int argc, char* argv[]) {
     const QCommandLineOption apiBaseOption(QStringLiteral("api-base"),
                                            QStringLiteral("The service's address (also BRENU_API_BASE)."),
                                            QStringLiteral("URL"));
+    const QCommandLineOption completeOption(QStringLiteral("complete-task"),
+                                            QStringLiteral("Complete the task with this id (the widget's tick)."),
+                                            QStringLiteral("ID"));
     parser.addOption(apiBaseOption);
-    parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A brenu:// link to open."));
+    parser.addOption(completeOption);
     parser.process(app);
 
     QString apiBase = qEnvironmentVariable("BRENU_API_BASE");
@@ -47,21 +59,21 @@ int runLinkCommand(int argc, char* argv[]) {
         return 2;
     }
 
-    const QUrl link = *linkArgument(argc, argv);
-    // Checked here too, so a broken link never wakes the running app.
-    if (!toggleLinkTaskId(link))
+    // Checked here too, so a broken id never wakes the running app.
+    const std::optional<int> taskId = completionTaskId(parser.value(completeOption));
+    if (!taskId)
         return 1;
-    if (LinkHandoff::sendToRunningApp(link))
+    if (CompletionHandoff::sendToRunningApp(*taskId))
         return 0;
     KeychainSecureStorage keychain;
-    QCoro::waitFor(widgetInteractionCallback(link, QUrl(AppConfig::apiUrl()), &keychain));
+    QCoro::waitFor(completeWithoutTheApp(*taskId, QUrl(AppConfig::apiUrl()), &keychain));
     return 0;
 }
 
-std::unique_ptr<LinkReceiver> listenForLinks(ApiClient* api, TodoProvider* todos) {
-    auto receiver = std::make_unique<LinkReceiver>();
-    QObject::connect(receiver.get(), &LinkReceiver::linkReceived, receiver.get(),
-                     [api, todos](const QUrl& link) { completeFromLink(link, api, todos); });
+std::unique_ptr<CompletionReceiver> listenForCompletions(ApiClient* api, TodoProvider* todos) {
+    auto receiver = std::make_unique<CompletionReceiver>();
+    QObject::connect(receiver.get(), &CompletionReceiver::completionRequested, receiver.get(),
+                     [api, todos](int taskId) { completeInTheApp(taskId, api, todos); });
     if (!receiver->listen())
         return nullptr;
     return receiver;

@@ -4,11 +4,12 @@
 #include "platform/app_activation.h"
 #include "platform/device_startup.h"
 #include "platform/keychain_secure_storage.h"
-#include "platform/link_handoff.h"
+#include "platform/completion_handoff.h"
 #include "platform/renewal_lock.h"
 #include "self_test.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
+#include "services/widget_interaction.h"
 
 #include <QCommandLineParser>
 #include <QCoroTask>
@@ -37,9 +38,9 @@ void prepareHeadlessRun() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // A brenu:// link from the desktop is handed on or handled without a window.
-    if (linkArgument(argc, argv))
-        return runLinkCommand(argc, argv);
+    // The desktop widget's tick is handed on or made without a window.
+    if (isCompletionCommand(argc, argv))
+        return runCompletionCommand(argc, argv);
 
     const bool selfTest = hasFlag(argc, argv, "--self-test");
     if (selfTest)
@@ -64,6 +65,8 @@ int main(int argc, char* argv[]) {
     parser.addOption(apiBaseOption);
     parser.addOption(openTaskOption);
     parser.addOption(selfTestOption);
+    parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A brenu:// link: opens the task it names."),
+                                 QStringLiteral("[link]"));
     parser.process(app);
 
     registerBrenuQml();
@@ -82,8 +85,15 @@ int main(int argc, char* argv[]) {
     if (!apiBase.isEmpty())
         qputenv("BRENU_API_BASE", apiBase.toUtf8());
 
-    // A clicked reminder goes to the app that already runs, if there is one.
-    const int openTask = parser.value(openTaskOption).toInt();
+    // A clicked reminder, or a brenu:// link from anywhere, opens its task, never changes it; it
+    // goes to the app that already runs, if there is one.
+    int openTask = parser.value(openTaskOption).toInt();
+    if (const std::optional<QUrl> link = linkArgument(argc, argv)) {
+        const std::optional<int> linked = linkTaskId(*link);
+        if (!linked)
+            return 1;
+        openTask = *linked;
+    }
     if (openTask > 0 && AppActivation::forwardToRunningApp(openTask))
         return 0;
     AppActivation::instance().OpenTask(openTask);
@@ -97,9 +107,9 @@ int main(int argc, char* argv[]) {
     ApiClient api(QUrl(AppConfig::apiUrl()), &keychain);
     api.setRenewalLockPath(renewal_lock::defaultPath());
     BrenuApp root(&api, &SettingsService::instance());
-    // Links from the desktop widget reach this run while it lives.
-    const std::unique_ptr<LinkReceiver> links = listenForLinks(&api, root.todoProvider());
-    // Clicked reminders too; the bus name is the one the link receiver may already hold.
+    // Ticks from the desktop widget reach this run while it lives.
+    const std::unique_ptr<CompletionReceiver> ticks = listenForCompletions(&api, root.todoProvider());
+    // Clicked reminders and links too; the bus name is the one the tick receiver may already hold.
     AppActivation::instance().registerOnBus();
 
     QQmlApplicationEngine engine;

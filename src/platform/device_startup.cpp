@@ -15,8 +15,8 @@ QCoro::Task<> initBackgroundRefresh() {
 }
 
 void registerWidgetInteraction() {
-    // The desktop widget's links start the app with the link (see link_command): that start hands
-    // it to a running app over the session bus, or handles it itself without a window.
+    // The desktop widget's tick starts `brenu --complete-task N` (see link_command): that start
+    // hands it to a running app over the session bus, or makes it itself without a window.
 }
 
 QCoro::Task<> requestNotificationPermission() {

@@ -15,11 +15,11 @@
 namespace {
 
 void ignore(const QString& why) {
-    qDebug().noquote() << QStringLiteral("Widget link ignored: %1").arg(why);
+    qDebug().noquote() << QStringLiteral("Link ignored: %1").arg(why);
 }
 
 void logFailure(const std::exception& error) {
-    qDebug().noquote() << QStringLiteral("Widget toggle failed: %1").arg(QString::fromUtf8(error.what()));
+    qDebug().noquote() << QStringLiteral("Widget tick failed: %1").arg(QString::fromUtf8(error.what()));
 }
 
 QCoro::Task<> complete(TodoService& todos, int id) {
@@ -30,9 +30,19 @@ QCoro::Task<> complete(TodoService& todos, int id) {
 
 } // namespace
 
-std::optional<int> toggleLinkTaskId(const QUrl& link) {
-    if (!link.isValid() || link.host() != QLatin1String("toggle")) {
-        ignore(QStringLiteral("not a toggle link"));
+std::optional<int> completionTaskId(const QString& text) {
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (text.isEmpty() || !ok || id <= 0) {
+        qDebug().noquote() << QStringLiteral("Widget tick ignored: %1 is not a task number").arg(text.left(20));
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::optional<int> linkTaskId(const QUrl& link) {
+    if (!link.isValid() || (link.host() != QLatin1String("open") && link.host() != QLatin1String("toggle"))) {
+        ignore(QStringLiteral("not a task link"));
         return std::nullopt;
     }
     const QString text = QUrlQuery(link).queryItemValue(QStringLiteral("id"));
@@ -42,29 +52,24 @@ std::optional<int> toggleLinkTaskId(const QUrl& link) {
     }
     bool ok = false;
     const int id = text.toInt(&ok);
-    if (!ok || id < 0) {
+    if (!ok || id <= 0) {
         ignore(QStringLiteral("the task id %1 is not a task number").arg(text.left(20)));
         return std::nullopt;
     }
     return id;
 }
 
-QCoro::Task<> widgetInteractionCallback(std::optional<QUrl> link, QUrl apiUrl, SecureStorage* storage) {
-    if (!link)
-        co_return;
-    const std::optional<int> id = toggleLinkTaskId(*link);
-    if (!id)
-        co_return;
+QCoro::Task<> completeWithoutTheApp(int taskId, QUrl apiUrl, SecureStorage* storage) {
     try {
         ApiClient api(apiUrl, storage);
         api.setRenewalLockPath(renewal_lock::defaultPath());
         co_await api.loadTokens();
         if (!api.access() || !api.refresh()) {
-            qDebug().noquote() << "Widget link ignored: nobody is signed in";
+            qDebug().noquote() << "Widget tick ignored: nobody is signed in";
             co_return;
         }
         TodoService todos(&api);
-        co_await complete(todos, *id);
+        co_await complete(todos, taskId);
         const QList<Todo> tasks = co_await todos.fetchTodos();
         co_await WidgetService::instance().update(tasks);
         co_await NotificationService::instance().sync(tasks);
@@ -73,18 +78,15 @@ QCoro::Task<> widgetInteractionCallback(std::optional<QUrl> link, QUrl apiUrl, S
     }
 }
 
-QCoro::Task<> completeFromLink(QUrl link, ApiClient* api, TodoProvider* todos) {
-    const std::optional<int> id = toggleLinkTaskId(link);
-    if (!id)
-        co_return;
+QCoro::Task<> completeInTheApp(int taskId, ApiClient* api, TodoProvider* todos) {
     if (!api->access()) {
-        qDebug().noquote() << "Widget link ignored: nobody is signed in";
+        qDebug().noquote() << "Widget tick ignored: nobody is signed in";
         co_return;
     }
     QPointer<TodoProvider> store(todos);
     try {
         TodoService service(api);
-        co_await complete(service, *id);
+        co_await complete(service, taskId);
     } catch (const std::exception& error) {
         logFailure(error);
         co_return;

@@ -8,20 +8,25 @@ class ApiClient;
 class SecureStorage;
 class TodoProvider;
 
-// What a tap on a task's circle in the desktop widget does: the widget opens
-// brenu://toggle?id=N, and task N is completed on the service. The link always completes; it never
-// reopens a task.
+// What a tap on a task's circle in the desktop widget does: the widget starts
+// `brenu --complete-task N`, and task N is completed on the service. It always completes; it never
+// reopens a task. brenu:// links are another matter: anyone can make the desktop open one, from a
+// web page or a chat, so a link only ever opens the task it names.
 
-// The task id of a toggle link; none, with a log line saying why, for any other link and for an id
-// that is missing, not a whole number or negative.
-std::optional<int> toggleLinkTaskId(const QUrl& link);
+// The task a brenu:// link names ("brenu://open?id=N", or the older "brenu://toggle?id=N", which
+// opens too); none, with a log line saying why, for any other link and for an id that is missing,
+// not a whole number or not positive.
+std::optional<int> linkTaskId(const QUrl& link);
 
-// The link without the app: a client of its own on the stored tokens completes the task, then the
-// widget feed and the reminders are rewritten from the service's tasks. Nothing happens while
-// nobody is signed in; a failure (a task that is not the user's, no connection) changes nothing
-// and is logged. Never fails.
-QCoro::Task<> widgetInteractionCallback(std::optional<QUrl> link, QUrl apiUrl, SecureStorage* storage);
+// The task id given to --complete-task; none, with a log line, unless it is a positive number.
+std::optional<int> completionTaskId(const QString& text);
 
-// The link in the running app: completes the task through the app's own client and reloads the
-// task store, which rewrites the feed and the reminders and shows the tick. Never fails.
-QCoro::Task<> completeFromLink(QUrl link, ApiClient* api, TodoProvider* todos);
+// The widget's tick without the app: a client of its own on the stored tokens completes the task,
+// then the widget feed and the reminders are rewritten from the service's tasks. Nothing happens
+// while nobody is signed in; a failure (a task that is not the user's, no connection) changes
+// nothing and is logged. Never fails.
+QCoro::Task<> completeWithoutTheApp(int taskId, QUrl apiUrl, SecureStorage* storage);
+
+// The widget's tick in the running app: completes the task through the app's own client and
+// reloads the task store, which rewrites the feed and the reminders and shows the tick. Never fails.
+QCoro::Task<> completeInTheApp(int taskId, ApiClient* api, TodoProvider* todos);

@@ -1,7 +1,8 @@
 #include "link_command.h"
 #include "platform/ini_key_value_store.h"
 #include "platform/keychain_secure_storage.h"
-#include "platform/link_handoff.h"
+#include "platform/app_activation.h"
+#include "platform/completion_handoff.h"
 #include "platform/widget_channel.h"
 #include "providers/todo_provider.h"
 #include "tst_todo_list_fixture.h"
@@ -11,18 +12,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// brenu://toggle?id=N end to end: the real `brenu` program started for the link, the real keychain
-// of the test session, the real server; once with no app running and once with one.
+// The widget's tick and brenu:// links end to end: the real `brenu` program started for them, the
+// real keychain of the test session, the real server. The tick (`brenu --complete-task N`) completes
+// with or without a running app; a link, which any web page can open, only ever opens the task.
 class TestWidgetLink : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void withoutTheAppTheLinkCompletesAndRewritesTheFeed();
-    void badLinksChangeNothing_data();
-    void badLinksChangeNothing();
-    void signedOutTheLinkDoesNothing();
-    void theRunningAppTakesTheLink();
+    void withoutTheAppTheTickCompletesAndRewritesTheFeed();
+    void badTicksChangeNothing_data();
+    void badTicksChangeNothing();
+    void signedOutTheTickDoesNothing();
+    void theRunningAppTakesTheTick();
+    void linksOnlyOpenTheTask_data();
+    void linksOnlyOpenTheTask();
+    void badLinksAreRefused_data();
+    void badLinksAreRefused();
     void cleanupTestCase();
 
 private:
@@ -30,7 +36,8 @@ private:
         int exitCode = -1;
         QString log;
     };
-    Run openLink(const QString& link);
+    Run start(const QStringList& arguments);
+    Run tick(const QString& taskId) { return start({QStringLiteral("--complete-task"), taskId}); }
     QString feedValue(const QString& key);
     void storeTokensInKeychain(const ApiClient& api);
 
@@ -61,10 +68,10 @@ void TestWidgetLink::cleanupTestCase() {
     test::waitFor(keychain.remove(QStringLiteral("brenu_refresh")));
 }
 
-TestWidgetLink::Run TestWidgetLink::openLink(const QString& link) {
+TestWidgetLink::Run TestWidgetLink::start(const QStringList& arguments) {
     QProcess brenu;
     brenu.setProgram(QStringLiteral(BRENU_APP_PATH));
-    brenu.setArguments({QStringLiteral("--api-base"), m_server->baseUrl(), link});
+    brenu.setArguments(QStringList{QStringLiteral("--api-base"), m_server->baseUrl()} + arguments);
     brenu.setProcessChannelMode(QProcess::MergedChannels);
     brenu.start();
     if (!brenu.waitForFinished(60000))
@@ -85,91 +92,134 @@ void TestWidgetLink::storeTokensInKeychain(const ApiClient& api) {
     QVERIFY2(!keychain.isInMemoryFallback(), "the keychain of the test session must answer");
 }
 
-void TestWidgetLink::withoutTheAppTheLinkCompletesAndRewritesTheFeed() {
+void TestWidgetLink::withoutTheAppTheTickCompletesAndRewritesTheFeed() {
     TodoService owner(&m_owner->api);
     const Todo rent = resultOf(owner.createTodo(newTask(QStringLiteral("Pay rent"))));
     resultOf(owner.createTodo(newTask(QStringLiteral("Fix bike"))));
     storeTokensInKeychain(m_owner->api);
-    QVERIFY(!LinkHandoff::sendToRunningApp(QUrl(QStringLiteral("brenu://toggle?id=1"))));
+    QVERIFY(!CompletionHandoff::sendToRunningApp(1));
 
-    const Run run = openLink(QStringLiteral("brenu://toggle?id=%1").arg(rent.id()));
+    const Run run = tick(QString::number(rent.id()));
     QVERIFY2(run.exitCode == 0, qPrintable(run.log));
     QVERIFY(serverCopy(owner, rent.id()).completed());
     // The ticked task has left the feed.
     QCOMPARE(feedValue(QStringLiteral("open_count")), QStringLiteral("1"));
     QCOMPARE(feedValue(QStringLiteral("group_0_item_0_title")), QStringLiteral("Fix bike"));
 
-    // The link only ever completes: a second tap leaves the task done.
-    QCOMPARE(openLink(QStringLiteral("brenu://toggle?id=%1").arg(rent.id())).exitCode, 0);
+    // The tick only ever completes: a second tap leaves the task done.
+    QCOMPARE(tick(QString::number(rent.id())).exitCode, 0);
     QVERIFY(serverCopy(owner, rent.id()).completed());
 }
 
-void TestWidgetLink::badLinksChangeNothing_data() {
-    QTest::addColumn<QString>("link");
+void TestWidgetLink::badTicksChangeNothing_data() {
+    QTest::addColumn<QString>("taskId");
     QTest::addColumn<QString>("why");
 
-    QTest::newRow("another user's task") << "brenu://toggle?id=STRANGER"
-                                         << "Widget toggle failed: ";
-    QTest::newRow("no such task") << "brenu://toggle?id=99999"
-                                  << "Widget toggle failed: ";
-    QTest::newRow("not a number") << "brenu://toggle?id=abc"
-                                  << "Widget link ignored: ";
-    QTest::newRow("negative") << "brenu://toggle?id=-4"
-                              << "Widget link ignored: ";
-    QTest::newRow("missing id") << "brenu://toggle"
-                                << "Widget link ignored: ";
-    QTest::newRow("other host") << "brenu://delete?id=STRANGER"
-                                << "Widget link ignored: ";
+    QTest::newRow("another user's task") << "STRANGER"
+                                         << "Widget tick failed: ";
+    QTest::newRow("no such task") << "99999"
+                                  << "Widget tick failed: ";
+    QTest::newRow("not a number") << "abc"
+                                  << "Widget tick ignored: ";
+    QTest::newRow("negative") << "-4"
+                              << "Widget tick ignored: ";
+    QTest::newRow("empty") << ""
+                           << "Widget tick ignored: ";
 }
 
-void TestWidgetLink::badLinksChangeNothing() {
-    QFETCH(QString, link);
+void TestWidgetLink::badTicksChangeNothing() {
+    QFETCH(QString, taskId);
     QFETCH(QString, why);
     TodoService stranger(&m_stranger->api);
     const Todo theirs = resultOf(stranger.createTodo(newTask(QStringLiteral("Not yours"))));
     storeTokensInKeychain(m_owner->api);
     const QString feedBefore = feedValue(QStringLiteral("open_count"));
 
-    const Run run = openLink(link.replace(QStringLiteral("STRANGER"), QString::number(theirs.id())));
+    const Run run = tick(taskId.replace(QStringLiteral("STRANGER"), QString::number(theirs.id())));
     QVERIFY2(run.log.contains(why), qPrintable(run.log));
     QVERIFY(!serverCopy(stranger, theirs.id()).completed());
     QCOMPARE(feedValue(QStringLiteral("open_count")), feedBefore);
 }
 
-void TestWidgetLink::signedOutTheLinkDoesNothing() {
+void TestWidgetLink::signedOutTheTickDoesNothing() {
     TodoService owner(&m_owner->api);
     const Todo task = resultOf(owner.createTodo(newTask(QStringLiteral("Signed out"))));
     KeychainSecureStorage keychain;
     test::waitFor(keychain.remove(QStringLiteral("brenu_access")));
     test::waitFor(keychain.remove(QStringLiteral("brenu_refresh")));
 
-    const Run run = openLink(QStringLiteral("brenu://toggle?id=%1").arg(task.id()));
-    QVERIFY2(run.log.contains(QStringLiteral("Widget link ignored: nobody is signed in")),
-             qPrintable(run.log));
+    const Run run = tick(QString::number(task.id()));
+    QVERIFY2(run.log.contains(QStringLiteral("Widget tick ignored: nobody is signed in")), qPrintable(run.log));
     QVERIFY(!serverCopy(owner, task.id()).completed());
 }
 
-void TestWidgetLink::theRunningAppTakesTheLink() {
+void TestWidgetLink::theRunningAppTakesTheTick() {
     SignedInClient account(*m_server, QStringLiteral("rune"));
     TodoService todos(&account.api);
     const Todo task = resultOf(todos.createTodo(newTask(QStringLiteral("Mow the lawn"))));
-    // The keychain holds nobody: only the running app, signed in, can act on the link.
+    // The keychain holds nobody: only the running app, signed in, can make the tick.
     KeychainSecureStorage keychain;
     test::waitFor(keychain.remove(QStringLiteral("brenu_access")));
     test::waitFor(keychain.remove(QStringLiteral("brenu_refresh")));
 
     AppUnderTest app(m_server->apiUrl(), &account.storage);
-    const std::unique_ptr<LinkReceiver> links = listenForLinks(&app.api, app.root->todoProvider());
-    QVERIFY(links);
+    const std::unique_ptr<CompletionReceiver> ticks = listenForCompletions(&app.api, app.root->todoProvider());
+    QVERIFY(ticks);
     QTRY_VERIFY(app.find(tileName(task.id())));
 
-    const Run run = openLink(QStringLiteral("brenu://toggle?id=%1").arg(task.id()));
+    const Run run = tick(QString::number(task.id()));
     QVERIFY2(run.exitCode == 0, qPrintable(run.log));
     QTRY_VERIFY(serverCopy(todos, task.id()).completed());
     // The app's list shows the tick without waiting for its poll.
     QTRY_VERIFY(!app.root->todoProvider()->todos().isEmpty() &&
                 app.root->todoProvider()->todos().first().completed());
     QCOMPARE(app.sent(QStringLiteral("/todos/%1/").arg(task.id())), 1);
+}
+
+void TestWidgetLink::linksOnlyOpenTheTask_data() {
+    QTest::addColumn<QString>("link");
+    QTest::newRow("the old tick link") << "brenu://toggle?id=ID";
+    QTest::newRow("open") << "brenu://open?id=ID";
+}
+
+void TestWidgetLink::linksOnlyOpenTheTask() {
+    QFETCH(QString, link);
+    TodoService owner(&m_owner->api);
+    const Todo task = resultOf(owner.createTodo(newTask(QStringLiteral("Leave me open"))));
+    // Signed in, so a link that could tick would.
+    storeTokensInKeychain(m_owner->api);
+    // The running app, as far as opening goes.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    AppActivation running;
+    QVERIFY(running.registerOnBus(bus));
+
+    const Run run = start({link.replace(QStringLiteral("ID"), QString::number(task.id()))});
+    bus.unregisterObject(AppActivation::objectPath);
+    bus.unregisterService(AppActivation::serviceName);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.log));
+    QTRY_COMPARE(running.pendingTask(), task.id());
+    QVERIFY(!serverCopy(owner, task.id()).completed());
+}
+
+void TestWidgetLink::badLinksAreRefused_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("not a number") << "brenu://open?id=abc"
+                                  << "Link ignored: the task id abc is not a task number";
+    QTest::newRow("zero") << "brenu://toggle?id=0"
+                          << "Link ignored: the task id 0 is not a task number";
+    QTest::newRow("missing id") << "brenu://open"
+                                << "Link ignored: no task id";
+    QTest::newRow("another action") << "brenu://delete?id=4"
+                                    << "Link ignored: not a task link";
+}
+
+void TestWidgetLink::badLinksAreRefused() {
+    QFETCH(QString, link);
+    QFETCH(QString, why);
+    const Run run = start({link});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.log.contains(why), qPrintable(run.log));
 }
 
 QTEST_MAIN(TestWidgetLink)

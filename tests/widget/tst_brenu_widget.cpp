@@ -31,13 +31,17 @@ Todo task(int id, const QString& title, std::optional<int> group, int priority =
 }
 
 // The links the widget asks the desktop to open.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> links;
-public slots:
-    void open(const QUrl& link) { links.append(link); }
-};
+// A stand-in for the brenu program that writes down the arguments it was started with.
+QString argumentRecorder(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("brenu"));
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\nprintf '%s ' \"$@\" > \"$0.args\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
 
 // The widget's window on a feed, offscreen.
 struct WidgetUnderTest {
@@ -93,7 +97,7 @@ class TestBrenuWidget : public QObject {
 private slots:
     void initTestCase();
     void drawsThePagesOfTheFeed();
-    void tapOnCircleOpensToggleLink();
+    void tapOnCircleStartsTheTick();
     void followsTheAppsRedrawRequests();
 
 private:
@@ -156,7 +160,7 @@ void TestBrenuWidget::drawsThePagesOfTheFeed() {
     widget.screenshot("widget-dark");
 }
 
-void TestBrenuWidget::tapOnCircleOpensToggleLink() {
+void TestBrenuWidget::tapOnCircleStartsTheTick() {
     InMemoryWidgetBridge bridge;
     SettingsService settings(&bridge.values);
     WidgetService service(&bridge, &settings);
@@ -165,13 +169,16 @@ void TestBrenuWidget::tapOnCircleOpensToggleLink() {
     WidgetUnderTest widget(&feed);
     QVERIFY(QTest::qWaitForWindowExposed(widget.window));
 
-    LinkCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("brenu"), &catcher, "open");
+    // Not a link, which any web page could open: the user's own program, given the task.
+    QTemporaryDir dir;
+    const QString program = argumentRecorder(dir);
+    feed.setAppProgram(program);
     QVERIFY(!widget.find("taskCircle", widget.find("taskRow0")));
     widget.click(widget.find("taskCircle", widget.find("taskRow1")));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("brenu"));
-
-    QCOMPARE(catcher.links, QList<QUrl>{QUrl(QStringLiteral("brenu://toggle?id=42"))});
+    QFile recorded(program + QStringLiteral(".args"));
+    QTRY_VERIFY(recorded.exists() && recorded.size() > 0);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(recorded.readAll(), QByteArray("--complete-task 42 "));
     // A second tap on the same circle sends nothing more while the app works on it.
     QVERIFY(!widget.find("taskCircle", widget.find("taskRow1"))->isEnabled());
 }

@@ -1,0 +1,65 @@
+#include "platform/completion_handoff.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDebug>
+
+namespace CompletionHandoff {
+
+bool sendToRunningApp(int taskId) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(serviceName()))
+        return false;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(serviceName(), objectPath(), interfaceName(), QStringLiteral("Complete"));
+    call << taskId;
+    const QDBusMessage answer = bus.call(call, QDBus::Block, 5000);
+    if (answer.type() == QDBusMessage::ErrorMessage) {
+        qDebug().noquote()
+            << QStringLiteral("Could not hand the task to the running app: %1").arg(answer.errorMessage());
+        return false;
+    }
+    return true;
+}
+
+} // namespace CompletionHandoff
+
+CompletionReceiver::CompletionReceiver(QObject* parent)
+    : QObject(parent) {}
+
+CompletionReceiver::~CompletionReceiver() {
+    if (!m_listening)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterObject(CompletionHandoff::objectPath());
+    bus.unregisterService(CompletionHandoff::serviceName());
+}
+
+bool CompletionReceiver::listen() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        qDebug().noquote() << "Ticks from the widget unavailable: no session bus";
+        return false;
+    }
+    if (!bus.registerObject(CompletionHandoff::objectPath(), this, QDBusConnection::ExportScriptableSlots)) {
+        qDebug().noquote()
+            << QStringLiteral("Ticks from the widget unavailable: %1").arg(bus.lastError().message());
+        return false;
+    }
+    if (!bus.registerService(CompletionHandoff::serviceName())) {
+        bus.unregisterObject(CompletionHandoff::objectPath());
+        qDebug().noquote()
+            << QStringLiteral("Ticks from the widget unavailable: %1").arg(bus.lastError().message());
+        return false;
+    }
+    m_listening = true;
+    return true;
+}
+
+void CompletionReceiver::Complete(int taskId) {
+    // Queued, so the caller's bus call returns before the work starts.
+    QMetaObject::invokeMethod(
+        this, [this, taskId] { emit completionRequested(taskId); }, Qt::QueuedConnection);
+}

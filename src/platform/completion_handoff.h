@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+// The desktop widget's tick reaches the one running app over the session bus: `brenu
+// --complete-task N`, started by the widget, hands the task over and exits. The bus belongs to the
+// signed-in desktop user, so only that user's own programs can call; no link a web page or a chat
+// opens can, as brenu:// links only ever open a task.
+namespace CompletionHandoff {
+
+inline QString serviceName() {
+    return QStringLiteral("app.brenu.Brenu");
+}
+inline QString objectPath() {
+    return QStringLiteral("/app/brenu/Completion");
+}
+inline QString interfaceName() {
+    return QStringLiteral("app.brenu.Completion");
+}
+
+// True when a running app took the task.
+bool sendToRunningApp(int taskId);
+
+} // namespace CompletionHandoff
+
+// The running app's end: owns the bus name while it lives and hands on every task it is sent.
+class CompletionReceiver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.brenu.Completion")
+public:
+    explicit CompletionReceiver(QObject* parent = nullptr);
+    ~CompletionReceiver() override;
+
+    // Takes the bus name. False (and a log line) without a session bus, or when another app
+    // already holds it.
+    bool listen();
+
+public slots:
+    // Called over the bus. Answers at once; the task is completed afterwards.
+    Q_SCRIPTABLE void Complete(int taskId);
+
+signals:
+    void completionRequested(int taskId);
+
+private:
+    bool m_listening = false;
+};
