@@ -229,6 +229,57 @@ void BM_MemoryOverSwitches(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryOverSwitches)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Resident memory of the week view with `count` tasks all due in the current week, at 15-minute
+// steps through the working hours of its five working days: 500 give two or three blocks a step,
+// 5,000 crowd every step with twenty-five. Memory does not go back to the system within one process, so each size runs
+// in a process of its own:
+//   build-run/bench/bench_app --benchmark_filter='BM_WeekMemory/500$'
+//   build-run/bench/bench_app --benchmark_filter='BM_WeekMemory/5000$'
+// The second should stay within 1.5 times the first.
+void BM_WeekMemory(benchmark::State& state) {
+    const int count = int(state.range(0));
+    TestServer server;
+    SignedInClient account(server, QStringLiteral("week%1").arg(count));
+    const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+    constexpr int batch = 64;
+    for (int start = 0; start < count; start += batch) {
+        std::vector<QCoro::Task<Todo>> pending;
+        for (int i = start; i < std::min(count, start + batch); ++i) {
+            NewTodo todo;
+            todo.title = QStringLiteral("Deadline number %1").arg(i);
+            todo.dueDate = monday.addDays(i % 5);
+            todo.dueTime = QTime(8, 0).addSecs(15 * 60 * ((i / 5) % 40)).toString(QStringLiteral("HH:mm"));
+            todo.estimatedMinutes = 30;
+            pending.push_back(TodoService(&account.api).createTodo(todo));
+        }
+        for (auto& task : pending)
+            resultOf(std::move(task));
+    }
+    qint64 memory = 0;
+    int blocks = 0;
+    for (auto _ : state) {
+        AppUnderTest app(server.apiUrl(), &account.storage, QSize(1400, 900),
+                         {{QStringLiteral("default_view"), QStringLiteral("week")}});
+        const bool settled = waitUntil([&] {
+            return !app.root->todoProvider()->loading() && app.root->todoProvider()->todos().size() == count &&
+                   app.find(QStringLiteral("blockLayer"));
+        });
+        if (!settled) {
+            state.SkipWithError("the week did not settle");
+            return;
+        }
+        for (int i = 0; i < 20; ++i)
+            runEvents();
+        app.engine->collectGarbage();
+        runEvents();
+        memory = residentKb();
+        blocks = int(app.find(QStringLiteral("blockLayer"))->childItems().size());
+    }
+    state.counters["rss_MB"] = double(memory) / 1024.0;
+    state.counters["items_in_grid"] = blocks;
+}
+BENCHMARK(BM_WeekMemory)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv) {

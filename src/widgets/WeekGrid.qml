@@ -222,7 +222,8 @@ FocusScope {
                     delegate: DraggableBlock {
                         required property int index
                         required property var model
-                        objectName: model.isEvent ? "eventBlock_" + model.title : "block_" + model.todoId
+                        objectName: model.more ? "moreBlock_" + model.day
+                                               : model.isEvent ? "eventBlock_" + model.title : "block_" + model.todoId
                         row: index
                         x: model.day * grid.columnWidth + model.lane * grid.columnWidth / model.lanes + 1
                         y: model.top
@@ -239,12 +240,12 @@ FocusScope {
                         titleLines: model.titleLines
                         dragged: model.dragged
                         isEvent: model.isEvent
-                        editable: model.canEdit && !model.isEvent
+                        editable: model.canEdit && !model.isEvent && !model.more
                         gridState: gridState
                         pointerSpace: layer
                         keyTarget: grid
                         onOpenRequested: {
-                            if (!isEvent)
+                            if (!isEvent && !model.more)
                                 grid.openRequested(model.todo)
                         }
                     }

@@ -46,6 +46,8 @@ QVariant PlanItemModel::data(const QModelIndex& index, int role) const {
         return row.completed;
     case IsEventRole:
         return row.isEvent;
+    case MoreRole:
+        return row.more;
     case CanEditRole:
         return row.canEdit;
     case DraggedRole:
@@ -78,6 +80,7 @@ QHash<int, QByteArray> PlanItemModel::roleNames() const {
         {ApproximateRole, "approximate"},
         {CompletedRole, "completed"},
         {IsEventRole, "isEvent"},
+        {MoreRole, "more"},
         {CanEditRole, "canEdit"},
         {DraggedRole, "dragged"},
         {TodoIdRole, "todoId"},
@@ -126,6 +129,7 @@ QList<int> changedRoles(const PlanItemRow& a, const PlanItemRow& b) {
     check(a.approximate != b.approximate, R::ApproximateRole);
     check(a.completed != b.completed, R::CompletedRole);
     check(a.isEvent != b.isEvent, R::IsEventRole);
+    check(a.more != b.more, R::MoreRole);
     check(a.canEdit != b.canEdit, R::CanEditRole);
     check(a.dragged != b.dragged, R::DraggedRole);
     check(a.todoId != b.todoId, R::TodoIdRole);

@@ -32,6 +32,8 @@ struct PlanItemRow {
     bool isEvent = false;
     bool canEdit = false;
     bool dragged = false;
+    // Stands for the items of a crowded cluster that get no block of their own: "+N more".
+    bool more = false;
     int todoId = -1;
     QVariant todo;
 
@@ -68,6 +70,7 @@ public:
         IsEventRole,
         CanEditRole,
         DraggedRole,
+        MoreRole,
         TodoIdRole,
         TodoRole,
     };

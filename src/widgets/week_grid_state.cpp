@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <limits>
+
 namespace {
 
 const QColor red(0xF4, 0x3F, 0x5E);
@@ -125,7 +127,6 @@ void WeekGridState::rebuild() {
     // block as it was picked up, unless the task has gone from the plan.
     QHash<QString, int> seen;
     QHash<QString, Item> items;
-    QList<QString> keys;
     QList<PlanItemRow> blockRows;
     QList<PlanItemRow> chipRows;
     const qint64 nowMs = m_now.toMSecsSinceEpoch();
@@ -136,9 +137,17 @@ void WeekGridState::rebuild() {
         // On a day of 24 hours, minutes of the day are plain arithmetic on instants; a day on which
         // the clocks change asks the zone rules.
         const bool plainDay = localMidnight(date.addDays(1)).toMSecsSinceEpoch() - dayStartMs == 86400000;
+        // Items come sorted by start; a cluster ends where the next item starts after all of it.
+        QList<std::pair<QString, Item>> cluster;
+        qint64 clusterEndMs = 0;
         for (const PlacedTask& placed : day.timed()) {
             const QString key = itemKey(placed, seen);
             const TaskWindow& window = placed.window();
+            if (!cluster.isEmpty() && window.startMs() >= clusterEndMs) {
+                addCluster(cluster, int(d), nowMs, blockRows, items);
+                cluster.clear();
+            }
+            clusterEndMs = cluster.isEmpty() ? window.endMs() : std::max(clusterEndMs, window.endMs());
             Item item{int(d), placed, {}, {}};
             const bool startsToday = window.startMs() >= dayStartMs;
             if (plainDay) {
@@ -155,10 +164,9 @@ void WeekGridState::rebuild() {
                 plainDay && item.minutes.last < dayMinutes ? clock(item.minutes.last) : timeOf(window.end());
             item.timeText =
                 startText + (approximate ? QStringLiteral(" ~") : QStringLiteral(" - ")) + endText;
-            blockRows.append(blockRow(key, item, nowMs));
-            keys.append(key);
-            items.insert(key, std::move(item));
+            cluster.append({key, std::move(item)});
         }
+        addCluster(cluster, int(d), nowMs, blockRows, items);
         int slot = 0;
         for (const PlacedTask& placed : day.allDay()) {
             PlanItemRow row;
@@ -181,7 +189,6 @@ void WeekGridState::rebuild() {
             chipRows.append(row);
         }
     }
-    m_keys = keys;
     m_items = items;
     if (m_drag && !m_items.contains(m_drag->key)) {
         m_drag.reset();
@@ -202,6 +209,42 @@ void WeekGridState::rebuild() {
         m_undated = undated;
         emit undatedChanged();
     }
+}
+
+void WeekGridState::addCluster(const QList<std::pair<QString, Item>>& cluster, int day, qint64 nowMs,
+                               QList<PlanItemRow>& rows, QHash<QString, Item>& items) const {
+    if (cluster.isEmpty())
+        return;
+    const bool crowded = cluster.first().second.placed.lanes() > lanesShown;
+    int hidden = 0;
+    MinuteRange hiddenSpan{std::numeric_limits<int>::max(), 0};
+    for (const auto& [key, item] : cluster) {
+        if (crowded && item.placed.lane() >= lanesShown - 1) {
+            ++hidden;
+            hiddenSpan = {std::min(hiddenSpan.first, item.minutes.first), std::max(hiddenSpan.last, item.minutes.last)};
+            continue;
+        }
+        PlanItemRow row = blockRow(key, item, nowMs);
+        if (crowded)
+            row.lanes = lanesShown;
+        rows.append(row);
+        items.insert(key, item);
+    }
+    if (hidden == 0)
+        return;
+    const QString key = QStringLiteral("more@%1@%2").arg(day).arg(hiddenSpan.first);
+    const Item more{day, cluster.first().second.placed, hiddenSpan, QString()};
+    PlanItemRow row;
+    row.key = key;
+    row.day = day;
+    row.lane = lanesShown - 1;
+    row.lanes = lanesShown;
+    row.more = true;
+    row.title = QStringLiteral("+%1 more").arg(hidden);
+    row.color = QColor(QStringLiteral("#94a3b8"));
+    placeBlock(row, more);
+    rows.append(row);
+    items.insert(key, more);
 }
 
 PlanItemRow WeekGridState::blockRow(const QString& key, const Item& item, qint64 nowMs) const {

@@ -121,6 +121,11 @@ signals:
     // One per finished gesture: the task, its new deadline and estimate in minutes.
     void rescheduleRequested(const QVariant& todo, const QDateTime& deadline, int estimatedMinutes);
 
+public:
+    // The most lanes a cluster of overlapping blocks is drawn in; the last one says "+N more" when
+    // the cluster needs more.
+    static constexpr int lanesShown = 4;
+
 private:
     struct Item {
         int day = 0;
@@ -146,6 +151,11 @@ private:
     };
 
     void rebuild();
+    // Appends the rows of one overlap cluster of day `day`: a block per item, or, when the cluster
+    // needs more lanes than lanesShown, the items of the first lanes and one "+N more" block in the
+    // last lane for the rest, so hundreds of deadlines at one time never make hundreds of blocks.
+    void addCluster(const QList<std::pair<QString, Item>>& cluster, int day, qint64 nowMs,
+                    QList<PlanItemRow>& rows, QHash<QString, Item>& items) const;
     void relayout();
     void setHourHeight(double height);
     PlanItemRow blockRow(const QString& key, const Item& item, qint64 nowMs) const;
@@ -163,7 +173,6 @@ private:
     bool m_placed = false;
     PlanItemModel* m_blocks;
     PlanItemModel* m_chips;
-    QList<QString> m_keys; // of the blocks, in plan order
     QHash<QString, Item> m_items;
     QVariantList m_dayHeads;
     QVariantList m_undated;

@@ -339,6 +339,46 @@ private slots:
         QCOMPARE(block.day, 2);
     }
 
+    void crowdedTimesFoldIntoMore_data() {
+        QTest::addColumn<int>("together"); // tasks due at the same minute on Wednesday
+        QTest::addColumn<int>("blocks");   // task blocks drawn
+        QTest::addColumn<QString>("more"); // the fold's title, or "" for none
+        QTest::addRow("four fit") << 4 << 4 << "";
+        QTest::addRow("five: three and two more") << 5 << 3 << "+2 more";
+        QTest::addRow("hundreds") << 600 << 3 << "+597 more";
+    }
+    void crowdedTimesFoldIntoMore() {
+        QFETCH(int, together);
+        QFETCH(int, blocks);
+        QFETCH(QString, more);
+        QList<Todo> todos;
+        for (int id = 1; id <= together; ++id)
+            todos.append(editable(id, wednesday, "10:00", 60));
+        todos.append(editable(9999, wednesday, "15:00", 30)); // a cluster of its own, later that day
+        Grid grid(weekOf(todos, QDateTime(monday, QTime(8, 0))), QDateTime(monday, QTime(8, 0)));
+
+        int taskBlocks = 0;
+        QStringList folds;
+        for (int row = 0; row < grid.state.blocks()->count(); ++row) {
+            const PlanItemRow& block = grid.state.blocks()->at(row);
+            if (block.more) {
+                folds.append(block.title);
+                QCOMPARE(block.lane, WeekGridState::lanesShown - 1);
+                QCOMPARE(block.todoId, -1);
+                QCOMPARE(block.day, 2);
+                QCOMPARE(block.top, grid.block(1).top); // over the hour the hidden tasks share
+                QCOMPARE(block.height, grid.block(1).height);
+            } else if (block.todoId != 9999) {
+                ++taskBlocks;
+                QVERIFY(block.lane < WeekGridState::lanesShown);
+                QCOMPARE(block.lanes, std::min(together, int(WeekGridState::lanesShown)));
+            }
+        }
+        QCOMPARE(taskBlocks, blocks);
+        QCOMPARE(folds, more.isEmpty() ? QStringList() : QStringList{more});
+        QCOMPARE(grid.block(9999).lanes, 1); // the lone task keeps its column
+    }
+
     void narrowLanesHideTheTime() {
         const QList<Todo> todos{editable(1, wednesday, "10:00", 60), editable(2, wednesday, "10:30", 60)};
         Grid grid(weekOf(todos, at(monday, 9)), at(monday, 9));
