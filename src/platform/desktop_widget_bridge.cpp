@@ -22,6 +22,8 @@ bool writeStamp(const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // Everything the app keeps in the user's folders is the user's alone.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
     return file.commit();
 }

@@ -74,7 +74,10 @@ void ReminderAgentLauncher::writeAutostartEntry() const {
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(execArgument(m_program));
-    if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit())
+    // Everything the app keeps in the user's folders is the user's alone.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(entry.toUtf8()) < 0 || !file.commit())
         qDebug().noquote() << "Could not write the reminder autostart entry:" << file.errorString();
 }
 

@@ -1,0 +1,80 @@
+// Every file the app writes into the user's folders is readable by the user alone: the widget's
+// feed holds every open task's title, the pending reminders their times, a saved copy whatever a
+// sharer attached.
+
+#include "platform/desktop_widget_bridge.h"
+#include "platform/document_files.h"
+#include "platform/pending_reminder_file.h"
+#include "platform/reminder_agent_launcher.h"
+#include "platform/widget_channel.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <sys/stat.h>
+
+using WriteFile = std::function<QStringList()>; // writes, and names the files written
+
+Q_DECLARE_METATYPE(WriteFile)
+
+class TestFileModes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath("data").toUtf8());
+        // The usual mask, which would leave new files readable by everyone.
+        ::umask(022);
+    }
+
+    void writtenFilesAreTheUsersAlone_data() {
+        QTest::addColumn<WriteFile>("write");
+        QTest::newRow("widget feed and its redraw stamp") << WriteFile([] {
+            DesktopWidgetBridge bridge;
+            bridge.setAppGroupId(WidgetChannel::appGroupId());
+            bridge.store().setValue(QStringLiteral("group_0_item_0_title"), QStringLiteral("Pay rent"));
+            bridge.updateWidget(QStringLiteral("brenu"));
+            return QStringList{WidgetChannel::sharedStorePath(WidgetChannel::appGroupId()),
+                               WidgetChannel::redrawStampPath(WidgetChannel::appGroupId())};
+        });
+        QTest::newRow("pending reminders") << WriteFile([] {
+            PendingReminderFile file;
+            file.update([](QList<NotificationRequest>& requests) {
+                requests.append({1, QDateTime::currentDateTime().addDays(1), "Task due", "Pay rent", false, 1});
+            });
+            return QStringList{file.path()};
+        });
+        QTest::newRow("reminder autostart entry") << WriteFile([] {
+            ReminderAgentLauncher(QStringLiteral("/usr/bin/brenu-agent")).writeAutostartEntry();
+            return QStringList{ReminderAgentLauncher::autostartPath()};
+        });
+        QTest::newRow("saved copy") << WriteFile([this] {
+            const QString path = m_home.filePath(QStringLiteral("report.pdf"));
+            QObject context;
+            const TransferProgress progress;
+            QCoro::waitFor(writeLocalFile(path, QByteArray("%PDF"), ExistingFile::Keep, &context, progress));
+            return QStringList{path};
+        });
+    }
+
+    void writtenFilesAreTheUsersAlone() {
+        QFETCH(WriteFile, write);
+        const QStringList paths = write();
+        QVERIFY(!paths.isEmpty());
+        for (const QString& path : paths) {
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        }
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+QTEST_GUILESS_MAIN(TestFileModes)
+#include "tst_file_modes.moc"
