@@ -231,8 +231,8 @@ BENCHMARK(BM_MemoryOverSwitches)->Arg(1000)->Unit(benchmark::kMillisecond)->Iter
 
 // Resident memory of the week view with `count` tasks all due in the current week, at 15-minute
 // steps through the working hours of its five working days: 500 give two or three blocks a step,
-// 5,000 crowd every step with twenty-five. Memory does not go back to the system within one process, so each size runs
-// in a process of its own:
+// 5,000 crowd every step with twenty-five. Memory does not go back to the system within one process, so each
+// size runs in a process of its own:
 //   build-run/bench/bench_app --benchmark_filter='BM_WeekMemory/500$'
 //   build-run/bench/bench_app --benchmark_filter='BM_WeekMemory/5000$'
 // The second should stay within 1.5 times the first.
@@ -261,7 +261,8 @@ void BM_WeekMemory(benchmark::State& state) {
         AppUnderTest app(server.apiUrl(), &account.storage, QSize(1400, 900),
                          {{QStringLiteral("default_view"), QStringLiteral("week")}});
         const bool settled = waitUntil([&] {
-            return !app.root->todoProvider()->loading() && app.root->todoProvider()->todos().size() == count &&
+            return !app.root->todoProvider()->loading() &&
+                   app.root->todoProvider()->todos().size() == count &&
                    app.find(QStringLiteral("blockLayer"));
         });
         if (!settled) {

@@ -4,15 +4,15 @@
 #include "platform/widget_channel.h"
 #include "services/settings_service.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDebug>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QProcess>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QProcess>
 #include <QUrl>
 #include <exception>
 

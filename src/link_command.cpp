@@ -1,8 +1,8 @@
 #include "link_command.h"
 
 #include "config.h"
-#include "platform/keychain_secure_storage.h"
 #include "platform/completion_handoff.h"
+#include "platform/keychain_secure_storage.h"
 #include "services/widget_interaction.h"
 
 #include <QCommandLineParser>
@@ -29,7 +29,8 @@ std::optional<QUrl> linkArgument(int argc, char* argv[]) {
 
 bool isCompletionCommand(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], completionFlag) == 0 || QByteArray(argv[i]).startsWith(QByteArray(completionFlag) + '='))
+        if (qstrcmp(argv[i], completionFlag) == 0 ||
+            QByteArray(argv[i]).startsWith(QByteArray(completionFlag) + '='))
             return true;
     }
     return false;
@@ -43,9 +44,9 @@ int runCompletionCommand(int argc, char* argv[]) {
     const QCommandLineOption apiBaseOption(QStringLiteral("api-base"),
                                            QStringLiteral("The service's address (also BRENU_API_BASE)."),
                                            QStringLiteral("URL"));
-    const QCommandLineOption completeOption(QStringLiteral("complete-task"),
-                                            QStringLiteral("Complete the task with this id (the widget's tick)."),
-                                            QStringLiteral("ID"));
+    const QCommandLineOption completeOption(
+        QStringLiteral("complete-task"),
+        QStringLiteral("Complete the task with this id (the widget's tick)."), QStringLiteral("ID"));
     parser.addOption(apiBaseOption);
     parser.addOption(completeOption);
     parser.process(app);

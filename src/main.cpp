@@ -2,9 +2,9 @@
 #include "config.h"
 #include "link_command.h"
 #include "platform/app_activation.h"
+#include "platform/completion_handoff.h"
 #include "platform/device_startup.h"
 #include "platform/keychain_secure_storage.h"
-#include "platform/completion_handoff.h"
 #include "platform/renewal_lock.h"
 #include "self_test.h"
 #include "services/api_client.h"
@@ -65,7 +65,8 @@ int main(int argc, char* argv[]) {
     parser.addOption(apiBaseOption);
     parser.addOption(openTaskOption);
     parser.addOption(selfTestOption);
-    parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A brenu:// link: opens the task it names."),
+    parser.addPositionalArgument(QStringLiteral("link"),
+                                 QStringLiteral("A brenu:// link: opens the task it names."),
                                  QStringLiteral("[link]"));
     parser.process(app);
 

@@ -72,7 +72,7 @@ Todo Todo::fromJson(const QJsonObject& json) {
     data->title = withoutHiddenControls(reader.requiredText("title"));
     data->notes = reader.textOr("notes", QString());
     data->category = reader.optionalInt("category");
-    data->categoryName = reader.optionalText("category_name");
+    data->categoryName = visibleName(reader.optionalText("category_name"));
     data->categoryColor = reader.optionalText("category_color");
     data->priority = reader.intOr("priority", 2);
     data->priorityLabel = reader.textOr("priority_label", QStringLiteral("Medium"));

@@ -12,8 +12,8 @@ bool sendToRunningApp(int taskId) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(serviceName()))
         return false;
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(serviceName(), objectPath(), interfaceName(), QStringLiteral("Complete"));
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), objectPath(), interfaceName(),
+                                                       QStringLiteral("Complete"));
     call << taskId;
     const QDBusMessage answer = bus.call(call, QDBus::Block, 5000);
     if (answer.type() == QDBusMessage::ErrorMessage) {

@@ -104,7 +104,8 @@ QCoro::Task<QByteArray> readLocalFile(QString path, QObject* context, TransferPr
 namespace {
 
 // Writes `bytes` through `file`, open already; the error sentence, or nothing.
-QString writeAll(QFileDevice& file, const QString& path, const QByteArray& bytes, QPromise<Outcome>& promise) {
+QString writeAll(QFileDevice& file, const QString& path, const QByteArray& bytes,
+                 QPromise<Outcome>& promise) {
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 length = std::min(chunkSize, bytes.size() - done);
         if (file.write(bytes.constData() + done, length) != length)
@@ -132,7 +133,8 @@ QString replaceFile(const QString& path, const QByteArray& bytes, QPromise<Outco
 // appeared after the user chose the name is ever overwritten.
 QString createFile(const QString& path, const QByteArray& bytes, QPromise<Outcome>& promise) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         if (QFileInfo::exists(path))
             return QStringLiteral("%1 already exists.").arg(path);
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());

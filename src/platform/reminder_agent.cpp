@@ -134,7 +134,8 @@ QList<NotificationRequest> ReminderAgent::deliver(QList<NotificationRequest> due
             titles.append(request.body);
             silent = silent && request.silent;
         }
-        show({0, now, QStringLiteral("%1 more reminders").arg(rest.size()), titleDigest(titles), silent, 0}, rest);
+        show({0, now, QStringLiteral("%1 more reminders").arg(rest.size()), titleDigest(titles), silent, 0},
+             rest);
     }
     return delivered;
 }

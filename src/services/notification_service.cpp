@@ -2,8 +2,8 @@
 
 #include "models/schedule_now.h"
 #include "platform/desktop_notification_scheduler.h"
-#include "platform/notification_scheduler.h"
 #include "platform/notification_batches.h"
+#include "platform/notification_scheduler.h"
 #include "services/settings_service.h"
 
 #include <QDebug>
@@ -109,8 +109,8 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
                          Reminder::labelFor(int(i), int(reminders.size())), task.title(), false, task.id()});
         }
         if (reminders.isEmpty() && task.dueAt().isValid())
-            keepIfAhead({dueNoticeId(task.id()), task.dueAt(), QStringLiteral("Task due"), task.title(), false,
-                         task.id()});
+            keepIfAhead({dueNoticeId(task.id()), task.dueAt(), QStringLiteral("Task due"), task.title(),
+                         false, task.id()});
     }
     int count = 0;
     for (const NotificationRequest& request : batchedByMinute(ahead))

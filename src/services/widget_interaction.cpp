@@ -34,7 +34,8 @@ std::optional<int> completionTaskId(const QString& text) {
     bool ok = false;
     const int id = text.toInt(&ok);
     if (text.isEmpty() || !ok || id <= 0) {
-        qDebug().noquote() << QStringLiteral("Widget tick ignored: %1 is not a task number").arg(text.left(20));
+        qDebug().noquote()
+            << QStringLiteral("Widget tick ignored: %1 is not a task number").arg(text.left(20));
         return std::nullopt;
     }
     return id;

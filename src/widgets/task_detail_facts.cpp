@@ -5,6 +5,7 @@
 #include "models/schedule_deadlines.h"
 #include "models/schedule_duration.h"
 #include "models/schedule_week.h"
+#include "models/visible_text.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ DetailFacts DetailFacts::of(const Todo& todo, const QDateTime& now) {
     facts.viewOnly = !todo.canEdit();
     facts.title = todo.title();
     if (const std::optional<QString> owner = todo.ownerName(); owner && !owner->isEmpty())
-        facts.addedBy = QStringLiteral("Added by %1").arg(*owner);
+        facts.addedBy = QStringLiteral("Added by %1").arg(isolated(*owner));
     if (const std::optional<QString> group = todo.categoryName(); group && !group->isEmpty()) {
         facts.groupName = *group;
         facts.groupColor = colourValueName(todo.categoryColorValue());

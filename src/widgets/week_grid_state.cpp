@@ -221,7 +221,8 @@ void WeekGridState::addCluster(const QList<std::pair<QString, Item>>& cluster, i
     for (const auto& [key, item] : cluster) {
         if (crowded && item.placed.lane() >= lanesShown - 1) {
             ++hidden;
-            hiddenSpan = {std::min(hiddenSpan.first, item.minutes.first), std::max(hiddenSpan.last, item.minutes.last)};
+            hiddenSpan = {std::min(hiddenSpan.first, item.minutes.first),
+                          std::max(hiddenSpan.last, item.minutes.last)};
             continue;
         }
         PlanItemRow row = blockRow(key, item, nowMs);

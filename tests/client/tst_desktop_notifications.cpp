@@ -236,16 +236,19 @@ void TestDesktopNotifications::burstIsCappedAndSummarised() {
     QCOMPARE(m_server.calls.last().summary, QStringLiteral("%1 more reminders").arg(12 - alone));
     for (qsizetype i = 0; i < alone; ++i)
         QCOMPARE(m_server.calls[i].body, QStringLiteral("Task %1").arg(i)); // the oldest first
-    QCOMPARE(m_server.calls.last().body,
-             QStringLiteral("Task %1\nTask %2\nTask %3\n+%4 more").arg(alone).arg(alone + 1).arg(alone + 2).arg(9 - alone));
+    QCOMPARE(m_server.calls.last().body, QStringLiteral("Task %1\nTask %2\nTask %3\n+%4 more")
+                                             .arg(alone)
+                                             .arg(alone + 1)
+                                             .arg(alone + 2)
+                                             .arg(9 - alone));
 }
 
 void TestDesktopNotifications::bodiesReadLiterally_data() {
     QTest::addColumn<bool>("markup");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
-    const QString hostile =
-        QStringLiteral("<img src=\"http://127.0.0.1:9/seen\"> <a href=\"brenu://toggle?id=1\">Pay</a> & <b>x</b>");
+    const QString hostile = QStringLiteral(
+        "<img src=\"http://127.0.0.1:9/seen\"> <a href=\"brenu://toggle?id=1\">Pay</a> & <b>x</b>");
     QTest::newRow("server renders markup")
         << true << hostile
         << QStringLiteral("&lt;img src=&quot;http://127.0.0.1:9/seen&quot;&gt; &lt;a "

@@ -139,9 +139,8 @@ void TestNotificationService::oneMinuteIsOneNotification_data() {
         deadlines.append(task(t, {}, tomorrow, "09:00"));
     QTest::newRow("five thousand tasks due at once")
         << deadlines << QStringList{"2 5000 tasks due at 9:00|Task 1\nTask 2\nTask 3\n+4997 more"} << 0;
-    QTest::newRow("one task's reminders open it")
-        << QList<Todo>{task(4, {{7, nine}, {8, nine.addSecs(30)}})}
-        << QStringList{"15 2 reminders at 9:00|Task 4"} << 4;
+    QTest::newRow("one task's reminders open it") << QList<Todo>{task(4, {{7, nine}, {8, nine.addSecs(30)}})}
+                                                  << QStringList{"15 2 reminders at 9:00|Task 4"} << 4;
     QTest::newRow("reminders and a deadline share the minute")
         << QList<Todo>{task(4, {{7, nine}}), task(5, {}, tomorrow, "09:00")}
         << QStringList{"10 2 reminders at 9:00|Task 4\nTask 5"} << 0;

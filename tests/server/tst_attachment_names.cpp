@@ -28,8 +28,9 @@ private slots:
         QTest::newRow("three dots") << QByteArray("...") << QByteArray("file");
         QTest::newRow("inner dots kept") << QByteArray("a..b.tar.gz") << QByteArray("a..b.tar.gz");
         // "Invoice \u202Efdp.exe" reads as "Invoice exe.pdf".
-        QTest::newRow("right-to-left override")
-            << QByteArray("Invoice \xE2\x80\xAE" "fdp.exe") << QByteArray("Invoice fdp.exe");
+        QTest::newRow("right-to-left override") << QByteArray("Invoice \xE2\x80\xAE"
+                                                              "fdp.exe")
+                                                << QByteArray("Invoice fdp.exe");
         QTest::newRow("zero-width space and isolate")
             << QByteArray("re\xE2\x80\x8Bport\xE2\x81\xA6.pdf") << QByteArray("report.pdf");
         QTest::newRow("joiner in an emoji kept")

@@ -12,17 +12,20 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<QByteArray>("kept");
-        const QByteArray override = "\xE2\x80\xAE";   // U+202E
-        const QByteArray zeroWidth = "\xE2\x80\x8B";  // U+200B
-        const QByteArray isolate = "\xE2\x81\xA6";    // U+2066
-        const QByteArray byteOrder = "\xEF\xBB\xBF";  // U+FEFF
-        const QByteArray mark = "\xE2\x80\x8F";       // U+200F
-        QTest::newRow("task title") << "title" << "Pay " + override + "exe.pdf" << QByteArray("Pay exe.pdf");
+        const QByteArray override = "\xE2\x80\xAE";  // U+202E
+        const QByteArray zeroWidth = "\xE2\x80\x8B"; // U+200B
+        const QByteArray isolate = "\xE2\x81\xA6";   // U+2066
+        const QByteArray byteOrder = "\xEF\xBB\xBF"; // U+FEFF
+        const QByteArray mark = "\xE2\x80\x8F";      // U+200F
+        QTest::newRow("task title") << "title"
+                                    << "Pay " + override + "exe.pdf" << QByteArray("Pay exe.pdf");
         QTest::newRow("group name") << "group" << isolate + "Home" + byteOrder << QByteArray("Home");
-        QTest::newRow("display name") << "name" << "Ad" + zeroWidth + "min" << QByteArray("Admin");
-        QTest::newRow("email") << "email" << "boss" + mark + "@example.com" << QByteArray("boss@example.com");
-        QTest::newRow("right-to-left text kept")
-            << "title" << QByteArray("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D") << QByteArray("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
+        QTest::newRow("display name") << "name"
+                                      << "Ad" + zeroWidth + "min" << QByteArray("Admin");
+        QTest::newRow("email") << "email"
+                               << "boss" + mark + "@example.com" << QByteArray("boss@example.com");
+        QTest::newRow("right-to-left text kept") << "title" << QByteArray("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D")
+                                                 << QByteArray("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
     }
 
     void strippedWhereverANameIsKept() {

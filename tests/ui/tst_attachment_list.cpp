@@ -52,7 +52,8 @@ void saveThroughDialog(AppUnderTest& app, const QUrl& proposed) {
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->property("visible").toBool());
     QCOMPARE(dialog->property("selectedFile").toUrl(), proposed);
-    QCOMPARE(dialog->property("currentFolder").toUrl(), proposed.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash));
+    QCOMPARE(dialog->property("currentFolder").toUrl(),
+             proposed.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash));
     QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
 }
 
@@ -134,7 +135,8 @@ void TestAttachmentList::attachSaveTwiceAndRemove() {
         QObject* question = app.popup(QStringLiteral("replaceFileDialog"));
         QVERIFY(question);
         QTRY_VERIFY(question->property("opened").toBool());
-        QCOMPARE(files->replaceQuestion(), QStringLiteral("\u2068receipt.txt\u2069 already exists. Replace it?"));
+        QCOMPARE(files->replaceQuestion(),
+                 QStringLiteral("\u2068receipt.txt\u2069 already exists. Replace it?"));
         QCOMPARE(readFile(copy), QByteArray("changed on disk"));
         app.click(app.find(QString::fromLatin1(answer)));
         QTRY_VERIFY(!question->property("visible").toBool());

@@ -114,9 +114,11 @@ void TestGroupSheets::sharedGroupsAndTheSheetsSharingLine() {
         const QPoint centre = app.find("groupRow_Club")->mapToScene(QPointF(40, 18)).toPoint();
         QTest::mouseClick(app.window, Qt::RightButton, Qt::NoModifier, centre);
         QTRY_VERIFY(app.find("groupSheet") || app.window->findChild<QObject*>(QStringLiteral("groupSheet")));
-        QTRY_COMPARE(textOf(app.find("groupSheetSharing")), QStringLiteral("Shared by \u2068olga\u2069 · view only"));
+        QTRY_COMPARE(textOf(app.find("groupSheetSharing")),
+                     QStringLiteral("Shared by \u2068olga\u2069 · view only"));
         QCOMPARE(textOf(app.find("groupSheetAccessTitle")), QStringLiteral("You can only look at this list"));
-        QCOMPARE(textOf(app.find("groupSheetAccessHint")), QStringLiteral("Ask \u2068olga\u2069 to change your access."));
+        QCOMPARE(textOf(app.find("groupSheetAccessHint")),
+                 QStringLiteral("Ask \u2068olga\u2069 to change your access."));
         QVERIFY(!app.find("groupSheetShare"));
     }
 

@@ -40,13 +40,13 @@ void TestInvitations::acceptingShowsTheGroupAndTheToast() {
     QVERIFY(app.find("bodyInvitations")); // in place of "All clear"
     QVERIFY(!app.find("bodyAllClear"));
     const QString sentence = textOf(app.find("invitationSentence"));
-    QCOMPARE(sentence,
-             QStringLiteral(
-                 "<b>\u2068ruth\u2069</b> shared the list <b>\u2068Groceries\u2069</b> with you. You can add and tick off tasks."));
+    QCOMPARE(sentence, QStringLiteral("<b>\u2068ruth\u2069</b> shared the list <b>\u2068Groceries\u2069</b> "
+                                      "with you. You can add and tick off tasks."));
 
     app.click(app.find("invitationAccept"));
     QTRY_VERIFY(!app.find("invitationCard"));
-    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("\u2068Groceries\u2069 is now in your groups."));
+    QTRY_COMPARE(textOf(app.find("toastText")),
+                 QStringLiteral("\u2068Groceries\u2069 is now in your groups."));
     QVERIFY(app.find("toast"));
 
     app.window->resize(1100, 720);
@@ -152,9 +152,9 @@ void TestInvitations::wideLayoutShowsAndAcceptsAnInvitation() {
     app.root->settingsProvider()->setAppTheme(AppThemeChoice::Dark);
     app.screenshot(QStringLiteral("wide-invitation-dark"));
     app.root->settingsProvider()->setAppTheme(AppThemeChoice::Light);
-    QCOMPARE(
-        textOf(app.find("invitationSentence")),
-        QStringLiteral("<b>\u2068zoe\u2069</b> shared the list <b>\u2068House\u2069</b> with you. You can add and tick off tasks."));
+    QCOMPARE(textOf(app.find("invitationSentence")),
+             QStringLiteral("<b>\u2068zoe\u2069</b> shared the list <b>\u2068House\u2069</b> with you. You "
+                            "can add and tick off tasks."));
 
     app.click(app.find("invitationAccept"));
     QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("\u2068House\u2069 is now in your groups."));

@@ -126,8 +126,9 @@ void TestTaskDetail::buttonsFollowTheAccess() {
         QCOMPARE(app.find("detailToggle") != nullptr, expected.edit);
         QCOMPARE(app.find("detailDelete") != nullptr, expected.edit);
         QCOMPARE(app.find("detailShare") != nullptr, expected.share);
-        QCOMPARE(textOf(app.find("detailAddedBy")),
-                 expected.id == mine.id() ? QStringLiteral("<missing>") : QStringLiteral("Added by june"));
+        QCOMPARE(textOf(app.find("detailAddedBy")), expected.id == mine.id()
+                                                        ? QStringLiteral("<missing>")
+                                                        : QStringLiteral("Added by \u2068june\u2069"));
     }
     // The view-only task's files are read-only too.
     signedIn.click(tileName(readable.id()));

@@ -1,5 +1,6 @@
 #include "models/category.h"
 #include "models/todo.h"
+#include "models/visible_text.h"
 #include "platform/document_files.h"
 #include "screens/todo_editor_rules.h"
 #include "widgets/task_detail_facts.h"
@@ -206,7 +207,8 @@ void TestTaskScreensRules::copiesAreOfferedUnderASafeName_data() {
                                      << "attachment";
     QTest::newRow("empty") << ""
                            << "attachment";
-    QTest::newRow("right-to-left override") << QString::fromUtf8("Invoice \u202Efdp.exe") << "Invoice fdp.exe";
+    QTest::newRow("right-to-left override")
+        << QString::fromUtf8("Invoice \u202Efdp.exe") << "Invoice fdp.exe";
     QTest::newRow("hidden slash") << QString::fromUtf8("a\u200B/\u2066.b") << "b";
 }
 
@@ -280,7 +282,7 @@ void TestTaskScreensRules::detailFacts() {
     QCOMPARE(shown, buttons);
     QCOMPARE(facts.viewOnly, !task.canEdit());
     QCOMPARE(facts.done, task.completed());
-    QCOMPARE(facts.addedBy, task.ownerName() ? "Added by " + *task.ownerName() : QString());
+    QCOMPARE(facts.addedBy, task.ownerName() ? "Added by " + isolated(*task.ownerName()) : QString());
 }
 
 QTEST_GUILESS_MAIN(TestTaskScreensRules)

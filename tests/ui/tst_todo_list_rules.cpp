@@ -172,8 +172,10 @@ void TestTodoListRules::sentencesNameTheOwner_data() {
     QTest::newRow("notice without owner") << readOnlyNotice(std::nullopt) << "Shared with you as view-only.";
     QTest::newRow("header, no group") << wideHeaderSubtitle(std::nullopt, now) << "Wednesday, Mar 5";
     QTest::newRow("header, own group") << wideHeaderSubtitle(mine, now) << "Wednesday, Mar 5";
-    QTest::newRow("header, view only") << wideHeaderSubtitle(viewOnly, now) << "Shared by \u2068Dana\u2069 · view only";
-    QTest::newRow("header, editable") << wideHeaderSubtitle(editable, now) << "Shared by \u2068Dana\u2069 · you can edit";
+    QTest::newRow("header, view only")
+        << wideHeaderSubtitle(viewOnly, now) << "Shared by \u2068Dana\u2069 · view only";
+    QTest::newRow("header, editable")
+        << wideHeaderSubtitle(editable, now) << "Shared by \u2068Dana\u2069 · you can edit";
     QTest::newRow("header, no owner")
         << wideHeaderSubtitle(viewOnlyNoOwner, now) << "Shared by someone · view only";
     QTest::newRow("sheet, only you") << groupSharingLine(mine) << "Only you";
@@ -181,14 +183,16 @@ void TestTodoListRules::sentencesNameTheOwner_data() {
         << groupSharingLine(group({{"is_shared", true}, {"share_count", 1}})) << "Shared with 1 person";
     QTest::newRow("sheet, three people")
         << groupSharingLine(group({{"is_shared", true}, {"share_count", 3}})) << "Shared with 3 persons";
-    QTest::newRow("sheet, shared with me") << groupSharingLine(editable) << "Shared by \u2068Dana\u2069 · you can edit";
+    QTest::newRow("sheet, shared with me")
+        << groupSharingLine(editable) << "Shared by \u2068Dana\u2069 · you can edit";
     QTest::newRow("sheet access, edit") << groupAccessTitle(editable) << "You can add and tick off tasks";
     QTest::newRow("sheet access, view") << groupAccessTitle(viewOnly) << "You can only look at this list";
     QTest::newRow("sheet hint") << groupAccessHint(viewOnly) << "Ask \u2068Dana\u2069 to change your access.";
     QTest::newRow("sheet hint, no owner")
         << groupAccessHint(viewOnlyNoOwner) << "Ask the owner to change your access.";
-    QTest::newRow("banner, edit") << sharedBannerText(editable)
-                                  << "\u2068Dana\u2069 shared this group with you. You can add and tick off tasks.";
+    QTest::newRow("banner, edit")
+        << sharedBannerText(editable)
+        << "\u2068Dana\u2069 shared this group with you. You can add and tick off tasks.";
     QTest::newRow("banner, view, no owner")
         << sharedBannerText(viewOnlyNoOwner) << "Someone shared this group with you to view.";
 }
@@ -307,7 +311,8 @@ void TestTodoListRules::invitationSentenceRuns() {
                                                              {"from_email", "dana@example.com"}});
     const InvitationSentence sentence = invitationSentence(full);
     QCOMPARE(sentence.sender + sentence.middle + sentence.target + sentence.ending,
-             QStringLiteral("%1 shared the list %2 with you. You can add and tick off tasks.").arg(isolated("Dana"), isolated("Groceries")));
+             QStringLiteral("%1 shared the list %2 with you. You can add and tick off tasks.")
+                 .arg(isolated("Dana"), isolated("Groceries")));
     QCOMPARE(acceptedToast(full), QStringLiteral("\u2068Groceries\u2069 is now in your groups."));
 
     const Invitation bare = Invitation::fromJson(QJsonObject{{"id", 2}, {"target_name", "Report"}});

@@ -1,8 +1,8 @@
 #include "link_command.h"
-#include "platform/ini_key_value_store.h"
-#include "platform/keychain_secure_storage.h"
 #include "platform/app_activation.h"
 #include "platform/completion_handoff.h"
+#include "platform/ini_key_value_store.h"
+#include "platform/keychain_secure_storage.h"
 #include "platform/widget_channel.h"
 #include "providers/todo_provider.h"
 #include "tst_todo_list_fixture.h"
@@ -149,7 +149,8 @@ void TestWidgetLink::signedOutTheTickDoesNothing() {
     test::waitFor(keychain.remove(QStringLiteral("brenu_refresh")));
 
     const Run run = tick(QString::number(task.id()));
-    QVERIFY2(run.log.contains(QStringLiteral("Widget tick ignored: nobody is signed in")), qPrintable(run.log));
+    QVERIFY2(run.log.contains(QStringLiteral("Widget tick ignored: nobody is signed in")),
+             qPrintable(run.log));
     QVERIFY(!serverCopy(owner, task.id()).completed());
 }
 
@@ -163,7 +164,8 @@ void TestWidgetLink::theRunningAppTakesTheTick() {
     test::waitFor(keychain.remove(QStringLiteral("brenu_refresh")));
 
     AppUnderTest app(m_server->apiUrl(), &account.storage);
-    const std::unique_ptr<CompletionReceiver> ticks = listenForCompletions(&app.api, app.root->todoProvider());
+    const std::unique_ptr<CompletionReceiver> ticks =
+        listenForCompletions(&app.api, app.root->todoProvider());
     QVERIFY(ticks);
     QTRY_VERIFY(app.find(tileName(task.id())));
 

@@ -3,8 +3,8 @@
 #include "http/app.h"
 #include "http/http_error.h"
 #include "http/json_input.h"
-#include "http/visible_text.h"
 #include "http/routes.h"
+#include "http/visible_text.h"
 
 #include <algorithm>
 #include <cctype>

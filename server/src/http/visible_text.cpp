@@ -25,7 +25,8 @@ char32_t shortSequenceAt(std::string_view text, std::size_t& length) {
         length = 2;
         return (char32_t(byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
     }
-    if (text.size() >= 3 && (byte(0) & 0xF0) == 0xE0 && (byte(1) & 0xC0) == 0x80 && (byte(2) & 0xC0) == 0x80) {
+    if (text.size() >= 3 && (byte(0) & 0xF0) == 0xE0 && (byte(1) & 0xC0) == 0x80 &&
+        (byte(2) & 0xC0) == 0x80) {
         length = 3;
         return (char32_t(byte(0) & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
     }

@@ -2,8 +2,8 @@
 #include "http/conditional_get.h"
 #include "http/http_error.h"
 #include "http/json_input.h"
-#include "http/visible_text.h"
 #include "http/routes.h"
+#include "http/visible_text.h"
 #include "tasks/category_store.h"
 #include "tasks/todo_json.h"
 

@@ -50,9 +50,8 @@ std::vector<std::int64_t> readReminderTimes(const nlohmann::json& body) {
 TodoFields readTodoFields(const nlohmann::json& body) {
     TodoFields fields;
     if (hasKey(body, "title")) {
-        const auto title =
-            trimmed(withoutHiddenControls(
-                requiredWhenGiven(body, "title", "Give the task a title.", optionalString)));
+        const auto title = trimmed(withoutHiddenControls(
+            requiredWhenGiven(body, "title", "Give the task a title.", optionalString)));
         if (title.empty())
             throw fieldError("title", "Give the task a title.");
         if (characterCount(title) > kMaxTitleCharacters)
