@@ -116,6 +116,7 @@ private slots:
     void autostartEntryComesAndGoes();
 
 private:
+    void stopAgent();
     void scheduleFromChild(int id, int secondsAhead, const QString& title, const QString& body, int taskId);
 
     QTemporaryDir m_home;
@@ -128,6 +129,10 @@ void TestDesktopNotifications::initTestCase() {
     if (!m_bus.isConnected())
         QSKIP("No D-Bus session bus: run under dbus-run-session (scripts/test does)");
     QVERIFY(QFileInfo(agentPath).isExecutable());
+    // The other tests of a run share this session bus, and an app one of them started may have left
+    // its agent behind, watching that test's folders: this test's requests need an agent of its own.
+    stopAgent();
+    QTRY_VERIFY_WITH_TIMEOUT(!ReminderAgentLauncher().isRunning(), 10000);
     // Every path the app and the agent share goes to this test's own folder.
     qputenv("XDG_DATA_HOME", m_home.filePath("data").toUtf8());
     qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
@@ -137,8 +142,11 @@ void TestDesktopNotifications::initTestCase() {
 }
 
 void TestDesktopNotifications::cleanupTestCase() {
-    if (!m_bus.isConnected())
-        return;
+    if (m_bus.isConnected())
+        stopAgent();
+}
+
+void TestDesktopNotifications::stopAgent() {
     const uint pid = m_bus.interface()->servicePid(ReminderAgentLauncher::serviceName).value();
     if (pid > 0)
         ::kill(pid_t(pid), SIGTERM);

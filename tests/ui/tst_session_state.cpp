@@ -31,8 +31,8 @@ QStringList sortedTitles(const QList<Todo>& todos) {
     return titles;
 }
 
-// An account on the server with a task in a group and one outside it, both due tomorrow at ten
-// with a reminder at nine.
+// An account on the server with a task in a group and one outside it, both due tomorrow at ten,
+// reminded at nine and at half past nine: reminders of one minute would come as one notification.
 struct Account {
     Account(const TestServer& server, const QString& name)
         : email(name + QStringLiteral("@example.com"))
@@ -44,18 +44,18 @@ struct Account {
         const std::optional<int> noParent;
         const Category group = resultOf(service.createCategory(groupName, color, noParent));
         groupId = group.id();
-        inGroup = addTask(name + QStringLiteral(" at work"), groupId);
-        outside = addTask(name + QStringLiteral(" at home"), std::nullopt);
+        inGroup = addTask(name + QStringLiteral(" at work"), groupId, QTime(9, 0));
+        outside = addTask(name + QStringLiteral(" at home"), std::nullopt, QTime(9, 30));
     }
 
-    Todo addTask(const QString& title, std::optional<int> group) {
+    Todo addTask(const QString& title, std::optional<int> group, QTime remindAt) {
         const QDate tomorrow = QDate::currentDate().addDays(1);
         NewTodo draft;
         draft.title = title;
         draft.categoryId = group;
         draft.dueDate = tomorrow;
         draft.dueTime = QStringLiteral("10:00");
-        draft.reminderTimes = QList<QDateTime>{QDateTime(tomorrow, QTime(9, 0))};
+        draft.reminderTimes = QList<QDateTime>{QDateTime(tomorrow, remindAt)};
         return resultOf(service.createTodo(draft));
     }
 
