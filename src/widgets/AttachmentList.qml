@@ -49,6 +49,7 @@ ColumnLayout {
 
         objectName: "attachmentSaveDialog"
         title: "Save a copy"
+        acceptLabel: "Save"
         fileMode: FileDialog.SaveFile
         options: FileDialog.DontConfirmOverwrite
         onAccepted: files.saveCopyTo(attachmentId, selectedFile)
