@@ -3,6 +3,9 @@
 #include "server_test_client.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,36 @@ private slots:
         // A proxy chain: the nearest hop before our proxy is the client.
         EXPECT_STATUS(signInFrom(server, guesser + ", " + home, "alice@example.com", "password1"), 200);
         EXPECT_STATUS(signInFrom(server, home + ", " + guesser, "alice", "password1"), 429);
+    }
+
+    // The password check takes a while: guesses sent all at once must not slip past the limit
+    // while the first ones are still being checked. The right password still works elsewhere and
+    // a right password takes its attempt back.
+    void parallelGuessesCountLikeSerialOnes() {
+        TestServer server({"--trusted-proxy", "127.0.0.1"});
+        ApiSession owner(server);
+        EXPECT_STATUS(owner.signUp("bob@example.com", "bobby"), 201);
+        const std::string guesser = "203.0.113.40";
+        // Fewer than the server's workers, so that every guess is answered.
+        std::vector<int> statuses(24, 0);
+        std::vector<std::thread> guesses;
+        for (int n = 0; n < 24; ++n)
+            guesses.emplace_back([&, n] {
+                statuses[n] = signInFrom(server, guesser, "bobby", "guess-" + std::to_string(n)).status;
+            });
+        for (auto& guess : guesses)
+            guess.join();
+        const auto count = [&](int status) {
+            return int(std::count(statuses.begin(), statuses.end(), status));
+        };
+        QCOMPARE(count(401) + count(429), 24);
+        QVERIFY2(count(401) <= 10, qPrintable(QStringLiteral("%1 guesses were checked").arg(count(401))));
+        EXPECT_STATUS(signInFrom(server, guesser, "bobby", "password1"), 429);
+        EXPECT_STATUS(signInFrom(server, "198.51.100.40", "bobby", "password1"), 200);
+
+        // Signing in rightly over and over never adds up to a wait for the address.
+        for (int n = 0; n < 60; ++n)
+            EXPECT_STATUS(signInFrom(server, "198.51.100.41", "bobby", "password1"), 200);
     }
 
     void oneAddressGuessingManyAccountsWaits() {

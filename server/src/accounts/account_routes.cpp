@@ -74,14 +74,13 @@ void signIn(RequestContext& ctx) {
     // An account counts once whether it is named by address or user name; unknown names by their text.
     const auto accountKey = userId ? "#" + std::to_string(*userId) : lowerCase(account);
     auto& throttle = ctx.app.signInThrottle();
-    if (const auto wait = throttle.signInWait(accountKey, address); wait.count() > 0)
+    // Counted as failed before the slow check; a right password takes it back below.
+    if (const auto wait = throttle.reserveSignIn(accountKey, address); wait.count() > 0)
         throw tooManyRequests("Too many failed sign-ins. Wait a few minutes and try again.", wait.count());
     // Hashing is slow on purpose; the database stays free for others meanwhile.
     const bool good = verifyPassword(userId ? storedHash : decoyHash(), password) && userId;
-    if (!good) {
-        throttle.recordFailedSignIn(accountKey, address);
+    if (!good)
         throw unauthorized("No account matches that email or username and password.");
-    }
     throttle.recordSignIn(accountKey, address);
 
     auto db = ctx.app.db();

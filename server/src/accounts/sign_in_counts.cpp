@@ -44,3 +44,11 @@ void DatabaseThrottleCounts::forget(std::string_view kind, const std::string& ke
         db.run("DELETE FROM sign_in_windows WHERE kind = ?1 AND subject = ?2", kind, key);
     });
 }
+
+void DatabaseThrottleCounts::uncount(std::string_view kind, const std::string& key) {
+    m_withDatabase([&](Database& db) {
+        db.run("UPDATE sign_in_windows SET attempts = attempts - 1 WHERE kind = ?1 AND subject = ?2 "
+               "AND attempts > 0",
+               kind, key);
+    });
+}

@@ -18,6 +18,7 @@ public:
     void count(std::string_view kind, const std::string& key, std::int64_t nowMs,
                std::int64_t windowMs) override;
     void forget(std::string_view kind, const std::string& key) override;
+    void uncount(std::string_view kind, const std::string& key) override;
 
 private:
     DatabaseAccess m_withDatabase;

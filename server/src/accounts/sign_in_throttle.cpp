@@ -43,6 +43,13 @@ void MemoryThrottleCounts::count(std::string_view kind, const std::string& key, 
     ++window.count;
 }
 
+void MemoryThrottleCounts::uncount(std::string_view kind, const std::string& key) {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_windows.find(std::make_pair(std::string(kind), key));
+    if (found != m_windows.end() && found->second.count > 0)
+        --found->second.count;
+}
+
 void MemoryThrottleCounts::forget(std::string_view kind, const std::string& key) {
     std::lock_guard lock(m_mutex);
     m_windows.erase(std::make_pair(std::string(kind), key));
@@ -91,8 +98,22 @@ void SignInThrottle::recordFailedSignIn(const std::string& account, const std::s
     count(kAddressFailures, address, now);
 }
 
+std::chrono::seconds SignInThrottle::reserveSignIn(const std::string& account, const std::string& address,
+                                                   Clock::time_point now) {
+    if (const auto already = signInWait(account, address, now); already.count() > 0)
+        return already;
+    recordFailedSignIn(account, address, now);
+    // Every attempt running meanwhile has been counted too: past the limit, this one is refused,
+    // so at most the limit's number of checks ever run in one window.
+    const auto over = std::max(
+        wait(kAccountFailures, accountKey(account, address), m_limits.failuresPerAccountAndAddress + 1, now),
+        wait(kAddressFailures, address, m_limits.attemptsPerAddress + 1, now));
+    return over;
+}
+
 void SignInThrottle::recordSignIn(const std::string& account, const std::string& address) {
     m_counts->forget(kAccountFailures, accountKey(account, address));
+    m_counts->uncount(kAddressFailures, address);
 }
 
 std::chrono::seconds SignInThrottle::signUpWait(const std::string& address, Clock::time_point now) {

@@ -25,6 +25,8 @@ public:
     virtual void count(std::string_view kind, const std::string& key, std::int64_t nowMs,
                        std::int64_t windowMs) = 0;
     virtual void forget(std::string_view kind, const std::string& key) = 0;
+    // Takes one attempt of a window back, as when a reserved attempt turned out well.
+    virtual void uncount(std::string_view kind, const std::string& key) = 0;
 };
 
 class MemoryThrottleCounts : public ThrottleCounts {
@@ -33,6 +35,7 @@ public:
     void count(std::string_view kind, const std::string& key, std::int64_t nowMs,
                std::int64_t windowMs) override;
     void forget(std::string_view kind, const std::string& key) override;
+    void uncount(std::string_view kind, const std::string& key) override;
 
 private:
     std::mutex m_mutex;
@@ -67,7 +70,14 @@ public:
                                     Clock::time_point now = Clock::now());
     void recordFailedSignIn(const std::string& account, const std::string& address,
                             Clock::time_point now = Clock::now());
-    // The right password from this address wipes its failures for the account.
+    // Counts an attempt as failed before its password is checked, so that guesses sent in parallel
+    // are limited like guesses sent one after another: checking the password takes a while, and
+    // counting only afterwards let forty parallel guesses through a limit of ten. Zero when the
+    // attempt may go ahead; otherwise how long to wait, and the attempt is not counted.
+    std::chrono::seconds reserveSignIn(const std::string& account, const std::string& address,
+                                       Clock::time_point now = Clock::now());
+    // The right password from this address wipes its failures for the account and takes back the
+    // attempt reserveSignIn counted against the address.
     void recordSignIn(const std::string& account, const std::string& address);
 
     // How long `address` must wait before signing up again; zero when it may now.
