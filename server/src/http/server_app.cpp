@@ -2,6 +2,7 @@
 
 #include "http/app.h"
 #include "http/http_error.h"
+#include "http/log_text.h"
 #include "http/response_body.h"
 #include "http/routes.h"
 #include "storage/database.h"
@@ -23,15 +24,15 @@ std::string loggablePath(const std::string& path) {
         if (path.rfind(prefix, 0) == 0)
             return std::string(prefix) + "[token]";
     }
-    return path;
+    return escapedForLog(path);
 }
 
 void logLine(const httplib::Request& req, const httplib::Response& res) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - requestStarted).count();
     // The path without its query string: queries may carry ids we do not need in the log.
-    std::fprintf(stderr, "%s %s %d %lldms\n", req.method.c_str(), loggablePath(req.path).c_str(), res.status,
-                 static_cast<long long>(ms));
+    std::fprintf(stderr, "%s %s %d %lldms\n", escapedForLog(req.method).c_str(),
+                 loggablePath(req.path).c_str(), res.status, static_cast<long long>(ms));
 }
 
 void writeJson(httplib::Response& res, int status, const nlohmann::json& body) {
@@ -47,11 +48,12 @@ void answerFailure(const httplib::Request& req, httplib::Response& res, std::exc
             res.set_header(name, value);
         writeJson(res, error.status(), error.body());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "Request %s %s failed: %s\n", req.method.c_str(), req.path.c_str(),
-                     error.what());
+        std::fprintf(stderr, "Request %s %s failed: %s\n", escapedForLog(req.method).c_str(),
+                     loggablePath(req.path).c_str(), escapedForLog(error.what()).c_str());
         writeJson(res, 500, {{"detail", "Something went wrong on the server."}});
     } catch (...) {
-        std::fprintf(stderr, "Request %s %s failed\n", req.method.c_str(), loggablePath(req.path).c_str());
+        std::fprintf(stderr, "Request %s %s failed\n", escapedForLog(req.method).c_str(),
+                     loggablePath(req.path).c_str());
         writeJson(res, 500, {{"detail", "Something went wrong on the server."}});
     }
 }
