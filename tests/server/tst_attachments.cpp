@@ -74,6 +74,47 @@ void shareForReading(ApiSession& owner, ApiSession& reader, std::int64_t todoId,
 class AttachmentsTest : public QObject {
     Q_OBJECT
 private slots:
+    // One range is honoured; several get the whole file once, never an answer many times its size.
+    void severalRangesGetTheWholeFile_data() {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QByteArray many = "bytes=0-19";
+        for (int i = 0; i < 700; ++i)
+            many += ",0-19";
+        QTest::newRow("one range") << QByteArray("bytes=2-5") << 206 << QByteArray("cdef");
+        QTest::newRow("two ranges") << QByteArray("bytes=0-1,4-5") << 200
+                                    << QByteArray("abcdefghijklmnopqrst");
+        QTest::newRow("seven hundred ranges") << many << 200 << QByteArray("abcdefghijklmnopqrst");
+        QTest::newRow("a range of a JSON answer") << QByteArray("bytes=0-3") << 200 << QByteArray("JSON");
+    }
+    void severalRangesGetTheWholeFile() {
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        TestServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+        ApiSession ada(server);
+        EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
+        const auto created =
+            upload(server, ada.access, createTodo(ada, "Ranges"), "a.txt", "abcdefghijklmnopqrst");
+        EXPECT_STATUS(created, 201);
+        std::string url = created.body["url"].get<std::string>();
+        const bool askedJson = body == "JSON";
+        if (askedJson)
+            url = server.baseUrl().toStdString() + "/api/auth/me/";
+        httplib::Client client(server.host().toStdString(), server.port());
+        const auto file =
+            client.Get(url.substr(server.baseUrl().size()).c_str(),
+                       {{"Authorization", "Bearer " + ada.access}, {"Range", range.toStdString()}});
+        QVERIFY(file);
+        if (askedJson) // whole, so it still parses
+            QVERIFY(json::accept(file->body));
+        else
+            QCOMPARE(QByteArray::fromStdString(file->body), body);
+        QCOMPARE(file->status, status);
+    }
+
     void uploadDownloadDelete() {
         TestServer server;
         QVERIFY2(server.isRunning(), qPrintable(server.errorString()));

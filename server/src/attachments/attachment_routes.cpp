@@ -119,7 +119,8 @@ void downloadAttachment(RequestContext& ctx) {
         throw notFound("That file is no longer available.");
     }
     auto& res = ctx.res;
-    res.status = 200;
+    // One range, when asked for, is cut out by the HTTP layer: the answer is then partial.
+    res.status = ctx.req.ranges.empty() ? 200 : 206;
     // Always a download, never a page: an uploaded HTML or SVG file must not run in a browser
     // under this server's origin.
     res.set_header("Content-Disposition", attachmentDisposition(attachment->name));

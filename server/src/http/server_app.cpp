@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -25,6 +26,12 @@ std::string loggablePath(const std::string& path) {
             return std::string(prefix) + "[token]";
     }
     return escapedForLog(path);
+}
+
+bool isFileDownload(const httplib::Request& req) {
+    const std::string_view path = req.path;
+    return req.method == "GET" && path.rfind("/api/attachments/", 0) == 0 && path.size() > 10 &&
+           path.substr(path.size() - 10) == "/download/";
 }
 
 void logLine(const httplib::Request& req, const httplib::Response& res) {
@@ -94,8 +101,14 @@ void configureServer(httplib::Server& server, App& app) {
     // worker thread.
     server.set_keep_alive_max_count(1000);
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
         requestStarted = SteadyClock::now();
+        // httplib answers several ranges with one part each, so seven hundred ranges of a page
+        // made an answer seven hundred times its size; and a range of a JSON answer or a page is
+        // only a broken piece of it. One range of a file download is honoured; anything else gets
+        // the whole answer. The request object is the server's own, handed here as const only.
+        if (!req.ranges.empty() && (req.ranges.size() > 1 || !isFileDownload(req)))
+            const_cast<httplib::Request&>(req).ranges.clear();
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server.set_logger(logLine);
