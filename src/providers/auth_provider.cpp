@@ -113,10 +113,13 @@ QCoro::Task<> AuthProvider::registerAccount(QString email, QString username, QSt
 
 QCoro::Task<> AuthProvider::logout() {
     m_recheck.stop();
-    co_await m_service.logout();
+    const std::optional<QString> refresh = co_await m_service.logout();
     m_user.reset();
     m_status = AuthStatus::Unauthenticated;
     emit changed();
+    // After the screen has changed: offline, the server's part may take until its deadline.
+    if (refresh)
+        co_await m_service.endSessionOnServer(*refresh);
 }
 
 void AuthProvider::requestLogout() {

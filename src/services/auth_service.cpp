@@ -4,6 +4,7 @@
 #include "services/api_client.h"
 #include "services/json_body.h"
 
+#include <QDebug>
 #include <QJsonObject>
 
 namespace {
@@ -78,6 +79,19 @@ QCoro::Task<User> AuthService::updateProfile(ProfileChanges changes) {
     co_return userFrom(answer);
 }
 
-QCoro::Task<> AuthService::logout() {
+QCoro::Task<std::optional<QString>> AuthService::logout() {
+    const std::optional<QString> refresh = m_api->refresh();
     co_await m_api->clearTokens();
+    co_return refresh;
+}
+
+QCoro::Task<> AuthService::endSessionOnServer(QString refresh) {
+    const QByteArray body = JsonBody().add(QStringLiteral("refresh"), refresh).toJson();
+    const QString path = QStringLiteral("/auth/logout/");
+    const std::optional<QByteArray> payload = body;
+    try {
+        co_await m_api->post(path, payload, false);
+    } catch (const std::exception& error) {
+        qDebug().noquote() << "Could not end the session on the server:" << error.what();
+    }
 }

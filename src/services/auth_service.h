@@ -29,7 +29,12 @@ public:
     QCoro::Task<User> me();
     QCoro::Task<User> updateProfile(ProfileChanges changes);
     // Forgets the tokens on this device; the service is not told.
-    QCoro::Task<> logout();
+    // Forgets the session on this device at once; returns the refresh token it held, for
+    // endSessionOnServer.
+    QCoro::Task<std::optional<QString>> logout();
+    // Revokes `refresh` on the service, so a copy of it is worth nothing. A failure (offline, say)
+    // is logged and never thrown: the session has ended here either way.
+    QCoro::Task<> endSessionOnServer(QString refresh);
 
 private:
     QCoro::Task<User> storeSession(QJsonValue answer);

@@ -5,6 +5,7 @@
 #include "services/api_client.h"
 #include "services/api_exception.h"
 #include "services/auth_service.h"
+#include "services/json_body.h"
 #include "test_server.h"
 
 #include "wait_for.h"
@@ -226,6 +227,12 @@ void TestAuth::registerLoginAndLogout() {
     QVERIFY(!auth.user());
     QVERIFY(!storage.contains(QStringLiteral("brenu_access")));
     QVERIFY(!storage.contains(QStringLiteral("brenu_refresh")));
+    // The server has ended the session too: a copy of the refresh token is worth nothing.
+    QVERIFY(refreshBeforeLogout);
+    const std::optional<QByteArray> spent =
+        JsonBody().add(QStringLiteral("refresh"), *refreshBeforeLogout).toJson();
+    QVERIFY_THROWS_EXCEPTION(ApiException,
+                             test::waitFor(api.post(QStringLiteral("/auth/token/refresh/"), spent, false)));
 
     // The password of eight spaces went through unchanged; signing in by user name works.
     test::waitFor(auth.login(QStringLiteral("ned"), QStringLiteral("        ")));

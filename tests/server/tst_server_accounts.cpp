@@ -205,7 +205,9 @@ private slots:
                                  {{"name", "Changed"}, {"username", "bob"}},
                                  {{"name", "Changed"}, {"week_starts_on", 7}},
                                  {{"name", "Changed"}, {"show_weekend", "yes"}},
-                                 {{"name", "Changed"}, {"week_starts_on", 1.5}}};
+                                 {{"name", "Changed"}, {"week_starts_on", 1.5}},
+                                 // Taken without it, the change would pass for a password change.
+                                 {{"name", "Changed"}, {"password", "new password 1"}}};
         for (const auto& body : refusals) {
             auto reply = alice.patch("/auth/me/", body);
             EXPECT_STATUS(reply, 400);
@@ -216,6 +218,76 @@ private slots:
         QVERIFY(fieldSentence(alice.patch("/auth/me/", {{"username", "BOB"}}), "username").find("username") !=
                 std::string::npos);
         QCOMPARE(alice.get("/auth/me/").body["name"], json("Alice"));
+    }
+
+    // Signing out ends the session on the server: the refresh token the app held, and the access
+    // token it sent along, stop working; other sessions of the account go on. Signing out
+    // everywhere ends them all.
+    void signOutAndSignOutEverywhere() {
+        TestServer server;
+        ApiSession laptop(server);
+        EXPECT_STATUS(laptop.signUp("carol@example.com", "carol"), 201);
+        ApiSession phone(server), tablet(server);
+        EXPECT_STATUS(phone.signIn("carol"), 200);
+        EXPECT_STATUS(tablet.signIn("carol"), 200);
+
+        const std::string spentRefresh = laptop.refresh;
+        EXPECT_STATUS(laptop.post("/auth/logout/", {{"refresh", spentRefresh}}), 204);
+        EXPECT_STATUS(laptop.get("/auth/me/"), 401);
+        EXPECT_STATUS(ApiSession(server).post("/auth/token/refresh/", {{"refresh", spentRefresh}}), 401);
+        EXPECT_STATUS(phone.get("/auth/me/"), 200);
+        // Unknown tokens get the same answer: it tells nothing about anyone's sessions.
+        EXPECT_STATUS(ApiSession(server).post("/auth/logout/", {{"refresh", "not-a-token"}}), 204);
+        EXPECT_STATUS(ApiSession(server).post("/auth/logout/", json::object()), 400);
+
+        EXPECT_STATUS(ApiSession(server).post("/auth/logout-all/"), 401);
+        EXPECT_STATUS(phone.post("/auth/logout-all/"), 204);
+        for (ApiSession* device : {&phone, &tablet}) {
+            EXPECT_STATUS(device->get("/auth/me/"), 401);
+            EXPECT_STATUS(ApiSession(server).post("/auth/token/refresh/", {{"refresh", device->refresh}}),
+                          401);
+        }
+        EXPECT_STATUS(ApiSession(server).signIn("carol"), 200);
+    }
+
+    void changePasswordEndsTheOtherSessions() {
+        TestServer server;
+        ApiSession laptop(server), phone(server);
+        EXPECT_STATUS(laptop.signUp("dave@example.com", "dave"), 201);
+        EXPECT_STATUS(phone.signIn("dave"), 200);
+
+        const struct {
+            json body;
+            const char* field;
+            const char* sentence;
+        } refusals[] = {
+            {{{"current_password", "wrong one"}, {"new_password", "brand new 1"}},
+             "current_password",
+             "That is not your current password."},
+            {{{"current_password", "password1"}, {"new_password", "short"}},
+             "new_password",
+             "Use at least 8 characters for the password."},
+            {{{"new_password", "brand new 1"}}, "current_password", "Enter your current password."},
+        };
+        for (const auto& refusal : refusals) {
+            const auto reply = laptop.post("/auth/password/", refusal.body);
+            EXPECT_STATUS(reply, 400);
+            QCOMPARE(fieldSentence(reply, refusal.field), std::string(refusal.sentence));
+        }
+        EXPECT_STATUS(phone.get("/auth/me/"), 200); // nothing changed yet
+
+        const auto changed = laptop.post(
+            "/auth/password/", {{"current_password", "password1"}, {"new_password", "brand new 1"}});
+        EXPECT_STATUS(changed, 200);
+        EXPECT_STATUS(laptop.get("/auth/me/"), 401); // the old pair is gone, even here
+        laptop.access = changed.body["access"].get<std::string>();
+        EXPECT_STATUS(laptop.get("/auth/me/"), 200);
+        EXPECT_STATUS(ApiSession(server).post("/auth/token/refresh/", {{"refresh", changed.body["refresh"]}}),
+                      200);
+        EXPECT_STATUS(phone.get("/auth/me/"), 401);
+        EXPECT_STATUS(ApiSession(server).post("/auth/token/refresh/", {{"refresh", phone.refresh}}), 401);
+        EXPECT_STATUS(ApiSession(server).signIn("dave", "password1"), 401);
+        EXPECT_STATUS(ApiSession(server).signIn("dave", "brand new 1"), 200);
     }
 };
 

@@ -107,6 +107,9 @@ void refreshSession(RequestContext& ctx) {
 
 void handleProfileChange(RequestContext& ctx) {
     const auto body = ctx.jsonBody();
+    // Taking the other fields and dropping this one would tell the user their password changed.
+    if (hasKey(body, "password"))
+        throw fieldError("password", "The password cannot be changed here.");
     // Read and check everything before changing anything.
     ProfileChange change;
     if (hasKey(body, "name"))
@@ -129,6 +132,62 @@ void handleProfileChange(RequestContext& ctx) {
     ctx.sendJson(userJson(*db, ctx.userId));
 }
 
+// The app's sign-out: the refresh token it held stops working on the server too. The answer is the
+// same whatever the token was, so it tells nothing about other people's tokens.
+void signOut(RequestContext& ctx) {
+    const auto body = ctx.jsonBody();
+    const auto refresh = requiredString(body, "refresh", "Send the refresh token.");
+    revokeSession(*ctx.app.db(), refresh, bearerToken(ctx.req));
+    ctx.sendNoContent();
+}
+
+// Changes the password once the current one is given, and ends every session of the account: a
+// session opened with the old password is not one the user vouches for any more. The device that
+// asked stays signed in with the new pair of tokens in the answer.
+void changePassword(RequestContext& ctx) {
+    const auto body = ctx.jsonBody();
+    const auto current = requiredString(body, "current_password", "Enter your current password.");
+    const auto fresh = requiredString(body, "new_password", "Enter a new password.");
+    try {
+        checkPassword(fresh);
+    } catch (const HttpError&) {
+        throw fieldError("new_password", characterCount(fresh) < 8
+                                             ? "Use at least 8 characters for the password."
+                                             : "Use at most 1024 characters for the password.");
+    }
+    std::string storedHash;
+    {
+        auto db = ctx.app.db();
+        auto row = db->query("SELECT password_hash FROM users WHERE id = ?", ctx.userId);
+        if (!row.step())
+            throw unauthorized();
+        storedHash = row.text(0);
+    }
+    // Guessing the current password here is throttled like guessing it at sign-in.
+    const auto accountKey = "#" + std::to_string(ctx.userId);
+    auto& throttle = ctx.app.signInThrottle();
+    if (const auto wait = throttle.reserveSignIn(accountKey, ctx.clientAddress()); wait.count() > 0)
+        throw tooManyRequests("Too many wrong passwords. Wait a few minutes and try again.", wait.count());
+    if (!verifyPassword(storedHash, current))
+        throw fieldError("current_password", "That is not your current password.");
+    throttle.recordSignIn(accountKey, ctx.clientAddress());
+    const auto newHash = hashPassword(fresh);
+
+    auto db = ctx.app.db();
+    TokenPair tokens;
+    db->transaction([&] {
+        db->run("UPDATE users SET password_hash = ? WHERE id = ?", newHash, ctx.userId);
+        revokeAllSessions(*db, ctx.userId);
+        tokens = issueTokens(*db, ctx.app.config(), ctx.userId);
+    });
+    ctx.sendJson({{"access", tokens.access}, {"refresh", tokens.refresh}});
+}
+
+void signOutEverywhere(RequestContext& ctx) {
+    revokeAllSessions(*ctx.app.db(), ctx.userId);
+    ctx.sendNoContent();
+}
+
 } // namespace
 
 void registerAccountRoutes(httplib::Server& server, App& app) {
@@ -138,4 +197,7 @@ void registerAccountRoutes(httplib::Server& server, App& app) {
     addRoute(server, app, "GET", "/api/auth/me/", Auth::Required,
              [](RequestContext& ctx) { ctx.sendJson(userJson(*ctx.app.db(), ctx.userId)); });
     addRoute(server, app, "PATCH", "/api/auth/me/", Auth::Required, handleProfileChange);
+    addRoute(server, app, "POST", "/api/auth/logout/", Auth::Public, signOut);
+    addRoute(server, app, "POST", "/api/auth/logout-all/", Auth::Required, signOutEverywhere);
+    addRoute(server, app, "POST", "/api/auth/password/", Auth::Required, changePassword);
 }

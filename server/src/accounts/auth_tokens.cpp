@@ -106,3 +106,17 @@ std::optional<std::string> accessForRefreshToken(Database& db, const Config& con
     storeToken(db, access, "access", *userId, nowMs() + config.accessTtlSeconds * 1000);
     return access;
 }
+
+void revokeSession(Database& db, const std::string& refresh, const std::optional<std::string>& access) {
+    db.transaction([&] {
+        db.run("DELETE FROM auth_tokens WHERE token_hash = ? AND kind = 'refresh'",
+               Blob{tokenDigest(refresh)});
+        if (access)
+            db.run("DELETE FROM auth_tokens WHERE token_hash = ? AND kind = 'access'",
+                   Blob{tokenDigest(*access)});
+    });
+}
+
+void revokeAllSessions(Database& db, std::int64_t userId) {
+    db.transaction([&] { db.run("DELETE FROM auth_tokens WHERE user_id = ?", userId); });
+}

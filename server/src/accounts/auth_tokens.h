@@ -34,3 +34,10 @@ std::optional<std::string> accessForRefreshToken(Database& db, const Config& con
                                                  const std::string& refresh);
 
 std::optional<TokenPair> rotateRefreshToken(Database& db, const Config& config, const std::string& refresh);
+
+// Ends one session: the refresh token stops working, and so does the access token that came with
+// the request, if any. Unknown or spent tokens are no error.
+void revokeSession(Database& db, const std::string& refresh, const std::optional<std::string>& access);
+
+// Ends every session of the account, on every device.
+void revokeAllSessions(Database& db, std::int64_t userId);

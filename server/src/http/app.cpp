@@ -25,14 +25,6 @@ std::optional<std::int64_t> parseId(const std::string& text) {
     return value;
 }
 
-std::optional<std::string> bearerToken(const httplib::Request& req) {
-    const auto header = req.get_header_value("Authorization");
-    static const std::string prefix = "Bearer ";
-    if (header.size() <= prefix.size() || header.compare(0, prefix.size(), prefix) != 0)
-        return std::nullopt;
-    return header.substr(prefix.size());
-}
-
 std::string prepareDataDir(const Config& config) {
     if (!config.dataDir.empty())
         std::filesystem::create_directories(config.dataDir);
@@ -114,6 +106,14 @@ void RequestContext::sendJsonText(std::string body, int status) {
 
 void RequestContext::sendNoContent() {
     res.status = 204;
+}
+
+std::optional<std::string> bearerToken(const httplib::Request& req) {
+    const auto header = req.get_header_value("Authorization");
+    static const std::string prefix = "Bearer ";
+    if (header.size() <= prefix.size() || header.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    return header.substr(prefix.size());
 }
 
 void addRoute(httplib::Server& server, App& app, const std::string& method, const std::string& pattern,

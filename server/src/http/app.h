@@ -80,6 +80,9 @@ struct RequestContext {
 
 using RouteHandler = std::function<void(RequestContext&)>;
 
+// The token of an "Authorization: Bearer ..." header, if the request has one.
+std::optional<std::string> bearerToken(const httplib::Request& req);
+
 // Registers `pattern` (a full-path regex) for `method` ("GET", "POST", "PATCH", "DELETE").
 // With Auth::Required the bearer token is checked first and ctx.userId is set; a missing or
 // expired token answers 401 before the handler runs.
