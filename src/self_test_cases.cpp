@@ -174,6 +174,7 @@ QList<SelfTestCase> selfTestCases() {
          QStringLiteral("widgets/DeleteTaskDialog.qml"),
          {{QStringLiteral("taskTitle"), QStringLiteral("Send the invoice")}}},
         {QStringLiteral("Account dialog"), QStringLiteral("screens/AccountEditDialog.qml")},
+        {QStringLiteral("Password dialog"), QStringLiteral("screens/PasswordDialog.qml")},
         {QStringLiteral("Group sheet"),
          QStringLiteral("widgets/GroupSheet.qml"),
          {{QStringLiteral("name"), QStringLiteral("Work")},

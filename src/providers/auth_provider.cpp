@@ -122,6 +122,18 @@ QCoro::Task<> AuthProvider::logout() {
         co_await m_service.endSessionOnServer(*refresh);
 }
 
+QCoro::Task<> AuthProvider::changePassword(QString current, QString fresh) {
+    co_await m_service.changePassword(current, fresh);
+}
+
+QCoro::Task<> AuthProvider::logoutEverywhere() {
+    co_await m_service.logoutEverywhere();
+    m_recheck.stop();
+    m_user.reset();
+    m_status = AuthStatus::Unauthenticated;
+    emit changed();
+}
+
 void AuthProvider::requestLogout() {
     logout();
 }

@@ -45,6 +45,11 @@ public:
     QCoro::Task<> login(QString email, QString password);
     QCoro::Task<> registerAccount(QString email, QString username, QString name, QString password);
     QCoro::Task<> logout();
+    // See AuthService; the account stays signed in here.
+    QCoro::Task<> changePassword(QString current, QString fresh);
+    // Every session ends, this one too: the app goes back to sign-in. Throws when the service
+    // could not be reached, and then nothing changes here.
+    QCoro::Task<> logoutEverywhere();
     QCoro::Task<> updateProfile(ProfileChanges changes);
 
     // For QML: signs out without waiting.

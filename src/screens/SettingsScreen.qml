@@ -147,6 +147,40 @@ Page {
                     glyph: "\ue3c9" // edit
                     onClicked: accountDialog.open()
                 }
+
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    SettingsOutlinedButton {
+                        objectName: "changePassword"
+                        text: "Change password"
+                        glyph: "\ue897" // lock
+                        onClicked: passwordDialog.open()
+                    }
+
+                    SettingsOutlinedButton {
+                        objectName: "signOutEverywhere"
+                        text: "Sign out everywhere"
+                        glyph: "\ue9ba" // logout
+                        enabled: !security.busy
+                        onClicked: confirm.ask("Sign out everywhere?",
+                                               "Every device signed in to your account, this one too, will have to sign in again.",
+                                               "Sign out everywhere", () => security.signOutEverywhere())
+                    }
+                }
+
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "securityError"
+                    Layout.fillWidth: true
+                    visible: security.error !== "" && !passwordDialog.visible
+                    text: security.error
+                    wrapMode: Text.Wrap
+                    color: "#f43f5e"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                }
             }
 
             SettingsSection {
@@ -523,6 +557,23 @@ Page {
 
     AccountEditDialog {
         id: accountDialog
+        parent: page
+    }
+
+    AccountSecurity {
+        id: security
+        objectName: "accountSecurity"
+        auth: AuthProvider
+    }
+
+    PasswordDialog {
+        id: passwordDialog
+        parent: page
+        onChanged: toast.show("Password changed. Other devices are signed out.")
+    }
+
+    ConfirmDialog {
+        id: confirm
         parent: page
     }
 

@@ -95,3 +95,26 @@ QCoro::Task<> AuthService::endSessionOnServer(QString refresh) {
         qDebug().noquote() << "Could not end the session on the server:" << error.what();
     }
 }
+
+QCoro::Task<> AuthService::changePassword(QString current, QString fresh) {
+    const QByteArray body = JsonBody()
+                                .add(QStringLiteral("current_password"), current)
+                                .add(QStringLiteral("new_password"), fresh)
+                                .toJson();
+    const QString path = QStringLiteral("/auth/password/");
+    const std::optional<QByteArray> payload = body;
+    const QJsonValue answer = co_await m_api->post(path, payload);
+    const QJsonValue access = answer[QLatin1String("access")];
+    const QJsonValue refresh = answer[QLatin1String("refresh")];
+    if (!access.isString() || !refresh.isString())
+        throw ParseException(QStringLiteral("The password answer carries no tokens"));
+    const QString accessToken = access.toString();
+    const std::optional<QString> refreshToken = refresh.toString();
+    co_await m_api->saveTokens(accessToken, refreshToken);
+}
+
+QCoro::Task<> AuthService::logoutEverywhere() {
+    const QString path = QStringLiteral("/auth/logout-all/");
+    co_await m_api->post(path);
+    co_await m_api->clearTokens();
+}

@@ -35,6 +35,12 @@ public:
     // Revokes `refresh` on the service, so a copy of it is worth nothing. A failure (offline, say)
     // is logged and never thrown: the session has ended here either way.
     QCoro::Task<> endSessionOnServer(QString refresh);
+    // Changes the password; every other session of the account ends, and this one goes on with the
+    // new tokens the service answers with. Throws ApiException with the service's sentence.
+    QCoro::Task<> changePassword(QString current, QString fresh);
+    // Ends every session of the account on the service, then this one here. Throws when the
+    // service could not be told: signed in elsewhere, the user must not believe otherwise.
+    QCoro::Task<> logoutEverywhere();
 
 private:
     QCoro::Task<User> storeSession(QJsonValue answer);

@@ -1,10 +1,13 @@
 #include "../client/tst_todo_service_fixture.h"
 #include "app_under_test.h"
 #include "platform/desktop_notifications.h"
+#include "platform/in_memory_secure_storage.h"
 #include "platform/pending_reminder_file.h"
 #include "platform/reminder_agent_launcher.h"
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
+#include "services/api_exception.h"
+#include "services/auth_service.h"
 #include "services/todo_service.h"
 #include "test_server.h"
 #include "theme.h"
@@ -44,6 +47,7 @@ private slots:
     void initTestCase();
     void opensFromBothLayoutsAndTheKeyboard();
     void accountSectionAndEditDialog();
+    void changePasswordThenSignOutEverywhere();
     void sundaySendsOnlyTheWeekStart();
     void weekendSwitchSendsOnlyThatFlag();
     void localChoicesAreStoredAtOnce();
@@ -163,6 +167,59 @@ void TestSettingsScreen::accountSectionAndEditDialog() {
     QCOMPARE(textOf(app.find("accountEditUsername")), QStringLiteral("carla2"));
     app.click(app.find("accountEditCancel"));
     QTRY_VERIFY(!app.find("accountEditDialog"));
+}
+
+void TestSettingsScreen::changePasswordThenSignOutEverywhere() {
+    SignedInClient client(*m_server, QStringLiteral("pavel"));
+    const QString email = QStringLiteral("pavel@example.com");
+    const QString oldPassword = QStringLiteral("correct horse battery 7");
+    const QString newPassword = QStringLiteral("a brand new secret");
+    // The same account signed in on another device.
+    InMemorySecureStorage phoneKeychain;
+    ApiClient phone(QUrl(m_server->apiUrl()), &phoneKeychain);
+    resultOf(AuthService(&phone).login(email, oldPassword));
+    AppUnderTest app(m_server->apiUrl(), &client.storage);
+    openSettings(app);
+
+    const auto changeWith = [&](const QString& current, const QString& fresh) {
+        app.find("passwordCurrent")->forceActiveFocus();
+        app.press(Qt::Key_A, Qt::ControlModifier);
+        app.type(app.find("passwordCurrent"), current);
+        app.find("passwordNew")->forceActiveFocus();
+        app.press(Qt::Key_A, Qt::ControlModifier);
+        app.type(app.find("passwordNew"), fresh);
+        app.click(app.find("passwordSave"));
+    };
+    app.click(app.find("changePassword"));
+    QTRY_VERIFY(app.find("passwordCurrent"));
+    changeWith(QStringLiteral("not my password"), newPassword);
+    QTRY_COMPARE(textOf(app.find("passwordError")), QStringLiteral("That is not your current password."));
+    changeWith(oldPassword, QStringLiteral("short"));
+    QTRY_COMPARE(textOf(app.find("passwordError")),
+                 QStringLiteral("Use at least 8 characters for the password."));
+    QObject* dialog = app.popup(QStringLiteral("passwordDialog"));
+    QVERIFY(dialog && dialog->property("opened").toBool());
+
+    changeWith(oldPassword, newPassword);
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTRY_COMPARE(textOf(app.find("toastText")),
+                 QStringLiteral("Password changed. Other devices are signed out."));
+    // This device goes on; the other one is out, and only the new password signs in.
+    QCOMPARE(resultOf(AuthService(&app.api).me()).email(), email);
+    const QString mePath = QStringLiteral("/auth/me/");
+    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(phone.get(mePath)));
+    InMemorySecureStorage laterKeychain;
+    ApiClient later(QUrl(m_server->apiUrl()), &laterKeychain);
+    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(AuthService(&later).login(email, oldPassword)));
+    resultOf(AuthService(&later).login(email, newPassword));
+
+    // Sign out everywhere asks first, then ends every session, this one too.
+    app.click(app.find("signOutEverywhere"));
+    QTRY_VERIFY(app.find("confirmAction"));
+    app.click(app.find("confirmAction"));
+    QTRY_COMPARE(app.root->authProvider()->status(), AuthProvider::AuthStatus::Unauthenticated);
+    QVERIFY(!client.storage.contains(QStringLiteral("brenu_access")));
+    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(later.get(mePath)));
 }
 
 void TestSettingsScreen::sundaySendsOnlyTheWeekStart() {

@@ -1,0 +1,83 @@
+#include "screens/account_security.h"
+
+#include "providers/auth_provider.h"
+#include "services/api_exception.h"
+
+#include <QCoroTask>
+#include <QDebug>
+#include <functional>
+
+namespace {
+
+// Runs `call` and hands its failure sentence (empty on success) to `done` on `self`, if it lives.
+QCoro::Task<> runReporting(QPointer<AccountSecurity> self, std::function<QCoro::Task<>()> call,
+                           std::function<void(const QString&)> done) {
+    QString failure;
+    try {
+        co_await call();
+    } catch (const ApiException& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (self)
+        done(failure);
+}
+
+} // namespace
+
+void AccountSecurity::changePassword(const QString& current, const QString& fresh) {
+    if (!m_auth || m_busy)
+        return;
+    if (current.isEmpty()) {
+        finish(QStringLiteral("Enter your current password."));
+        return;
+    }
+    if (fresh.size() < 8) {
+        finish(QStringLiteral("Use at least 8 characters for the password."));
+        return;
+    }
+    m_busy = true;
+    m_error.clear();
+    emit stateChanged();
+    // Named values only: GCC 12 mishandles temporaries passed into a coroutine.
+    const QPointer<AccountSecurity> self(this);
+    const QPointer<AuthProvider> auth = m_auth;
+    const std::function<QCoro::Task<>()> call = [auth, current, fresh]() -> QCoro::Task<> {
+        co_await auth->changePassword(current, fresh);
+    };
+    const std::function<void(const QString&)> done = [this](const QString& failure) {
+        finish(failure);
+        if (failure.isEmpty())
+            emit passwordChanged();
+    };
+    runReporting(self, call, done);
+}
+
+void AccountSecurity::signOutEverywhere() {
+    if (!m_auth || m_busy)
+        return;
+    m_busy = true;
+    m_error.clear();
+    emit stateChanged();
+    const QPointer<AccountSecurity> self(this);
+    const QPointer<AuthProvider> auth = m_auth;
+    const std::function<QCoro::Task<>()> call = [auth]() -> QCoro::Task<> {
+        co_await auth->logoutEverywhere();
+    };
+    const std::function<void(const QString&)> done = [this](const QString& failure) { finish(failure); };
+    runReporting(self, call, done);
+}
+
+void AccountSecurity::clearError() {
+    m_error.clear();
+    emit stateChanged();
+}
+
+void AccountSecurity::finish(const QString& failure) {
+    if (!failure.isEmpty())
+        qDebug().noquote() << "Account security request failed:" << failure;
+    m_busy = false;
+    m_error = failure;
+    emit stateChanged();
+}

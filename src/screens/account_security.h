@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class AuthProvider;
+
+// "Change password" and "Sign out everywhere" of the account settings: one request at a time, and
+// the sentence of a failed one.
+class AccountSecurity : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AuthProvider* auth MEMBER m_auth NOTIFY authChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+
+public:
+    using QObject::QObject;
+
+    bool busy() const { return m_busy; }
+    QString error() const { return m_error; }
+
+    // Checks the new password here first (the same rule as the service's); `passwordChanged`
+    // follows on success.
+    Q_INVOKABLE void changePassword(const QString& current, const QString& fresh);
+    Q_INVOKABLE void signOutEverywhere();
+    Q_INVOKABLE void clearError();
+
+signals:
+    void authChanged();
+    void stateChanged();
+    void passwordChanged();
+
+private:
+    void finish(const QString& failure);
+
+    QPointer<AuthProvider> m_auth;
+    bool m_busy = false;
+    QString m_error;
+};
