@@ -37,35 +37,35 @@ void AccountSecurity::changePassword(const QString& current, const QString& fres
         finish(QStringLiteral("Use at least 8 characters for the password."));
         return;
     }
-    m_busy = true;
-    m_error.clear();
-    emit stateChanged();
-    // Named values only: GCC 12 mishandles temporaries passed into a coroutine.
-    const QPointer<AccountSecurity> self(this);
     const QPointer<AuthProvider> auth = m_auth;
     const std::function<QCoro::Task<>()> call = [auth, current, fresh]() -> QCoro::Task<> {
         co_await auth->changePassword(current, fresh);
     };
-    const std::function<void(const QString&)> done = [this](const QString& failure) {
-        finish(failure);
-        if (failure.isEmpty())
-            emit passwordChanged();
-    };
-    runReporting(self, call, done);
+    start(call, [this] { emit passwordChanged(); });
 }
 
 void AccountSecurity::signOutEverywhere() {
     if (!m_auth || m_busy)
         return;
-    m_busy = true;
-    m_error.clear();
-    emit stateChanged();
-    const QPointer<AccountSecurity> self(this);
     const QPointer<AuthProvider> auth = m_auth;
     const std::function<QCoro::Task<>()> call = [auth]() -> QCoro::Task<> {
         co_await auth->logoutEverywhere();
     };
-    const std::function<void(const QString&)> done = [this](const QString& failure) { finish(failure); };
+    start(call, {});
+}
+
+void AccountSecurity::start(const std::function<QCoro::Task<>()>& call,
+                            const std::function<void()>& succeeded) {
+    m_busy = true;
+    m_error.clear();
+    emit stateChanged();
+    // Named values only: GCC 12 mishandles temporaries passed into a coroutine.
+    const QPointer<AccountSecurity> self(this);
+    const std::function<void(const QString&)> done = [this, succeeded](const QString& failure) {
+        finish(failure);
+        if (failure.isEmpty() && succeeded)
+            succeeded();
+    };
     runReporting(self, call, done);
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
+
+namespace QCoro {
+template <typename T> class Task;
+}
 
 class AuthProvider;
 
@@ -34,6 +40,8 @@ signals:
     void passwordChanged();
 
 private:
+    // Runs `call` as the one request under way; `succeeded` follows when it did.
+    void start(const std::function<QCoro::Task<>()>& call, const std::function<void()>& succeeded);
     void finish(const QString& failure);
 
     QPointer<AuthProvider> m_auth;

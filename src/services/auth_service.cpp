@@ -19,16 +19,21 @@ User userFrom(const QJsonValue& value) {
 
 // Arguments of awaited calls are named values: GCC 12 destroys temporaries passed by value into a
 // coroutine twice.
-QCoro::Task<User> AuthService::storeSession(QJsonValue answer) {
+QCoro::Task<> AuthService::keepTokensOf(QJsonValue answer, QString answerKind) {
     const QJsonValue access = answer[QLatin1String("access")];
     const QJsonValue refresh = answer[QLatin1String("refresh")];
     if (!access.isString() || !refresh.isString())
-        throw ParseException(QStringLiteral("The sign-in answer carries no tokens"));
-    // The tokens are kept even when "user" turns out unreadable: the next start then signs the user
-    // in through the account check instead of asking for the password again.
+        throw ParseException(QStringLiteral("The %1 answer carries no tokens").arg(answerKind));
     const QString accessToken = access.toString();
     const std::optional<QString> refreshToken = refresh.toString();
     co_await m_api->saveTokens(accessToken, refreshToken);
+}
+
+QCoro::Task<User> AuthService::storeSession(QJsonValue answer) {
+    // The tokens are kept even when "user" turns out unreadable: the next start then signs the user
+    // in through the account check instead of asking for the password again.
+    const QString kind = QStringLiteral("sign-in");
+    co_await keepTokensOf(answer, kind);
     co_return userFrom(answer[QLatin1String("user")]);
 }
 
@@ -104,13 +109,8 @@ QCoro::Task<> AuthService::changePassword(QString current, QString fresh) {
     const QString path = QStringLiteral("/auth/password/");
     const std::optional<QByteArray> payload = body;
     const QJsonValue answer = co_await m_api->post(path, payload);
-    const QJsonValue access = answer[QLatin1String("access")];
-    const QJsonValue refresh = answer[QLatin1String("refresh")];
-    if (!access.isString() || !refresh.isString())
-        throw ParseException(QStringLiteral("The password answer carries no tokens"));
-    const QString accessToken = access.toString();
-    const std::optional<QString> refreshToken = refresh.toString();
-    co_await m_api->saveTokens(accessToken, refreshToken);
+    const QString kind = QStringLiteral("password");
+    co_await keepTokensOf(answer, kind);
 }
 
 QCoro::Task<> AuthService::logoutEverywhere() {

@@ -44,6 +44,9 @@ public:
 
 private:
     QCoro::Task<User> storeSession(QJsonValue answer);
+    // Keeps the "access" and "refresh" tokens of an answer; throws ParseException naming `answerKind`
+    // when it carries none.
+    QCoro::Task<> keepTokensOf(QJsonValue answer, QString answerKind);
 
     ApiClient* m_api;
 };
