@@ -1,5 +1,6 @@
 // brenu-server over HTTP on kept-alive loopback connections, as the app uses it: create, tick,
-// the task list with 1,000 and 10,000 tasks, and the 304 answer to an unchanged poll.
+// the task list with 1,000 and 10,000 tasks, the 304 answer to an unchanged poll, and the list
+// while 300 slow clients trickle their headers a byte at a time.
 // Reports the median and the 99th percentile of single requests (p50_ms, p99_ms). Build the
 // server optimized for meaningful figures:
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -11,6 +12,8 @@
 #include "server_process.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,7 +28,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -196,6 +201,54 @@ void BM_ListUnchanged304(benchmark::State& state) {
     measure(state, [&] { expectStatus(session.get("/todos/", {{"If-None-Match", tag}}), 304, state); });
 }
 BENCHMARK(BM_ListUnchanged304)->Arg(10000)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+// 300 connections that each send a header a byte at a time, as a slow-client attack does; they
+// stay open while the normal client's list requests are timed.
+class TricklingClients {
+public:
+    explicit TricklingClients(int count) {
+        for (int i = 0; i < count; ++i) {
+            const int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(server().port()));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                close(fd);
+                continue;
+            }
+            send(fd, "GET /api/todos/ HTTP/1.1\r\n", 26, MSG_NOSIGNAL | MSG_DONTWAIT);
+            m_sockets.push_back(fd);
+        }
+        m_trickle = std::thread([this] {
+            while (!m_stop) {
+                for (const int fd : m_sockets)
+                    send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+    }
+    ~TricklingClients() {
+        m_stop = true;
+        m_trickle.join();
+        for (const int fd : m_sockets)
+            close(fd);
+    }
+    std::size_t size() const { return m_sockets.size(); }
+
+private:
+    std::vector<int> m_sockets;
+    std::atomic<bool> m_stop = false;
+    std::thread m_trickle;
+};
+
+void BM_ListWhileSlowClientsWait(benchmark::State& state) {
+    auto& session = accountWith(100);
+    TricklingClients slow(static_cast<int>(state.range(0)));
+    measure(state, [&] { expectStatus(session.get("/todos/"), 200, state); });
+    state.counters["slow_clients"] = static_cast<double>(slow.size());
+}
+BENCHMARK(BM_ListWhileSlowClientsWait)->Arg(300)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,18 +2,20 @@
 #include "demo/seed_demo.h"
 #include "http/app.h"
 #include "http/config.h"
-#include "http/server_app.h"
+#include "http/http_server.h"
+#include "http/routes.h"
 #include "storage/database.h"
 #include "storage/move_to_postgres.h"
 
-#include <httplib.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <pthread.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,8 @@ void printUsage() {
         "                    [--access-ttl SECONDS]\n"
         "                    [--refresh-ttl SECONDS] [--max-upload-bytes N] [--public-base URL]\n"
         "                    [--trusted-proxy ADDRESS]... [--keep-refresh-token]\n"
+        "                    [--request-timeout SECONDS] [--idle-timeout SECONDS] [--workers N]\n"
+        "                    [--queue-limit N] [--max-connections N]\n"
         "                    [--seed-demo [--demo-email E] [--demo-password P]]\n"
         "       (the demo password may also be given in BRENU_DEMO_PASSWORD)\n"
         "       (the database URL may also be given in BRENU_DATABASE)\n"
@@ -33,20 +37,39 @@ void printUsage() {
         "       brenu-server migrate-to-postgresql --data DIR --database URL\n");
 }
 
-// Blocks SIGINT and SIGTERM in every thread (the worker threads inherit the mask), then waits for
-// them on one thread of our own, where stopping the server is safe.
-std::thread watchForStopSignals(httplib::Server& server) {
+// Blocks SIGINT and SIGTERM in this thread and in every thread started after it, so that only
+// the watcher below receives them, where stopping the server is safe.
+sigset_t blockStopSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+std::thread watchForStopSignals(HttpServer& server, sigset_t signals) {
     return std::thread([&server, signals] {
         int received = 0;
         sigwait(&signals, &received);
         std::fprintf(stderr, "Stopping on signal %d\n", received);
         server.stop();
     });
+}
+
+// Each connection is a file descriptor: the soft limit goes up to the hard one, and connections
+// stay below it with room for the database, files and logs.
+std::size_t openFileAllowance() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    constexpr rlim_t reserved = 64;
+    return limit.rlim_cur > 2 * reserved ? static_cast<std::size_t>(limit.rlim_cur - reserved) : 64;
 }
 
 int runServer(const std::vector<std::string>& args) {
@@ -67,23 +90,27 @@ int runServer(const std::vector<std::string>& args) {
         seedDemo(*db, app.config());
     }
 
-    httplib::Server server;
-    configureServer(server, app);
-    const int port = config.port == 0 ? server.bind_to_any_port(config.host)
-                                      : (server.bind_to_port(config.host, config.port) ? config.port : -1);
-    if (port <= 0) {
-        std::fprintf(stderr, "brenu-server: cannot listen on %s:%d\n", config.host.c_str(), config.port);
+    Router router;
+    registerAllRoutes(router, app);
+    // Before the server starts its worker threads, which inherit the mask.
+    const sigset_t stopSignals = blockStopSignals();
+    config.limits.maxConnections = std::min(config.limits.maxConnections, openFileAllowance());
+    HttpServer server(app, router, config.limits);
+    int port = 0;
+    try {
+        port = server.listen(config.host, config.port);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "brenu-server: %s\n", error.what());
         return 1;
     }
     app.setBoundPort(port);
 
-    auto stopper = watchForStopSignals(server);
+    auto stopper = watchForStopSignals(server, stopSignals);
     std::printf("brenu-server listening on %s:%d\n", config.host.c_str(), port);
     std::fflush(stdout);
-    const bool clean = server.listen_after_bind();
-    // The signal thread may still be waiting when listening failed; the process ends regardless.
-    stopper.detach();
-    return clean ? 0 : 1;
+    server.run();
+    stopper.join();
+    return 0;
 }
 
 } // namespace

@@ -190,14 +190,14 @@ void signOutEverywhere(RequestContext& ctx) {
 
 } // namespace
 
-void registerAccountRoutes(httplib::Server& server, App& app) {
-    addRoute(server, app, "POST", "/api/auth/register/", Auth::Public, registerAccount);
-    addRoute(server, app, "POST", "/api/auth/token/", Auth::Public, signIn);
-    addRoute(server, app, "POST", "/api/auth/token/refresh/", Auth::Public, refreshSession);
-    addRoute(server, app, "GET", "/api/auth/me/", Auth::Required,
+void registerAccountRoutes(Router& router) {
+    addRoute(router, "POST", "/api/auth/register/", Auth::Public, registerAccount);
+    addRoute(router, "POST", "/api/auth/token/", Auth::Public, signIn);
+    addRoute(router, "POST", "/api/auth/token/refresh/", Auth::Public, refreshSession);
+    addRoute(router, "GET", "/api/auth/me/", Auth::Required,
              [](RequestContext& ctx) { ctx.sendJson(userJson(*ctx.app.db(), ctx.userId)); });
-    addRoute(server, app, "PATCH", "/api/auth/me/", Auth::Required, handleProfileChange);
-    addRoute(server, app, "POST", "/api/auth/logout/", Auth::Public, signOut);
-    addRoute(server, app, "POST", "/api/auth/logout-all/", Auth::Required, signOutEverywhere);
-    addRoute(server, app, "POST", "/api/auth/password/", Auth::Required, changePassword);
+    addRoute(router, "PATCH", "/api/auth/me/", Auth::Required, handleProfileChange);
+    addRoute(router, "POST", "/api/auth/logout/", Auth::Public, signOut);
+    addRoute(router, "POST", "/api/auth/logout-all/", Auth::Required, signOutEverywhere);
+    addRoute(router, "POST", "/api/auth/password/", Auth::Required, changePassword);
 }

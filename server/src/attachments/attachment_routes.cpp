@@ -5,11 +5,10 @@
 #include "attachments/attachment_names.h"
 #include "attachments/attachment_store.h"
 #include "http/app.h"
+#include "http/byte_range.h"
 #include "http/http_error.h"
-#include "http/response_body.h"
+#include "http/multipart.h"
 #include "sharing/access.h"
-
-#include <httplib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,15 +33,16 @@ void uploadAttachment(RequestContext& ctx) {
         auto db = ctx.app.db();
         requireTodoWrite(*db, ctx.userId, todoId);
     }
-    if (!ctx.req.is_multipart_form_data() || !ctx.req.has_file("file"))
+    const std::optional<FormFile> upload = multipartFile(ctx.req, "file");
+    if (!upload)
         throw fieldError("file", "Choose a file to attach.");
-    const httplib::MultipartFormData part = ctx.req.get_file_value("file");
+    const FormFile& part = *upload;
     const std::int64_t limit = ctx.app.config().maxUploadBytes;
     if (static_cast<std::int64_t>(part.content.size()) > limit)
         throw payloadTooLarge("This file is larger than the " + sizeLabel(limit) + " limit.");
 
-    const std::string name = reduceFileName(part.filename);
-    const std::string contentType = contentTypeFor(name, part.content_type);
+    const std::string name = reduceFileName(part.fileName);
+    const std::string contentType = contentTypeFor(name, part.contentType);
     const std::string storedName = newStoredName();
     const Config& config = ctx.app.config();
     if (config.usesPostgres()) {
@@ -119,21 +119,24 @@ void downloadAttachment(RequestContext& ctx) {
         throw notFound("That file is no longer available.");
     }
     auto& res = ctx.res;
-    // One range, when asked for, is cut out by the HTTP layer: the answer is then partial.
-    res.status = ctx.req.ranges.empty() ? 200 : 206;
     // Always a download, never a page: an uploaded HTML or SVG file must not run in a browser
     // under this server's origin.
-    res.set_header("Content-Disposition", attachmentDisposition(attachment->name));
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Content-Security-Policy", "sandbox; default-src 'none'");
-    res.set_header("Cache-Control", "private, no-store");
-    setUncompressedBody(res, std::move(*bytes), attachment->contentType);
+    res.setHeader("Content-Disposition", attachmentDisposition(attachment->name));
+    res.setHeader("X-Content-Type-Options", "nosniff");
+    res.setHeader("Content-Security-Policy", "sandbox; default-src 'none'");
+    res.setHeader("Cache-Control", "private, no-store");
+    // One range, when asked for, is honoured: a download that broke off picks up where it stopped.
+    setBodyForRange(res, std::move(*bytes), attachment->contentType, ctx.req.header("Range"));
 }
 
 } // namespace
 
-void registerAttachmentRoutes(httplib::Server& server, App& app) {
-    addRoute(server, app, "POST", R"(/api/todos/(\d+)/attachments/)", Auth::Required, uploadAttachment);
-    addRoute(server, app, "DELETE", R"(/api/attachments/(\d+)/)", Auth::Required, deleteAttachment);
-    addRoute(server, app, "GET", R"(/api/attachments/(\d+)/download/)", Auth::Required, downloadAttachment);
+void registerAttachmentRoutes(Router& router, const Config& config) {
+    // Room for a file of the largest allowed size plus its multipart framing.
+    const std::int64_t limit = config.maxUploadBytes;
+    addRoute(router, "POST", R"(/api/todos/(\d+)/attachments/)", Auth::Required, uploadAttachment,
+             BodyLimit{static_cast<std::size_t>(limit) + 64 * 1024,
+                       "This file is larger than the " + sizeLabel(limit) + " limit."});
+    addRoute(router, "DELETE", R"(/api/attachments/(\d+)/)", Auth::Required, deleteAttachment);
+    addRoute(router, "GET", R"(/api/attachments/(\d+)/download/)", Auth::Required, downloadAttachment);
 }

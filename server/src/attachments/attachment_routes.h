@@ -1,9 +1,7 @@
 #pragma once
 
-namespace httplib {
-class Server;
-}
-class App;
+class Router;
+struct Config;
 
 // POST /api/todos/{id}/attachments/, DELETE /api/attachments/{id}/ and the download address.
-void registerAttachmentRoutes(httplib::Server& server, App& app);
+void registerAttachmentRoutes(Router& router, const Config& config);

@@ -6,7 +6,6 @@
 #include "http/conditional_get.h"
 #include "http/http_error.h"
 
-#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +64,6 @@ std::optional<std::int64_t> parseCalendarDate(std::string_view text) {
     return secondsOfCivilDate(year, static_cast<int>(month), static_cast<int>(day));
 }
 
-void registerCalendarRoutes(httplib::Server& server, App& app) {
-    addRoute(server, app, "GET", R"(/api/calendar-events/)", Auth::Required, listEvents);
+void registerCalendarRoutes(Router& router) {
+    addRoute(router, "GET", R"(/api/calendar-events/)", Auth::Required, listEvents);
 }

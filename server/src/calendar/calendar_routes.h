@@ -4,13 +4,11 @@
 #include <optional>
 #include <string_view>
 
-namespace httplib {
-class Server;
-}
+class Router;
 class App;
 
 // GET /api/calendar-events/?from=YYYY-MM-DD&to=YYYY-MM-DD
-void registerCalendarRoutes(httplib::Server& server, App& app);
+void registerCalendarRoutes(Router& router);
 
 // Midnight UTC of a "YYYY-MM-DD" text that names a real day, in seconds since 1970.
 std::optional<std::int64_t> parseCalendarDate(std::string_view text);

@@ -1,20 +1,17 @@
 #include "http/app.h"
 
-#include "accounts/auth_tokens.h"
 #include "accounts/sign_in_counts.h"
 #include "attachments/attachment_store.h"
 #include "http/client_address.h"
 #include "http/http_error.h"
-#include "http/response_body.h"
 #include "storage/migrations.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
-
-// JSON bodies are small; only file uploads may be large, and they are not JSON.
-constexpr std::size_t kMaxJsonBytes = 1024 * 1024;
 
 std::optional<std::int64_t> parseId(const std::string& text) {
     std::int64_t value = 0;
@@ -64,9 +61,9 @@ std::int64_t RequestContext::pathId(std::size_t group) const {
 }
 
 std::optional<std::string> RequestContext::query(const std::string& key) const {
-    if (!req.has_param(key.c_str()))
+    if (!req.hasParam(key))
         return std::nullopt;
-    return req.get_param_value(key.c_str());
+    return req.param(key);
 }
 
 std::optional<std::int64_t> RequestContext::queryId(const std::string& key) const {
@@ -84,7 +81,7 @@ std::string RequestContext::clientAddress() const {
 }
 
 nlohmann::json RequestContext::jsonBody() const {
-    if (req.body.size() > kMaxJsonBytes)
+    if (req.body.size() > kMaxJsonBodyBytes)
         throw payloadTooLarge("That request is too large.");
     auto body = nlohmann::json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object())
@@ -94,55 +91,31 @@ nlohmann::json RequestContext::jsonBody() const {
 
 void RequestContext::sendJson(const nlohmann::json& body, int status) {
     res.status = status;
-    setUncompressedBody(res, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                        "application/json");
+    res.setBody(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
 void RequestContext::sendJsonText(std::string body, int status) {
     res.status = status;
     // Moved, not copied: list answers run to megabytes.
-    setUncompressedBody(res, std::move(body), "application/json");
+    res.setBody(std::move(body), "application/json");
 }
 
 void RequestContext::sendNoContent() {
     res.status = 204;
 }
 
-std::optional<std::string> bearerToken(const httplib::Request& req) {
-    const auto header = req.get_header_value("Authorization");
+std::optional<std::string> bearerToken(const HttpRequest& req) {
+    const auto header = req.header("Authorization");
     static const std::string prefix = "Bearer ";
     if (header.size() <= prefix.size() || header.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     return header.substr(prefix.size());
 }
 
-void addRoute(httplib::Server& server, App& app, const std::string& method, const std::string& pattern,
-              Auth auth, RouteHandler handler) {
-    auto wrapped = [&app, auth, handler = std::move(handler)](const httplib::Request& req,
-                                                              httplib::Response& res) {
-        RequestContext ctx{req, res, app};
-        if (auth == Auth::Required) {
-            const auto token = bearerToken(req);
-            if (!token)
-                throw unauthorized("Please log in to continue.");
-            auto db = app.db();
-            const auto userId = userForAccessToken(*db, *token);
-            if (!userId)
-                throw unauthorized();
-            ctx.userId = *userId;
-        }
-        handler(ctx);
-    };
-    if (method == "GET")
-        server.Get(pattern, wrapped);
-    else if (method == "POST")
-        server.Post(pattern, wrapped);
-    else if (method == "PATCH")
-        server.Patch(pattern, wrapped);
-    else if (method == "DELETE")
-        server.Delete(pattern, wrapped);
-    else if (method == "PUT")
-        server.Put(pattern, wrapped);
-    else
+void addRoute(Router& router, const std::string& method, const std::string& pattern, Auth auth,
+              RouteHandler handler, BodyLimit bodyLimit) {
+    static const char* const kMethods[] = {"GET", "POST", "PATCH", "DELETE", "PUT"};
+    if (std::find(std::begin(kMethods), std::end(kMethods), method) == std::end(kMethods))
         throw std::invalid_argument("unsupported method " + method);
+    router.add(Route{method, std::regex(pattern), auth, std::move(bodyLimit), std::move(handler)});
 }

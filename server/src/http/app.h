@@ -2,9 +2,10 @@
 
 #include "accounts/sign_in_throttle.h"
 #include "http/config.h"
+#include "http/http_message.h"
+#include "http/router.h"
 #include "storage/database.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -52,12 +53,10 @@ private:
     std::unique_ptr<Database> m_db;
 };
 
-enum class Auth { Required, Public };
-
 // One request on its way through a handler.
 struct RequestContext {
-    const httplib::Request& req;
-    httplib::Response& res;
+    const HttpRequest& req;
+    HttpResponse& res;
     App& app;
     std::int64_t userId = 0; // the signed-in account; 0 on public routes
 
@@ -78,13 +77,12 @@ struct RequestContext {
     void sendNoContent();
 };
 
-using RouteHandler = std::function<void(RequestContext&)>;
-
 // The token of an "Authorization: Bearer ..." header, if the request has one.
-std::optional<std::string> bearerToken(const httplib::Request& req);
+std::optional<std::string> bearerToken(const HttpRequest& req);
 
-// Registers `pattern` (a full-path regex) for `method` ("GET", "POST", "PATCH", "DELETE").
-// With Auth::Required the bearer token is checked first and ctx.userId is set; a missing or
-// expired token answers 401 before the handler runs.
-void addRoute(httplib::Server& server, App& app, const std::string& method, const std::string& pattern,
-              Auth auth, RouteHandler handler);
+// Registers `pattern` (a full-path regex) for `method` ("GET", "POST", "PATCH", "DELETE", "PUT").
+// With Auth::Required the bearer token is checked before the body is read and ctx.userId is set;
+// a missing or expired token answers 401 before the handler runs. A body beyond `bodyLimit` is
+// refused with 413 while it arrives.
+void addRoute(Router& router, const std::string& method, const std::string& pattern, Auth auth,
+              RouteHandler handler, BodyLimit bodyLimit = {});

@@ -1,6 +1,6 @@
 #include "http/client_address.h"
 
-#include <httplib.h>
+#include "http/http_message.h"
 
 #include <arpa/inet.h>
 
@@ -17,7 +17,7 @@ std::string trimmed(std::string_view text) {
 }
 
 // Every hop a proxy chain recorded, nearest last, over all X-Forwarded-For headers in order.
-std::vector<std::string> forwardedHops(const httplib::Request& req) {
+std::vector<std::string> forwardedHops(const HttpRequest& req) {
     std::vector<std::string> hops;
     const auto headers = req.headers.equal_range("X-Forwarded-For");
     for (auto it = headers.first; it != headers.second; ++it) {
@@ -42,11 +42,11 @@ bool isIpAddress(std::string_view text) {
            inet_pton(AF_INET6, address.c_str(), buffer) == 1;
 }
 
-std::string clientAddress(const httplib::Request& req, const std::vector<std::string>& trustedProxies) {
+std::string clientAddress(const HttpRequest& req, const std::vector<std::string>& trustedProxies) {
     auto trusted = [&](const std::string& address) {
         return std::find(trustedProxies.begin(), trustedProxies.end(), address) != trustedProxies.end();
     };
-    std::string address = req.remote_addr;
+    std::string address = req.remoteAddress;
     if (!trusted(address))
         return address;
     const auto hops = forwardedHops(req);

@@ -4,9 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace httplib {
-struct Request;
-}
+struct HttpRequest;
 
 // True for a literal IPv4 or IPv6 address.
 bool isIpAddress(std::string_view text);
@@ -14,4 +12,4 @@ bool isIpAddress(std::string_view text);
 // The address a request came from. Behind a reverse proxy named in `trustedProxies`, it is the
 // nearest address in X-Forwarded-For that is not itself a trusted proxy; anyone else's
 // X-Forwarded-For is ignored, since a client can write whatever it likes there.
-std::string clientAddress(const httplib::Request& req, const std::vector<std::string>& trustedProxies);
+std::string clientAddress(const HttpRequest& req, const std::vector<std::string>& trustedProxies);

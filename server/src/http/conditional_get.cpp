@@ -62,10 +62,10 @@ bool listNames(std::string_view header, std::string_view tag) {
 
 bool answeredNotModified(RequestContext& ctx, Database& db) {
     const std::string tag = entityTag(ctx, changeCount(db, ctx.userId));
-    ctx.res.set_header("ETag", tag);
+    ctx.res.setHeader("ETag", tag);
     // Kept by the client alone, and always checked with us before use.
-    ctx.res.set_header("Cache-Control", "private, no-cache");
-    const auto asked = ctx.req.get_header_value("If-None-Match");
+    ctx.res.setHeader("Cache-Control", "private, no-cache");
+    const auto asked = ctx.req.header("If-None-Match");
     if (asked.empty() || !listNames(asked, tag))
         return false;
     ctx.res.status = 304;

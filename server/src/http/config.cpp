@@ -19,6 +19,13 @@ std::int64_t parseNonNegative(const std::string& name, const std::string& text) 
     return value;
 }
 
+std::int64_t parsePositive(const std::string& name, const std::string& text) {
+    const auto value = parseNonNegative(name, text);
+    if (value == 0)
+        throw std::invalid_argument(name + " must be at least 1");
+    return value;
+}
+
 } // namespace
 
 std::optional<std::string> ParsedOptions::value(const std::string& name) const {
@@ -66,7 +73,8 @@ Config parseConfig(const std::vector<std::string>& args) {
     const auto parsed = parseOptions(
         args,
         {"--data", "--host", "--port", "--access-ttl", "--refresh-ttl", "--max-upload-bytes", "--public-base",
-         "--demo-email", "--demo-password", "--trusted-proxy", "--crash-during-upload", "--database"},
+         "--demo-email", "--demo-password", "--trusted-proxy", "--crash-during-upload", "--database",
+         "--request-timeout", "--idle-timeout", "--workers", "--queue-limit", "--max-connections"},
         {"--seed-demo", "--keep-refresh-token"});
     if (!parsed.positional.empty())
         throw std::invalid_argument("unexpected argument " + parsed.positional.front());
@@ -92,6 +100,16 @@ Config parseConfig(const std::vector<std::string>& args) {
             config.refreshTtlSeconds = parseNonNegative(name, value);
         else if (name == "--max-upload-bytes")
             config.maxUploadBytes = parseNonNegative(name, value);
+        else if (name == "--request-timeout")
+            config.limits.headerTimeout = std::chrono::seconds(parsePositive(name, value));
+        else if (name == "--idle-timeout")
+            config.limits.idleTimeout = std::chrono::seconds(parsePositive(name, value));
+        else if (name == "--workers")
+            config.limits.workerThreads = static_cast<std::size_t>(parsePositive(name, value));
+        else if (name == "--queue-limit")
+            config.limits.queueLimit = static_cast<std::size_t>(parsePositive(name, value));
+        else if (name == "--max-connections")
+            config.limits.maxConnections = static_cast<std::size_t>(parsePositive(name, value));
         else if (name == "--public-base") {
             config.publicBase = value;
             while (!config.publicBase.empty() && config.publicBase.back() == '/')

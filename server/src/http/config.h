@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http/server_limits.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +15,9 @@ struct Config {
     std::int64_t accessTtlSeconds = 15 * 60;           // 0 is allowed: tokens are born expired
     std::int64_t refreshTtlSeconds = 30LL * 24 * 3600; // 30 days
     std::int64_t maxUploadBytes = 25LL * 1024 * 1024;
+    // Deadlines, connection and queue bounds (--request-timeout, --idle-timeout, --workers,
+    // --queue-limit, --max-connections).
+    ServerLimits limits;
     std::string publicBase; // empty: http://HOST:PORT as actually bound
     // Reverse proxies whose X-Forwarded-For names the real client (see http/client_address.h).
     std::vector<std::string> trustedProxies;

@@ -1,8 +1,6 @@
 #include "http/html.h"
 
-#include "http/response_body.h"
-
-#include <httplib.h>
+#include "http/http_message.h"
 
 std::string escapeHtml(std::string_view text) {
     std::string out;
@@ -63,12 +61,12 @@ footer{color:#94a3b8;font-size:12px;margin-top:24px}
     return page;
 }
 
-void sendHtml(httplib::Response& res, int status, const std::string& html) {
+void sendHtml(HttpResponse& res, int status, const std::string& html) {
     res.status = status;
-    res.set_header("Cache-Control", "no-store");
-    res.set_header("X-Robots-Tag", "noindex");
-    res.set_header("Referrer-Policy", "no-referrer");
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
-    setUncompressedBody(res, html, "text/html; charset=utf-8");
+    res.setHeader("Cache-Control", "no-store");
+    res.setHeader("X-Robots-Tag", "noindex");
+    res.setHeader("Referrer-Policy", "no-referrer");
+    res.setHeader("X-Content-Type-Options", "nosniff");
+    res.setHeader("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
+    res.setBody(html, "text/html; charset=utf-8");
 }

@@ -10,7 +10,5 @@ std::string escapeHtml(std::string_view text);
 std::string htmlPage(std::string_view title, std::string_view bodyHtml);
 
 // Headers for pages served to anyone: no scripts, no caching, no indexing, no referrer leak.
-namespace httplib {
-struct Response;
-}
-void sendHtml(httplib::Response& res, int status, const std::string& html);
+struct HttpResponse;
+void sendHtml(HttpResponse& res, int status, const std::string& html);

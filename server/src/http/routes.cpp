@@ -1,17 +1,16 @@
 #include "http/routes.h"
 
-#include <httplib.h>
-
 #include "attachments/attachment_routes.h"
 #include "calendar/calendar_routes.h"
+#include "http/app.h"
 
-void registerAllRoutes(httplib::Server& server, App& app) {
-    registerAccountRoutes(server, app);
-    registerTodoRoutes(server, app);
-    registerCategoryRoutes(server, app);
-    registerShareRoutes(server, app);
-    registerInvitationRoutes(server, app);
-    registerPublicLinkRoutes(server, app);
-    registerCalendarRoutes(server, app);
-    registerAttachmentRoutes(server, app);
+void registerAllRoutes(Router& router, App& app) {
+    registerAccountRoutes(router);
+    registerTodoRoutes(router);
+    registerCategoryRoutes(router);
+    registerShareRoutes(router);
+    registerInvitationRoutes(router);
+    registerPublicLinkRoutes(router);
+    registerCalendarRoutes(router);
+    registerAttachmentRoutes(router, app.config());
 }

@@ -28,10 +28,10 @@ void answerInvitation(RequestContext& ctx, bool accept) {
 
 } // namespace
 
-void registerInvitationRoutes(httplib::Server& server, App& app) {
-    addRoute(server, app, "GET", "/api/invitations/", Auth::Required, listInvitations);
-    addRoute(server, app, "POST", R"(/api/invitations/(\d+)/accept/)", Auth::Required,
+void registerInvitationRoutes(Router& router) {
+    addRoute(router, "GET", "/api/invitations/", Auth::Required, listInvitations);
+    addRoute(router, "POST", R"(/api/invitations/(\d+)/accept/)", Auth::Required,
              [](RequestContext& ctx) { answerInvitation(ctx, true); });
-    addRoute(server, app, "POST", R"(/api/invitations/(\d+)/decline/)", Auth::Required,
+    addRoute(router, "POST", R"(/api/invitations/(\d+)/decline/)", Auth::Required,
              [](RequestContext& ctx) { answerInvitation(ctx, false); });
 }

@@ -65,11 +65,11 @@ void handleDelete(RequestContext& ctx) {
 
 } // namespace
 
-void registerPublicLinkRoutes(httplib::Server& server, App& app) {
-    addRoute(server, app, "GET", "/api/public-links/", Auth::Required, listLinks);
-    addRoute(server, app, "POST", "/api/public-links/", Auth::Required, createLink);
-    addRoute(server, app, "PATCH", kLinkPath, Auth::Required, updateLink);
-    addRoute(server, app, "DELETE", kLinkPath, Auth::Required, handleDelete);
-    addRoute(server, app, "POST", R"(/api/public-links/(\d+)/rotate/)", Auth::Required, rotateLink);
-    registerPublicPages(server, app);
+void registerPublicLinkRoutes(Router& router) {
+    addRoute(router, "GET", "/api/public-links/", Auth::Required, listLinks);
+    addRoute(router, "POST", "/api/public-links/", Auth::Required, createLink);
+    addRoute(router, "PATCH", kLinkPath, Auth::Required, updateLink);
+    addRoute(router, "DELETE", kLinkPath, Auth::Required, handleDelete);
+    addRoute(router, "POST", R"(/api/public-links/(\d+)/rotate/)", Auth::Required, rotateLink);
+    registerPublicPages(router);
 }

@@ -96,7 +96,7 @@ std::string publicLinkUrl(const std::string& publicBase, const std::string& toke
     return publicBase + "/p/" + token + "/";
 }
 
-void registerPublicPages(httplib::Server& server, App& app) {
-    addRoute(server, app, "GET", R"(/p/([A-Za-z0-9_-]+)/?)", Auth::Public, showPublicLink);
-    addRoute(server, app, "GET", R"(/invite/([A-Za-z0-9_-]+)/?)", Auth::Public, showInvitation);
+void registerPublicPages(Router& router) {
+    addRoute(router, "GET", R"(/p/([A-Za-z0-9_-]+)/?)", Auth::Public, showPublicLink);
+    addRoute(router, "GET", R"(/invite/([A-Za-z0-9_-]+)/?)", Auth::Public, showInvitation);
 }

@@ -2,9 +2,7 @@
 
 #include <string>
 
-namespace httplib {
-class Server;
-}
+class Router;
 class App;
 
 // The absolute address of a public link's page.
@@ -12,4 +10,4 @@ std::string publicLinkUrl(const std::string& publicBase, const std::string& toke
 
 // GET /p/{token}/ (a group's or task's tasks, read-only) and GET /invite/{token} (what a person
 // without an account was invited to). Both are plain HTML for anyone holding the address.
-void registerPublicPages(httplib::Server& server, App& app);
+void registerPublicPages(Router& router);

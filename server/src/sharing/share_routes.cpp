@@ -69,9 +69,9 @@ void handleDelete(RequestContext& ctx) {
 
 } // namespace
 
-void registerShareRoutes(httplib::Server& server, App& app) {
-    addRoute(server, app, "GET", "/api/shares/", Auth::Required, listShares);
-    addRoute(server, app, "POST", "/api/shares/", Auth::Required, createShare);
-    addRoute(server, app, "PATCH", kSharePath, Auth::Required, handleUpdate);
-    addRoute(server, app, "DELETE", kSharePath, Auth::Required, handleDelete);
+void registerShareRoutes(Router& router) {
+    addRoute(router, "GET", "/api/shares/", Auth::Required, listShares);
+    addRoute(router, "POST", "/api/shares/", Auth::Required, createShare);
+    addRoute(router, "PATCH", kSharePath, Auth::Required, handleUpdate);
+    addRoute(router, "DELETE", kSharePath, Auth::Required, handleDelete);
 }

@@ -59,7 +59,7 @@ void createCategory(RequestContext& ctx) {
 
 } // namespace
 
-void registerCategoryRoutes(httplib::Server& server, App& app) {
-    addRoute(server, app, "GET", "/api/categories/", Auth::Required, listCategories);
-    addRoute(server, app, "POST", "/api/categories/", Auth::Required, createCategory);
+void registerCategoryRoutes(Router& router) {
+    addRoute(router, "GET", "/api/categories/", Auth::Required, listCategories);
+    addRoute(router, "POST", "/api/categories/", Auth::Required, createCategory);
 }

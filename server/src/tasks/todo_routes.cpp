@@ -66,14 +66,14 @@ void handleDelete(RequestContext& ctx) {
 
 } // namespace
 
-void registerTodoRoutes(httplib::Server& server, App& app) {
-    addRoute(server, app, "GET", "/api/todos/", Auth::Required, listTodos);
-    addRoute(server, app, "POST", "/api/todos/", Auth::Required, handleCreate);
-    addRoute(server, app, "GET", kTodoPath, Auth::Required, [](RequestContext& ctx) {
+void registerTodoRoutes(Router& router) {
+    addRoute(router, "GET", "/api/todos/", Auth::Required, listTodos);
+    addRoute(router, "POST", "/api/todos/", Auth::Required, handleCreate);
+    addRoute(router, "GET", kTodoPath, Auth::Required, [](RequestContext& ctx) {
         const auto todoId = ctx.pathId();
         auto db = ctx.app.db();
         ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId));
     });
-    addRoute(server, app, "PATCH", kTodoPath, Auth::Required, handleUpdate);
-    addRoute(server, app, "DELETE", kTodoPath, Auth::Required, handleDelete);
+    addRoute(router, "PATCH", kTodoPath, Auth::Required, handleUpdate);
+    addRoute(router, "DELETE", kTodoPath, Auth::Required, handleDelete);
 }

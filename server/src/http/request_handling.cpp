@@ -1,0 +1,88 @@
+#include "http/request_handling.h"
+
+#include "accounts/auth_tokens.h"
+#include "http/app.h"
+#include "http/http_error.h"
+#include "http/log_text.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Public pages are addressed by their secret token; the log names only the kind of page.
+std::string loggablePath(const std::string& path) {
+    for (const char* prefix : {"/p/", "/invite/"}) {
+        if (path.rfind(prefix, 0) == 0)
+            return std::string(prefix) + "[token]";
+    }
+    return escapedForLog(path);
+}
+
+void writeJson(HttpResponse& res, int status, const nlohmann::json& body) {
+    res.status = status;
+    res.setBody(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+}
+
+HttpResponse failureAnswer(const HttpRequest& req, std::exception_ptr failure) {
+    HttpResponse res;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HttpError& error) {
+        for (const auto& [name, value] : error.headers())
+            res.setHeader(name, value);
+        writeJson(res, error.status(), error.body());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Request %s %s failed: %s\n", escapedForLog(req.method).c_str(),
+                     loggablePath(req.path).c_str(), escapedForLog(error.what()).c_str());
+        writeJson(res, 500, {{"detail", "Something went wrong on the server."}});
+    } catch (...) {
+        std::fprintf(stderr, "Request %s %s failed\n", escapedForLog(req.method).c_str(),
+                     loggablePath(req.path).c_str());
+        writeJson(res, 500, {{"detail", "Something went wrong on the server."}});
+    }
+    return res;
+}
+
+} // namespace
+
+HttpResponse errorAnswer(int status, const std::string& detail) {
+    HttpResponse res;
+    writeJson(res, status, {{"detail", detail}});
+    return res;
+}
+
+std::optional<std::int64_t> authenticatedUser(App& app, const HttpRequest& req, HttpResponse& refusal) {
+    try {
+        const auto token = bearerToken(req);
+        if (!token)
+            throw unauthorized("Please log in to continue.");
+        auto db = app.db();
+        const auto userId = userForAccessToken(*db, *token);
+        if (!userId)
+            throw unauthorized();
+        return userId;
+    } catch (...) {
+        refusal = failureAnswer(req, std::current_exception());
+        return std::nullopt;
+    }
+}
+
+HttpResponse answerRequest(App& app, const Route& route, const HttpRequest& req, std::int64_t userId) {
+    HttpResponse res;
+    try {
+        RequestContext ctx{req, res, app};
+        ctx.userId = route.auth == Auth::Required ? userId : 0;
+        route.handler(ctx);
+        return res;
+    } catch (...) {
+        return failureAnswer(req, std::current_exception());
+    }
+}
+
+void logRequest(const HttpRequest& req, int status, std::chrono::steady_clock::duration taken) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(taken).count();
+    // The path without its query string: queries may carry ids we do not need in the log.
+    std::fprintf(stderr, "%s %s %d %lldms\n", escapedForLog(req.method).c_str(),
+                 loggablePath(req.path).c_str(), status, static_cast<long long>(ms));
+}

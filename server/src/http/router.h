@@ -1,0 +1,44 @@
+#pragma once
+
+#include "http/http_message.h"
+
+#include <cstddef>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+struct RequestContext;
+using RouteHandler = std::function<void(RequestContext&)>;
+
+enum class Auth { Required, Public };
+
+// The largest body a JSON route reads. Routes that take files say their own limit.
+constexpr std::size_t kMaxJsonBodyBytes = 1024 * 1024;
+
+// How much body a route reads, and what a client that sends more is told (with 413).
+struct BodyLimit {
+    std::size_t bytes = kMaxJsonBodyBytes;
+    std::string tooLargeDetail = "That request is too large.";
+};
+
+struct Route {
+    std::string method;
+    std::regex pattern;
+    Auth auth = Auth::Required;
+    BodyLimit bodyLimit;
+    RouteHandler handler;
+};
+
+// Every route the server answers, found by method and decoded path.
+class Router {
+public:
+    void add(Route route) { m_routes.push_back(std::move(route)); }
+
+    // The first route whose method matches and whose pattern matches the whole path; the regex
+    // groups go to `matches`. A HEAD request finds the GET route.
+    const Route* find(const std::string& method, const std::string& path, std::smatch& matches) const;
+
+private:
+    std::vector<Route> m_routes;
+};
