@@ -58,7 +58,7 @@ class TestTokenRenewal : public QObject {
 
 private slots:
     void concurrentRequestsShareOneRenewalAcrossExpiries();
-    void refusalOfAReplacedRefreshTokenKeepsTheSession();
+    void aRefreshTokenSpentByAnotherProcessIsNeverSent();
     void refusalOfTheCurrentRefreshTokenSignsOutOnce();
     void twoProcessesRenewingAtOnceSpendOneRefreshToken();
 };
@@ -100,15 +100,20 @@ void TestTokenRenewal::concurrentRequestsShareOneRenewalAcrossExpiries() {
     }
 }
 
-void TestTokenRenewal::refusalOfAReplacedRefreshTokenKeepsTheSession() {
+void TestTokenRenewal::aRefreshTokenSpentByAnotherProcessIsNeverSent() {
     // The app and the background agent share the keychain. The agent renews first and so spends the
-    // refresh token the app still holds; the app's own renewal is then refused, which must not sign
-    // the user out: the keychain already holds the successor.
+    // refresh token the app still holds. The service treats a spent token coming back as stolen and
+    // ends the whole sign-in, so the app must take the successor from the keychain, under the shared
+    // renewal lock, without sending the spent one.
     TestServer server({"--access-ttl", "1"});
     QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    QTemporaryDir runtime;
+    const QString lock = runtime.filePath(QStringLiteral("renewal.lock"));
     SignedInClient app(server, QStringLiteral("bea"));
     ApiClient agent(QUrl(server.apiUrl()), &app.storage);
     test::waitFor(agent.loadTokens());
+    app.api.setRenewalLockPath(lock);
+    agent.setRenewalLockPath(lock);
     const QString appRefresh = *app.api.refresh();
 
     QTRY_VERIFY_WITH_TIMEOUT(hasExpired(server, *app.api.access()), 10000);
@@ -117,11 +122,15 @@ void TestTokenRenewal::refusalOfAReplacedRefreshTokenKeepsTheSession() {
     QCOMPARE(app.api.refresh(), std::optional<QString>(appRefresh));
 
     Wire wire(app.api);
+    QSignalSpy refused(&app.api, &ApiClient::sessionRefused);
     const QJsonValue me = test::waitFor(app.api.get(QStringLiteral("/auth/me/")));
     QCOMPARE(me[QLatin1String("username")].toString(), QStringLiteral("bea"));
-    QCOMPARE(renewals(wire.paths), 1);
+    QCOMPARE(renewals(wire.paths), 0);
+    QCOMPARE(refused.size(), 0);
     QCOMPARE(app.api.refresh(), agent.refresh());
-    QCOMPARE(app.storage.value(QStringLiteral("brenu_refresh")), agent.refresh());
+    // The agent's session is whole too.
+    QCOMPARE(test::waitFor(agent.get(QStringLiteral("/auth/me/")))[QLatin1String("username")].toString(),
+             QStringLiteral("bea"));
 }
 
 void TestTokenRenewal::refusalOfTheCurrentRefreshTokenSignsOutOnce() {

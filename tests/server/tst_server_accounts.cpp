@@ -146,11 +146,11 @@ private slots:
         alice.access = renewed.body["access"];
         EXPECT_STATUS(alice.get("/auth/me/"), 200);
 
-        // A spent refresh token is refused; the new one works once.
-        EXPECT_STATUS(alice.post("/auth/token/refresh/", {{"refresh", oldRefresh}}), 401);
+        // The new refresh token rotates in turn (a spent one coming back is in tst_hostile_accounts).
         const auto newRefresh = renewed.body["refresh"].get<std::string>();
-        EXPECT_STATUS(alice.post("/auth/token/refresh/", {{"refresh", newRefresh}}), 200);
-        EXPECT_STATUS(alice.post("/auth/token/refresh/", {{"refresh", newRefresh}}), 401);
+        auto again = alice.post("/auth/token/refresh/", {{"refresh", newRefresh}});
+        EXPECT_STATUS(again, 200);
+        QVERIFY(again.body["refresh"] != json(newRefresh));
         EXPECT_STATUS(alice.post("/auth/token/refresh/", {{"refresh", 42}}), 400);
         // An access token is no refresh token.
         EXPECT_STATUS(alice.post("/auth/token/refresh/", {{"refresh", alice.access}}), 401);

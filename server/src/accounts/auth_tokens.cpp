@@ -6,6 +6,7 @@
 
 #include <sodium.h>
 
+#include <cstdio>
 #include <semaphore>
 #include <stdexcept>
 #include <vector>
@@ -13,9 +14,43 @@
 namespace {
 
 void storeToken(Database& db, const std::string& token, const char* kind, std::int64_t userId,
-                std::int64_t expiresAt) {
-    db.run("INSERT INTO auth_tokens (token_hash, kind, user_id, expires_at) VALUES (?, ?, ?, ?)",
-           Blob{tokenDigest(token)}, kind, userId, expiresAt);
+                std::int64_t expiresAt, const std::string& family) {
+    db.run("INSERT INTO auth_tokens (token_hash, kind, user_id, expires_at, family) VALUES (?, ?, ?, ?, ?)",
+           Blob{tokenDigest(token)}, kind, userId, expiresAt, family);
+}
+
+TokenPair issueTokensInFamily(Database& db, const Config& config, std::int64_t userId,
+                              const std::string& family) {
+    const auto now = nowMs();
+    TokenPair pair{randomToken(), randomToken()};
+    db.transaction([&] {
+        // Expired tokens of this account are of no use to anyone; drop them while we are here.
+        db.run("DELETE FROM auth_tokens WHERE user_id = ? AND expires_at <= ?", userId, now);
+        storeToken(db, pair.access, "access", userId, now + config.accessTtlSeconds * 1000, family);
+        storeToken(db, pair.refresh, "refresh", userId, now + config.refreshTtlSeconds * 1000, family);
+    });
+    return pair;
+}
+
+// An unexpired refresh token as stored: whose it is, its sign-in, and whether it was exchanged.
+struct StoredRefreshToken {
+    std::int64_t userId = 0;
+    std::string family;
+    bool spent = false;
+};
+
+std::optional<StoredRefreshToken> findRefreshToken(Database& db, const std::string& digest) {
+    auto row = db.query("SELECT user_id, family, spent_at FROM auth_tokens WHERE token_hash = ? AND kind = "
+                        "'refresh' AND expires_at > ?",
+                        Blob{digest}, nowMs());
+    if (!row.step())
+        return std::nullopt;
+    // Tokens from before families existed start one of their own.
+    return StoredRefreshToken{row.int64(0), row.optText(1).value_or(randomToken()), !row.isNull(2)};
+}
+
+void revokeFamily(Database& db, const std::string& digest, const std::string& family) {
+    db.run("DELETE FROM auth_tokens WHERE family = ? OR token_hash = ?", family, Blob{digest});
 }
 
 // Each argon2id run takes 64 MB for a moment; a burst of sign-ins must not take the memory of the
@@ -63,15 +98,7 @@ bool verifyPassword(const std::string& hash, const std::string& password) {
 }
 
 TokenPair issueTokens(Database& db, const Config& config, std::int64_t userId) {
-    const auto now = nowMs();
-    TokenPair pair{randomToken(), randomToken()};
-    db.transaction([&] {
-        // Expired tokens of this account are of no use to anyone; drop them while we are here.
-        db.run("DELETE FROM auth_tokens WHERE user_id = ? AND expires_at <= ?", userId, now);
-        storeToken(db, pair.access, "access", userId, now + config.accessTtlSeconds * 1000);
-        storeToken(db, pair.refresh, "refresh", userId, now + config.refreshTtlSeconds * 1000);
-    });
-    return pair;
+    return issueTokensInFamily(db, config, userId, randomToken());
 }
 
 std::optional<std::int64_t> userForAccessToken(Database& db, const std::string& token) {
@@ -84,33 +111,39 @@ std::optional<TokenPair> rotateRefreshToken(Database& db, const Config& config, 
     std::optional<TokenPair> pair;
     db.transaction([&] {
         const auto digest = tokenDigest(refresh);
-        const auto userId = db.scalar(
-            "SELECT user_id FROM auth_tokens WHERE token_hash = ? AND kind = 'refresh' AND expires_at > ?",
-            Blob{digest}, nowMs());
-        if (!userId)
+        const auto stored = findRefreshToken(db, digest);
+        if (!stored)
             return;
-        db.run("DELETE FROM auth_tokens WHERE token_hash = ?", Blob{digest});
-        pair = issueTokens(db, config, *userId);
+        if (stored->spent) {
+            // Exchanged once already, so two parties hold it: the legitimate app and whoever copied
+            // it. Neither can tell which is which from here, so the whole sign-in ends.
+            std::fprintf(stderr, "A spent refresh token came back; its sign-in is revoked\n");
+            revokeFamily(db, digest, stored->family);
+            return;
+        }
+        db.run("UPDATE auth_tokens SET spent_at = ?, family = ? WHERE token_hash = ?", nowMs(),
+               stored->family, Blob{digest});
+        pair = issueTokensInFamily(db, config, stored->userId, stored->family);
     });
     return pair;
 }
 
 std::optional<std::string> accessForRefreshToken(Database& db, const Config& config,
                                                  const std::string& refresh) {
-    const auto userId = db.scalar(
-        "SELECT user_id FROM auth_tokens WHERE token_hash = ? AND kind = 'refresh' AND expires_at > ?",
-        Blob{tokenDigest(refresh)}, nowMs());
-    if (!userId)
+    const auto stored = findRefreshToken(db, tokenDigest(refresh));
+    if (!stored || stored->spent)
         return std::nullopt;
     const auto access = randomToken();
-    storeToken(db, access, "access", *userId, nowMs() + config.accessTtlSeconds * 1000);
+    storeToken(db, access, "access", stored->userId, nowMs() + config.accessTtlSeconds * 1000,
+               stored->family);
     return access;
 }
 
 void revokeSession(Database& db, const std::string& refresh, const std::optional<std::string>& access) {
     db.transaction([&] {
-        db.run("DELETE FROM auth_tokens WHERE token_hash = ? AND kind = 'refresh'",
-               Blob{tokenDigest(refresh)});
+        const auto digest = tokenDigest(refresh);
+        if (const auto stored = findRefreshToken(db, digest))
+            revokeFamily(db, digest, stored->family);
         if (access)
             db.run("DELETE FROM auth_tokens WHERE token_hash = ? AND kind = 'access'",
                    Blob{tokenDigest(*access)});

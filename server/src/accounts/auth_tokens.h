@@ -27,16 +27,17 @@ TokenPair issueTokens(Database& db, const Config& config, std::int64_t userId);
 // The account an unexpired access token belongs to.
 std::optional<std::int64_t> userForAccessToken(Database& db, const std::string& token);
 
-// Spends a refresh token: it stops working, and a new pair is issued for its account.
-// Nothing when the token is unknown, already spent or expired.
+// Spends a refresh token: it stops working, and a new pair of the same sign-in (family) is issued
+// for its account. Nothing when the token is unknown or expired; a token that was spent already
+// has been copied, and its whole family is revoked.
+std::optional<TokenPair> rotateRefreshToken(Database& db, const Config& config, const std::string& refresh);
+
 // With --keep-refresh-token: a new access token for a valid refresh token, which stays valid.
 std::optional<std::string> accessForRefreshToken(Database& db, const Config& config,
                                                  const std::string& refresh);
 
-std::optional<TokenPair> rotateRefreshToken(Database& db, const Config& config, const std::string& refresh);
-
-// Ends one session: the refresh token stops working, and so does the access token that came with
-// the request, if any. Unknown or spent tokens are no error.
+// Ends one session: every token of the refresh token's sign-in stops working, and so does the
+// access token that came with the request, if any. Unknown or spent tokens are no error.
 void revokeSession(Database& db, const std::string& refresh, const std::optional<std::string>& access);
 
 // Ends every session of the account, on every device.

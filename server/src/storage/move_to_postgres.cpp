@@ -27,7 +27,8 @@ constexpr TableCopy kTables[] = {
     {"users",
      "id, email, username, name, password_hash, week_starts_on, show_weekend, created_at, change_count",
      "ittttiiii", "id", true},
-    {"auth_tokens", "token_hash, kind, user_id, expires_at", "btii", "user_id, expires_at", false},
+    {"auth_tokens", "token_hash, kind, user_id, expires_at, family, spent_at", "btiiti",
+     "user_id, expires_at", false},
     // Top-level groups before their subgroups.
     {"categories", "id, owner_id, name, color, parent_id, created_at", "iittii", "parent_id IS NOT NULL, id",
      true},
