@@ -6,7 +6,6 @@
 #include "http/conditional_get.h"
 #include "http/http_error.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <string>

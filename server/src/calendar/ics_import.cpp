@@ -121,6 +121,9 @@ int runImportIcs(const std::vector<std::string>& args) {
             std::printf(" (%d without a usable start were left out)", result.skipped);
         std::printf("\n");
         return 0;
+    } catch (const IcsError& error) {
+        std::fprintf(stderr, "brenu-server import-ics: nothing imported: %s\n", error.what());
+        return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "brenu-server import-ics: %s\n", error.what());
         return 1;

@@ -95,12 +95,16 @@ bool overlapsWindow(const IcsEvent& event, IcsWindow window) {
 
 class CalendarReader {
 public:
-    explicit CalendarReader(IcsWindow window)
-        : m_window(window) {}
+    CalendarReader(IcsWindow window, const IcsLimits& limits)
+        : m_window(window)
+        , m_limits(limits)
+        , m_deadline(std::chrono::steady_clock::now() + limits.timeBudget) {}
 
     void collect(icalcomponent* calendar) {
         for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
              e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+            if (++m_eventCount > m_limits.maxEvents)
+                throw IcsError("the file holds more than " + std::to_string(m_limits.maxEvents) + " events");
             if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
                 m_overrides[textOf(icalcomponent_get_uid(e))][recurrenceIdOf(e)] = Override{e};
             else
@@ -126,7 +130,7 @@ public:
                 }
                 IcsEvent event = makeEvent(entry.event, times.start, times.length);
                 if (overlapsWindow(event, m_window))
-                    m_result.events.push_back(std::move(event));
+                    keep(std::move(event));
             }
         }
         std::stable_sort(m_result.events.begin(), m_result.events.end(),
@@ -147,11 +151,12 @@ private:
             return;
         }
         if (!isRecurring(master)) {
-            m_result.events.push_back(makeEvent(master, times.start, times.length));
+            keep(makeEvent(master, times.start, times.length));
             return;
         }
         auto overrides = m_overrides.find(uid);
-        for (const icaltimetype& occurrence : occurrenceStarts(master, times.start, times.length, m_window)) {
+        for (const icaltimetype& occurrence :
+             occurrenceStarts(master, times.start, times.length, m_window, m_deadline)) {
             if (overrides != m_overrides.end()) {
                 auto replaced = overrides->second.find(secondsOf(occurrence));
                 if (replaced != overrides->second.end()) {
@@ -160,8 +165,15 @@ private:
                     continue;
                 }
             }
-            m_result.events.push_back(makeEvent(master, occurrence, times.length));
+            keep(makeEvent(master, occurrence, times.length));
         }
+    }
+
+    void keep(IcsEvent event) {
+        if (m_result.events.size() >= m_limits.maxOccurrences)
+            throw IcsError("the file holds more than " + std::to_string(m_limits.maxOccurrences) +
+                           " events once repeats are counted");
+        m_result.events.push_back(std::move(event));
     }
 
     void addOverride(icalcomponent* event) {
@@ -172,10 +184,13 @@ private:
             ++m_result.skipped;
             return;
         }
-        m_result.events.push_back(makeEvent(event, times.start, times.length));
+        keep(makeEvent(event, times.start, times.length));
     }
 
     IcsWindow m_window;
+    IcsLimits m_limits;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::size_t m_eventCount = 0;
     std::vector<icalcomponent*> m_masters;
     std::map<std::string, std::map<std::int64_t, Override>> m_overrides;
     std::set<std::string> m_cancelledSeries;
@@ -188,13 +203,13 @@ IcsWindow defaultExpansionWindow(std::int64_t now) {
     return {now - 90 * kDay, now + 365 * kDay};
 }
 
-IcsReadResult readIcsEvents(std::string_view text, IcsWindow window) {
+IcsReadResult readIcsEvents(std::string_view text, IcsWindow window, const IcsLimits& limits) {
     const std::string terminated(text); // libical reads a C string
     ComponentPtr root(icalparser_parse_string(terminated.c_str()));
     if (!root)
         throw IcsError("the file holds no calendar");
 
-    CalendarReader reader(window);
+    CalendarReader reader(window, limits);
     const icalcomponent_kind kind = icalcomponent_isa(root.get());
     if (kind == ICAL_VCALENDAR_COMPONENT) {
         reader.collect(root.get());

@@ -1,5 +1,6 @@
 #include "calendar/ics_recurrence.h"
 
+#include "calendar/ics_rule_bounds.h"
 #include "calendar/ics_times.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ bool isRecurring(icalcomponent* event) {
 }
 
 std::vector<icaltimetype> occurrenceStarts(icalcomponent* event, icaltimetype start, std::int64_t length,
-                                           IcsWindow window) {
+                                           IcsWindow window, std::chrono::steady_clock::time_point deadline) {
     // Keyed by moment so that an RDATE repeating an RRULE occurrence counts once.
     std::map<std::int64_t, icaltimetype> found;
     auto consider = [&](icaltimetype occurrence) {
@@ -67,13 +68,20 @@ std::vector<icaltimetype> occurrenceStarts(icalcomponent* event, icaltimetype st
     int steps = 0;
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-        icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(p), start);
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        if (!ruleCanMatch(rule) || ruleStepsTooFine(rule))
+            continue; // the first occurrence stays
+        icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start);
         if (!iterator)
             continue; // a rule libical cannot follow: the first occurrence stays
         for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
              next = icalrecur_iterator_next(iterator)) {
             if (++steps > kMaxSteps || found.size() >= kMaxOccurrences)
                 break;
+            if (steps % 1024 == 0 && std::chrono::steady_clock::now() > deadline) {
+                icalrecur_iterator_free(iterator);
+                throw IcsError("reading the file takes too long");
+            }
             // Occurrences repeat DTSTART's wall-clock time in DTSTART's zone.
             next.zone = start.zone;
             next.is_date = start.is_date;
