@@ -1,3 +1,4 @@
+#include "accounts/confirm_email_command.h"
 #include "calendar/ics_import.h"
 #include "demo/seed_demo.h"
 #include "http/app.h"
@@ -30,10 +31,12 @@ void printUsage() {
         "                    [--trusted-proxy ADDRESS]... [--keep-refresh-token]\n"
         "                    [--request-timeout SECONDS] [--idle-timeout SECONDS] [--workers N]\n"
         "                    [--queue-limit N] [--max-connections N]\n"
+        "                    [--smtp URL --mail-from ADDRESS] (the URL may also be given in BRENU_SMTP)\n"
         "                    [--seed-demo [--demo-email E] [--demo-password P]]\n"
         "       (the demo password may also be given in BRENU_DEMO_PASSWORD)\n"
         "       (the database URL may also be given in BRENU_DATABASE)\n"
         "       brenu-server import-ics --data DIR | --database URL --user EMAIL --feed NAME FILE.ics\n"
+        "       brenu-server confirm-email --data DIR | --database URL --email ADDRESS\n"
         "       brenu-server migrate-to-postgresql --data DIR --database URL\n");
 }
 
@@ -124,6 +127,8 @@ int main(int argc, char** argv) {
     try {
         if (!args.empty() && args.front() == "migrate-to-postgresql")
             return runMigrateToPostgres(std::vector<std::string>(args.begin() + 1, args.end()));
+        if (!args.empty() && args.front() == "confirm-email")
+            return runConfirmEmail(std::vector<std::string>(args.begin() + 1, args.end()));
         if (!args.empty() && args.front() == "import-ics")
             return runImportIcs(std::vector<std::string>(args.begin() + 1, args.end()));
         if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {

@@ -136,6 +136,7 @@ private slots:
         QVERIFY(added.body["id"].get<std::int64_t>() > taskId);
         ApiSession newcomer(postgres);
         EXPECT_STATUS(newcomer.signUp("nobody-yet@example.com", "newcomer"), 201);
+        QCOMPARE(postgres.runCommand({"confirm-email", "--email", "nobody-yet@example.com"}), 0);
         EXPECT_STATUS(newcomer.get("/invitations/"), 200);
         QCOMPARE(newcomer.get("/invitations/").body.size(), std::size_t(1));
 

@@ -72,8 +72,8 @@ private slots:
         EXPECT_STATUS(share, 201);
         QCOMPARE(share.body["status"], json("invited"));
         QCOMPARE(share.body["access"], json("read"));
-        QCOMPARE(share.body["person"], json("Bob Brown"));
-        QCOMPARE(share.body["invite_url"], json(""));
+        // Who holds the address shows once they accept (see tst_hostile_accounts).
+        QCOMPARE(share.body["person"], json(nullptr));
 
         // Nothing is visible before the invitation is accepted.
         QCOMPARE(h.bob.get("/todos/").body, json::array());
@@ -92,6 +92,10 @@ private slots:
 
         EXPECT_STATUS(h.bob.post("/invitations/" + idText(share) + "/accept/"), 200);
         QCOMPARE(h.bob.get("/invitations/").body, json::array());
+        const auto accepted = h.alice.get("/shares/?category=" + idText(h.family));
+        QCOMPARE(accepted.body[0]["person"], json("Bob Brown"));
+        QCOMPARE(accepted.body[0]["status"], json("active"));
+        QCOMPARE(accepted.body[0]["invite_url"], json(""));
 
         auto todos = h.bob.get("/todos/");
         QCOMPARE(todos.body.size(), std::size_t(2)); // the group's task and its sub-group's
@@ -209,13 +213,16 @@ private slots:
         EXPECT_STATUS(h.bob.post("/invitations/" + idText(share) + "/accept/"), 404);
     }
 
-    void waitingSharesBecomeInvitationsOnSignUp() {
+    // A share for an address without an account waits until an account proves the address is its
+    // own (a confirmed address; here the administrator's command), or until someone signed in
+    // brings the invitation's link.
+    void waitingSharesReachAConfirmedAddressOrTheLinkHolder() {
         Household h;
         auto share = h.alice.post(
             "/shares/",
             {{"email", "dora@example.com"}, {"access", "read"}, {"category", h.family.body["id"]}});
         EXPECT_STATUS(share, 201);
-        QCOMPARE(share.body["status"], json("waiting"));
+        QCOMPARE(share.body["status"], json("invited"));
         QCOMPARE(share.body["person"], json(nullptr));
         const auto inviteUrl = share.body["invite_url"].get<std::string>();
         QVERIFY2(inviteUrl.rfind(h.server.baseUrl().toStdString() + "/invite/", 0) == 0, inviteUrl.c_str());
@@ -226,25 +233,34 @@ private slots:
 
         ApiSession dora(h.server);
         EXPECT_STATUS(dora.signUp("Dora@Example.com", "dora", "Dora"), 201);
+        QCOMPARE(dora.user["email_confirmed"], json(false));
+        QCOMPARE(dora.get("/invitations/").body, json::array());
+        QString output;
+        QCOMPARE(h.server.runCommand({"confirm-email", "--email", "dora@example.com"}, &output), 0);
+        QCOMPARE(dora.get("/auth/me/").body["email_confirmed"], json(true));
         auto invitations = dora.get("/invitations/");
         QCOMPARE(invitations.body.size(), std::size_t(1));
         QCOMPARE(invitations.body[0]["target_name"], json("Family"));
-        auto shares = h.alice.get("/shares/?category=" + idText(h.family));
-        QCOMPARE(shares.body[0]["status"], json("invited"));
-        QCOMPARE(shares.body[0]["invite_url"], json(""));
         EXPECT_STATUS(dora.post("/invitations/" + idText(share) + "/accept/"), 200);
         QCOMPARE(dora.get("/todos/").body.size(), std::size_t(2));
+        QCOMPARE(h.server.runCommand({"confirm-email", "--email", "nobody@example.com"}, &output), 1);
+        QVERIFY2(output.contains("no account has the address nobody@example.com"), qPrintable(output));
 
-        // Taking on an address later works the same way.
+        // The link works for whoever brings it, whatever their address; only once, and never for
+        // the one who sent it.
         auto forLater = h.alice.post(
             "/shares/",
             {{"email", "carol.new@example.com"}, {"access", "write"}, {"todo", h.dinner.body["id"]}});
-        QCOMPARE(forLater.body["status"], json("waiting"));
-        QCOMPARE(h.carol.get("/invitations/").body, json::array());
-        EXPECT_STATUS(h.carol.patch("/auth/me/", {{"email", "carol.new@example.com"}}), 200);
-        auto carolsInvitations = h.carol.get("/invitations/");
-        QCOMPARE(carolsInvitations.body.size(), std::size_t(1));
-        QCOMPARE(carolsInvitations.body[0]["target_kind"], json("task"));
+        const auto link = forLater.body["invite_url"].get<std::string>();
+        EXPECT_STATUS(h.alice.post("/invitations/claim/", {{"link", link}}), 400);
+        auto claimed = h.carol.post("/invitations/claim/", {{"link", link}});
+        EXPECT_STATUS(claimed, 200);
+        QCOMPARE(claimed.body.size(), std::size_t(1));
+        QCOMPARE(claimed.body[0]["target_kind"], json("task"));
+        auto again = h.bob.post("/invitations/claim/", {{"link", link}});
+        EXPECT_STATUS(again, 400);
+        QVERIFY(!fieldSentence(again, "link").empty());
+        EXPECT_STATUS(h.bob.post("/invitations/claim/", {{"link", "not-a-token"}}), 400);
     }
 
     void shareRequestsAreChecked_data() {

@@ -63,7 +63,8 @@ private slots:
         QCOMPARE(onA.get("/todos/" + std::to_string(todoId) + "/").body["completed"], json(true));
     }
 
-    // Renewing on B rotates the refresh token for both nodes: A no longer takes the old one.
+    // Renewing on B rotates the refresh token for both nodes: A no longer takes the old one, and
+    // takes it as stolen: the sign-in ends on both nodes.
     void renewalOnOneNodeCountsOnTheOther() {
         TestServer a;
         auto b = a.secondNode();
@@ -79,10 +80,11 @@ private slots:
         const std::string newRefresh = renewed.body["refresh"].get<std::string>();
         QVERIFY(newRefresh != oldRefresh);
 
-        EXPECT_STATUS(onA.post("/auth/token/refresh/", {{"refresh", oldRefresh}}), 401);
         onA.access = newAccess;
         EXPECT_STATUS(onA.get("/auth/me/"), 200);
-        EXPECT_STATUS(onA.post("/auth/token/refresh/", {{"refresh", newRefresh}}), 200);
+        EXPECT_STATUS(onA.post("/auth/token/refresh/", {{"refresh", oldRefresh}}), 401);
+        EXPECT_STATUS(onA.get("/auth/me/"), 401);
+        EXPECT_STATUS(onB.post("/auth/token/refresh/", {{"refresh", newRefresh}}), 401);
     }
 
     // One refresh token sent to both nodes at the same moment renews one session, never two: the

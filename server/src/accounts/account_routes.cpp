@@ -1,4 +1,5 @@
 #include "accounts/auth_tokens.h"
+#include "accounts/confirmation_routes.h"
 #include "accounts/users.h"
 #include "http/app.h"
 #include "http/http_error.h"
@@ -52,6 +53,7 @@ void registerAccount(RequestContext& ctx) {
         userId = insertUser(*db, email, username, name, passwordHash);
         tokens = issueTokens(*db, ctx.app.config(), userId);
     });
+    mailConfirmationLink(ctx.app, *db, userId, email);
     ctx.sendJson(sessionJson(*db, tokens, userId), 201);
 }
 
@@ -129,7 +131,10 @@ void handleProfileChange(RequestContext& ctx) {
     if (change.username && *change.username)
         requireUsernameFree(*db, **change.username, ctx.userId);
     updateProfile(*db, ctx.userId, change);
-    ctx.sendJson(userJson(*db, ctx.userId));
+    auto user = userJson(*db, ctx.userId);
+    if (change.email && !user["email_confirmed"].get<bool>())
+        mailConfirmationLink(ctx.app, *db, ctx.userId, user["email"].get<std::string>());
+    ctx.sendJson(user);
 }
 
 // The app's sign-out: the refresh token it held stops working on the server too. The answer is the
@@ -200,4 +205,5 @@ void registerAccountRoutes(Router& router) {
     addRoute(router, "POST", "/api/auth/logout/", Auth::Public, signOut);
     addRoute(router, "POST", "/api/auth/logout-all/", Auth::Required, signOutEverywhere);
     addRoute(router, "POST", "/api/auth/password/", Auth::Required, changePassword);
+    registerConfirmationRoutes(router);
 }

@@ -1,5 +1,6 @@
 #include "accounts/users.h"
 
+#include "accounts/email_confirmation.h"
 #include "http/http_error.h"
 #include "http/json_input.h"
 #include "http/visible_text.h"
@@ -32,7 +33,6 @@ std::int64_t insertUser(Database& db, const std::string& email, const std::optio
         userId = db.insert(
             "INSERT INTO users (email, username, name, password_hash, created_at) VALUES (?, ?, ?, ?, ?)",
             email, username, name, passwordHash, nowMs());
-        turnWaitingSharesIntoInvitations(db, userId, email);
     });
     return userId;
 }
@@ -44,8 +44,13 @@ void updateProfile(Database& db, std::int64_t userId, const ProfileChange& chang
         if (change.username)
             db.run("UPDATE users SET username = ? WHERE id = ?", *change.username, userId);
         if (change.email) {
+            // A new address is a claim like any other: it proves nothing until confirmed.
+            const bool same =
+                db.scalar("SELECT 1 FROM users WHERE id = ? AND email = ?", userId, *change.email)
+                    .has_value();
             db.run("UPDATE users SET email = ? WHERE id = ?", *change.email, userId);
-            turnWaitingSharesIntoInvitations(db, userId, *change.email);
+            if (!same)
+                forgetEmailConfirmation(db, userId);
         }
         if (change.weekStartsOn)
             db.run("UPDATE users SET week_starts_on = ? WHERE id = ?", *change.weekStartsOn, userId);
@@ -55,8 +60,9 @@ void updateProfile(Database& db, std::int64_t userId, const ProfileChange& chang
 }
 
 nlohmann::json userJson(Database& db, std::int64_t userId) {
-    auto row = db.query(
-        "SELECT id, email, username, name, week_starts_on, show_weekend FROM users WHERE id = ?", userId);
+    auto row = db.query("SELECT id, email, username, name, week_starts_on, show_weekend, email_confirmed "
+                        "FROM users WHERE id = ?",
+                        userId);
     if (!row.step())
         throw notFound();
     const auto username = row.optText(2);
@@ -65,7 +71,8 @@ nlohmann::json userJson(Database& db, std::int64_t userId) {
             {"username", username ? nlohmann::json(*username) : nlohmann::json(nullptr)},
             {"name", row.text(3)},
             {"week_starts_on", row.int64(4)},
-            {"show_weekend", row.boolean(5)}};
+            {"show_weekend", row.boolean(5)},
+            {"email_confirmed", row.boolean(6)}};
 }
 
 std::string displayName(Database& db, std::int64_t userId) {

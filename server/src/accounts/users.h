@@ -21,7 +21,7 @@ struct Credentials {
 // The account that `account` names by e-mail address or user name (either in any case).
 std::optional<Credentials> findCredentials(Database& db, const std::string& account);
 
-// A new account; shares already addressed to the e-mail address become its invitations.
+// A new account, its address not yet confirmed (see accounts/email_confirmation.h).
 std::int64_t insertUser(Database& db, const std::string& email, const std::optional<std::string>& username,
                         const std::string& name, const std::string& passwordHash);
 

@@ -88,10 +88,11 @@ struct SeedDays {
 std::int64_t insertUser(Database& db, const std::string& email, const std::string& passwordHash) {
     // The user name is only a convenience for signing in; an address is enough when it is taken.
     const bool usernameTaken = db.scalar("SELECT id FROM users WHERE username = ?1", "demo").has_value();
-    return db.insert(
-        "INSERT INTO users (email, username, name, password_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5)",
-        email, usernameTaken ? std::optional<std::string>() : std::optional<std::string>("demo"), "Demo User",
-        passwordHash, nowMs());
+    // The administrator chose the address: it counts as confirmed.
+    return db.insert("INSERT INTO users (email, username, name, password_hash, created_at, email_confirmed) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, 1)",
+                     email, usernameTaken ? std::optional<std::string>() : std::optional<std::string>("demo"),
+                     "Demo User", passwordHash, nowMs());
 }
 
 std::map<std::string, std::int64_t> insertGroups(Database& db, std::int64_t userId) {

@@ -37,6 +37,7 @@ App::App(Config config)
               auto db = this->db();
               work(*db);
           }))
+    , m_mail(m_config.smtpUrl, m_config.mailFrom)
     , m_publicBase(m_config.publicBase)
     , m_db(openDatabase(prepareDataDir(m_config))) {
     applyMigrations(*m_db);

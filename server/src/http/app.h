@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/mail_outbox.h"
 #include "accounts/sign_in_throttle.h"
 #include "http/config.h"
 #include "http/http_message.h"
@@ -44,10 +45,12 @@ public:
     DbLock db() { return DbLock(m_dbMutex, *m_db); }
 
     SignInThrottle& signInThrottle() { return m_signInThrottle; }
+    MailOutbox& mail() { return m_mail; }
 
 private:
     Config m_config;
     SignInThrottle m_signInThrottle;
+    MailOutbox m_mail;
     std::string m_publicBase;
     std::mutex m_dbMutex;
     std::unique_ptr<Database> m_db;

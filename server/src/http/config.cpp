@@ -70,12 +70,13 @@ std::string databaseUrlFrom(const std::optional<std::string>& option) {
 }
 
 Config parseConfig(const std::vector<std::string>& args) {
-    const auto parsed = parseOptions(
-        args,
-        {"--data", "--host", "--port", "--access-ttl", "--refresh-ttl", "--max-upload-bytes", "--public-base",
-         "--demo-email", "--demo-password", "--trusted-proxy", "--crash-during-upload", "--database",
-         "--request-timeout", "--idle-timeout", "--workers", "--queue-limit", "--max-connections"},
-        {"--seed-demo", "--keep-refresh-token"});
+    const auto parsed =
+        parseOptions(args,
+                     {"--data", "--host", "--port", "--access-ttl", "--refresh-ttl", "--max-upload-bytes",
+                      "--public-base", "--demo-email", "--demo-password", "--trusted-proxy",
+                      "--crash-during-upload", "--database", "--request-timeout", "--idle-timeout",
+                      "--workers", "--queue-limit", "--max-connections", "--smtp", "--mail-from"},
+                     {"--seed-demo", "--keep-refresh-token"});
     if (!parsed.positional.empty())
         throw std::invalid_argument("unexpected argument " + parsed.positional.front());
 
@@ -130,6 +131,20 @@ Config parseConfig(const std::vector<std::string>& args) {
             config.demoEmail = value;
         else if (name == "--demo-password")
             config.demoPassword = value;
+        else if (name == "--smtp")
+            config.smtpUrl = value;
+        else if (name == "--mail-from")
+            config.mailFrom = value;
+    }
+    // Like the database URL, the mail server's URL may carry a password: the environment keeps it
+    // off the command line.
+    if (const char* smtp = std::getenv("BRENU_SMTP"); smtp && *smtp && config.smtpUrl.empty())
+        config.smtpUrl = smtp;
+    if (!config.smtpUrl.empty()) {
+        if (config.smtpUrl.rfind("smtp://", 0) != 0 && config.smtpUrl.rfind("smtps://", 0) != 0)
+            throw std::invalid_argument("--smtp expects an smtp:// or smtps:// URL");
+        if (config.mailFrom.empty() || config.mailFrom.find('@') == std::string::npos)
+            throw std::invalid_argument("--smtp needs --mail-from ADDRESS, the sender of the mails");
     }
     config.databaseUrl = databaseUrlFrom(parsed.value("--database"));
     // With PostgreSQL a node keeps nothing in a folder of its own.

@@ -31,6 +31,12 @@ struct Config {
     std::string demoEmail = "demo@brenu.app";
     std::string demoPassword = "brenu-demo";
 
+    // Where confirmation links are mailed (--smtp or BRENU_SMTP: smtp://host:port, smtps://user:pass@host)
+    // and from whom (--mail-from). Without it no mail goes out and addresses are confirmed with
+    // the confirm-email command.
+    std::string smtpUrl;
+    std::string mailFrom;
+
     // A PostgreSQL URL (--database or BRENU_DATABASE); empty: SQLite in the data folder.
     std::string databaseUrl;
 

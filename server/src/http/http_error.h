@@ -53,6 +53,10 @@ inline HttpError notFound(const std::string& sentence = "Not found.") {
     return HttpError(404, {{"detail", sentence}});
 }
 
+inline HttpError conflict(const std::string& sentence) {
+    return HttpError(409, {{"detail", sentence}});
+}
+
 inline HttpError payloadTooLarge(const std::string& sentence) {
     return HttpError(413, {{"detail", sentence}});
 }

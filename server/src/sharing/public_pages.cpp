@@ -81,12 +81,10 @@ void showInvitation(RequestContext& ctx) {
     const auto from = publicName(*db, share->ownerId);
     const auto what = std::string(share->target.kindWord()) + " " + targetName(*db, share->target);
     std::string body = "<h1>" + escapeHtml(from) + " shared the " + escapeHtml(what) + " with you</h1>\n";
-    if (share->waiting)
-        body += "<p class=\"sub\">Create a brenu account with the address " + escapeHtml(share->email) +
-                " and the invitation will be waiting for you in the app.</p>";
-    else
-        body += "<p class=\"sub\">Sign in to brenu with " + escapeHtml(share->email) +
-                " to see it. Invitations are answered in the app.</p>";
+    // One text whether or not the address has an account: the page must not tell.
+    body += "<p class=\"sub\">Sign in to brenu, or create an account, and paste this page's address into "
+            "Join with a link in the settings. An account that has confirmed the address " +
+            escapeHtml(share->email) + " finds the invitation in its task list by itself.</p>";
     sendHtml(ctx.res, 200, htmlPage("Invitation", body));
 }
 

@@ -20,10 +20,12 @@ nlohmann::json shareJson(Database& db, const std::string& publicBase, Statement&
         {"id", row.int64(0)},
         {"email", row.text(1)},
         {"access", row.text(2)},
-        {"status", status},
-        {"person", userId ? nlohmann::json(displayName(db, *userId)) : nlohmann::json(nullptr)},
-        // Only a waiting share needs a link: the person has no account to find the invitation in.
-        {"invite_url", status == "waiting" ? publicBase + "/invite/" + row.text(5) : std::string()},
+        // Whether the address has an account is the addressee's business: until they accept, a
+        // share to an address with an account reads exactly like one to an address without.
+        {"status", status == "waiting" ? std::string("invited") : status},
+        {"person",
+         userId && status == "active" ? nlohmann::json(displayName(db, *userId)) : nlohmann::json(nullptr)},
+        {"invite_url", status == "active" ? std::string() : publicBase + "/invite/" + row.text(5)},
         {"last_seen_at", lastSeen ? nlohmann::json(formatInstant(*lastSeen)) : nlohmann::json(nullptr)},
         {"category", row.isNull(7) ? nlohmann::json(nullptr) : nlohmann::json(row.int64(7))},
         {"todo", row.isNull(8) ? nlohmann::json(nullptr) : nlohmann::json(row.int64(8))}};
@@ -120,6 +122,34 @@ void acceptInvitation(Database& db, std::int64_t shareId) {
 
 void declineInvitation(Database& db, std::int64_t shareId) {
     db.transaction([&] { db.run("DELETE FROM shares WHERE id = ?", shareId); });
+}
+
+ClaimResult claimInvitationByToken(Database& db, std::int64_t userId, const std::string& token) {
+    ClaimResult result = ClaimResult::NotOpen;
+    db.transaction([&] {
+        auto row = db.query("SELECT id, owner_id, status FROM shares WHERE invite_token = ?", token);
+        if (!row.step())
+            return;
+        const std::int64_t shareId = row.int64(0);
+        // The owner is refused whatever the share's state, so that trying one's own link tells
+        // nothing about the address it went to.
+        if (row.int64(1) == userId) {
+            result = ClaimResult::OwnShare;
+            return;
+        }
+        if (row.text(2) != "waiting")
+            return;
+        if (db.scalar(std::string("SELECT 1 FROM shares s JOIN shares t ON ") +
+                          "(s.category_id = t.category_id OR s.todo_id = t.todo_id) "
+                          "WHERE s.id = ? AND t.user_id = ?",
+                      shareId, userId)) {
+            result = ClaimResult::AlreadyShared;
+            return;
+        }
+        db.run("UPDATE shares SET status = 'invited', user_id = ? WHERE id = ?", userId, shareId);
+        result = ClaimResult::Claimed;
+    });
+    return result;
 }
 
 std::optional<InvitationByToken> findInvitationByToken(Database& db, const std::string& token) {

@@ -37,6 +37,11 @@ bool isOpenInvitation(Database& db, std::int64_t userId, std::int64_t shareId);
 void acceptInvitation(Database& db, std::int64_t shareId);
 void declineInvitation(Database& db, std::int64_t shareId);
 
+// A share waiting for an address without an account, taken by whoever holds its invitation link
+// (the link is the proof, not the address): it becomes that account's invitation.
+enum class ClaimResult { Claimed, NotOpen, OwnShare, AlreadyShared };
+ClaimResult claimInvitationByToken(Database& db, std::int64_t userId, const std::string& token);
+
 // The share behind an invitation address (/invite/TOKEN), for the page a person without the app sees.
 struct InvitationByToken {
     std::int64_t ownerId = 0;

@@ -25,8 +25,9 @@ struct TableCopy {
 
 constexpr TableCopy kTables[] = {
     {"users",
-     "id, email, username, name, password_hash, week_starts_on, show_weekend, created_at, change_count",
-     "ittttiiii", "id", true},
+     "id, email, username, name, password_hash, week_starts_on, show_weekend, created_at, change_count, "
+     "email_confirmed",
+     "ittttiiiii", "id", true},
     {"auth_tokens", "token_hash, kind, user_id, expires_at, family, spent_at", "btiiti",
      "user_id, expires_at", false},
     // Top-level groups before their subgroups.
@@ -51,6 +52,7 @@ constexpr TableCopy kTables[] = {
     {"attachments", "id, todo_id, uploaded_by, name, stored_name, content_type, size_bytes, created_at",
      "iiitttii", "id", true},
     {"sign_in_windows", "kind, subject, attempts, started_at", "ttii", "kind, subject", false},
+    {"email_confirmations", "token_hash, user_id, email, expires_at", "biti", "user_id", false},
 };
 
 int usage(const std::string& problem) {
