@@ -39,14 +39,15 @@ public:
     QString status() const { return m_status; }
     // The account holder's display name; screens show `email` when there is none.
     std::optional<QString> person() const { return m_person; }
-    // A link the sharer can pass on while the address has no account yet; may be empty.
+    // A link the sharer can pass on until the share is accepted; may be empty. Whoever brings it,
+    // signed in, gets the invitation.
     QString inviteUrl() const { return m_inviteUrl; }
     // Local time; invalid when unknown.
     QDateTime lastSeenAt() const { return m_lastSeenAt; }
 
-    // The address has no account on the service yet.
+    // The address has no account on the service yet (older servers say so; ours no longer tell).
     bool isWaiting() const { return m_status == u"waiting"; }
-    // The address has an account whose holder has not accepted yet.
+    // Not accepted yet. The service does not say whether the address has an account.
     bool isInvited() const { return m_status == u"invited"; }
 
     friend bool operator==(const Share&, const Share&) = default;

@@ -454,6 +454,15 @@ QCoro::Task<> TodoProvider::declineInvitation(Invitation invitation) {
     co_await m_shareService.declineInvitation(id);
 }
 
+QCoro::Task<> TodoProvider::claimInvitation(QString link) {
+    QPointer<TodoProvider> self(this);
+    co_await m_shareService.claimInvitation(link);
+    if (!self)
+        co_return;
+    m_invitationsTag.clear();
+    co_await load();
+}
+
 void TodoProvider::reset() {
     ++m_generation;
     m_todos.clear();

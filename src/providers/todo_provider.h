@@ -131,6 +131,8 @@ public:
     QCoro::Task<> acceptInvitation(Invitation invitation);
     // The card goes at once; no reload.
     QCoro::Task<> declineInvitation(Invitation invitation);
+    // The invitation behind a pasted link joins the list, waiting for an answer like any other.
+    QCoro::Task<> claimInvitation(QString link);
 
 signals:
     void changed();

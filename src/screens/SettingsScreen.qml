@@ -181,6 +181,43 @@ Page {
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                 }
+
+                // An invitation link someone sent: it works whatever address it went to.
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    AppTextField {
+                        id: invitationLinkField
+                        objectName: "invitationLinkField"
+                        Layout.fillWidth: true
+                        placeholderText: "Paste an invitation link"
+                        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                        Accessible.name: "Invitation link"
+                        enabled: !invitationLink.busy
+                        onAccepted: invitationLink.join(text)
+                    }
+
+                    SettingsOutlinedButton {
+                        objectName: "joinWithLink"
+                        text: "Join with a link"
+                        glyph: "\ue157" // link
+                        enabled: !invitationLink.busy && invitationLinkField.text.trim() !== ""
+                        onClicked: invitationLink.join(invitationLinkField.text)
+                    }
+                }
+
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "invitationLinkError"
+                    Layout.fillWidth: true
+                    visible: invitationLink.error !== ""
+                    text: invitationLink.error
+                    wrapMode: Text.Wrap
+                    color: "#f43f5e"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                }
             }
 
             SettingsSection {
@@ -564,6 +601,16 @@ Page {
         id: security
         objectName: "accountSecurity"
         auth: AuthProvider
+    }
+
+    InvitationLink {
+        id: invitationLink
+        objectName: "invitationLink"
+        store: TodoProvider
+        onJoined: {
+            invitationLinkField.clear()
+            toast.show("The invitation is waiting for your answer in the task list.")
+        }
     }
 
     PasswordDialog {

@@ -1,30 +1,11 @@
 #include "screens/account_security.h"
 
 #include "providers/auth_provider.h"
-#include "services/api_exception.h"
+#include "screens/reported_request.h"
 
 #include <QCoroTask>
 #include <QDebug>
 #include <functional>
-
-namespace {
-
-// Runs `call` and hands its failure sentence (empty on success) to `done` on `self`, if it lives.
-QCoro::Task<> runReporting(QPointer<AccountSecurity> self, std::function<QCoro::Task<>()> call,
-                           std::function<void(const QString&)> done) {
-    QString failure;
-    try {
-        co_await call();
-    } catch (const ApiException& error) {
-        failure = error.message();
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (self)
-        done(failure);
-}
-
-} // namespace
 
 void AccountSecurity::changePassword(const QString& current, const QString& fresh) {
     if (!m_auth || m_busy)
@@ -60,7 +41,7 @@ void AccountSecurity::start(const std::function<QCoro::Task<>()>& call,
     m_error.clear();
     emit stateChanged();
     // Named values only: GCC 12 mishandles temporaries passed into a coroutine.
-    const QPointer<AccountSecurity> self(this);
+    const QPointer<QObject> self(this);
     const std::function<void(const QString&)> done = [this, succeeded](const QString& failure) {
         finish(failure);
         if (failure.isEmpty() && succeeded)

@@ -35,7 +35,7 @@ QString shareStatusLine(const Share& share, const QDateTime& now) {
 }
 
 bool offersInviteLink(const Share& share) {
-    return share.isWaiting() && !share.inviteUrl().isEmpty();
+    return (share.isWaiting() || share.isInvited()) && !share.inviteUrl().isEmpty();
 }
 
 QString viewCountLine(const PublicLink& link, const QDateTime& now) {

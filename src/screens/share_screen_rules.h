@@ -20,7 +20,7 @@ QString shareBadge(const Share& share);
 // The muted line under the name: why the person cannot see it yet, when they last opened it, or
 // the address.
 QString shareStatusLine(const Share& share, const QDateTime& now);
-// "Copy invite link" is offered only while the address has no account and the service gave a link.
+// "Copy invite link" is offered until the person accepts, when the service gave a link.
 bool offersInviteLink(const Share& share);
 
 // "1 view", "0 views", "12 views · last opened 3d ago".

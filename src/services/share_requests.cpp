@@ -49,6 +49,10 @@ QString invitationsPath() {
     return QStringLiteral("/invitations/");
 }
 
+QString claimInvitationPath() {
+    return QStringLiteral("/invitations/claim/");
+}
+
 QString acceptInvitationPath(int invitationId) {
     return QStringLiteral("/invitations/%1/accept/").arg(invitationId);
 }

@@ -34,6 +34,7 @@ QString rotatePath(int linkId);
 QString invitationsPath();
 QString acceptInvitationPath(int invitationId);
 QString declineInvitationPath(int invitationId);
+QString claimInvitationPath();
 
 // {"email":...,"access":...} followed by the target's key.
 JsonBody inviteBody(const QString& email, const QString& access, const ShareTarget& target);

@@ -3,6 +3,7 @@
 #include "models/json_reader.h"
 #include "services/api_client.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -79,6 +80,12 @@ QCoro::Task<Listing<Invitation>> ShareService::fetchInvitationsSince(QByteArray 
 
 QCoro::Task<> ShareService::acceptInvitation(int invitationId) {
     co_await m_api->post(share_requests::acceptInvitationPath(invitationId));
+}
+
+QCoro::Task<> ShareService::claimInvitation(QString link) {
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("link"), link}}).toJson(QJsonDocument::Compact);
+    co_await m_api->post(share_requests::claimInvitationPath(), body);
 }
 
 QCoro::Task<> ShareService::declineInvitation(int invitationId) {

@@ -36,6 +36,8 @@ public:
     QCoro::Task<Listing<Invitation>> fetchInvitationsSince(QByteArray knownTag);
     QCoro::Task<> acceptInvitation(int invitationId);
     QCoro::Task<> declineInvitation(int invitationId);
+    // Makes the invitation behind a pasted invitation link (or its bare token) this account's.
+    QCoro::Task<> claimInvitation(QString link);
 
 private:
     ApiClient* m_api;

@@ -6,6 +6,7 @@
 #include "platform/reminder_agent_launcher.h"
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
+#include "providers/todo_provider.h"
 #include "services/api_exception.h"
 #include "services/auth_service.h"
 #include "services/todo_service.h"
@@ -14,6 +15,8 @@
 
 #include <QDBusConnection>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +51,7 @@ private slots:
     void opensFromBothLayoutsAndTheKeyboard();
     void accountSectionAndEditDialog();
     void changePasswordThenSignOutEverywhere();
+    void joinWithAnInvitationLink();
     void sundaySendsOnlyTheWeekStart();
     void weekendSwitchSendsOnlyThatFlag();
     void localChoicesAreStoredAtOnce();
@@ -220,6 +224,45 @@ void TestSettingsScreen::changePasswordThenSignOutEverywhere() {
     QTRY_COMPARE(app.root->authProvider()->status(), AuthProvider::AuthStatus::Unauthenticated);
     QVERIFY(!client.storage.contains(QStringLiteral("brenu_access")));
     QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(later.get(mePath)));
+}
+
+void TestSettingsScreen::joinWithAnInvitationLink() {
+    // Olivia shares a group with an address that has no account; Jonas gets the link and pastes it.
+    SignedInClient owner(*m_server, QStringLiteral("olivia"));
+    const QJsonValue group = resultOf(owner.api.post(
+        QStringLiteral("/categories/"), QByteArray(R"({"name":"Garden","color":null,"parent":null})")));
+    const QByteArray share = QJsonDocument(QJsonObject{{"email", "jonas.elsewhere@example.com"},
+                                                       {"access", "write"},
+                                                       {"category", group[QLatin1String("id")]}})
+                                 .toJson(QJsonDocument::Compact);
+    const QJsonValue shared = resultOf(owner.api.post(QStringLiteral("/shares/"), share));
+    const QString link = shared[QLatin1String("invite_url")].toString();
+    QVERIFY(link.contains(QLatin1String("/invite/")));
+
+    SignedInClient client(*m_server, QStringLiteral("jonas"));
+    AppUnderTest app(m_server->apiUrl(), &client.storage);
+    openSettings(app);
+    QQuickItem* field = scrolledTo(app, QStringLiteral("invitationLinkField"));
+    QVERIFY(field);
+
+    field->forceActiveFocus();
+    app.type(field, m_server->baseUrl() + QStringLiteral("/invite/no-such-invitation"));
+    app.click(scrolledTo(app, QStringLiteral("joinWithLink")));
+    QTRY_COMPARE(textOf(app.find("invitationLinkError")),
+                 QStringLiteral("This invitation link does not work any more. Ask the person who sent it."));
+    app.screenshot(QStringLiteral("settings-invitation-link"));
+
+    field->forceActiveFocus();
+    app.press(Qt::Key_A, Qt::ControlModifier);
+    app.type(field, link);
+    app.press(Qt::Key_Return);
+    QTRY_COMPARE(textOf(app.find("toastText")),
+                 QStringLiteral("The invitation is waiting for your answer in the task list."));
+    QCOMPARE(field->property("text").toString(), QString());
+    QVERIFY(!app.find("invitationLinkError"));
+    const QList<Invitation> invitations = app.root->todoProvider()->invitations();
+    QCOMPARE(invitations.size(), 1);
+    QCOMPARE(invitations.first().targetName(), QStringLiteral("Garden"));
 }
 
 void TestSettingsScreen::sundaySendsOnlyTheWeekStart() {

@@ -116,8 +116,10 @@ void TestShareScreen::invitesAccountsAndAddressesWithoutOne() {
     QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Shared with ben@example.com."));
     QTRY_VERIFY(personRow(app, "ben@example.com"));
     QCOMPARE(statusOf(app, "ben@example.com"), QStringLiteral("Waiting for them to accept"));
-    QCOMPARE(textOf(childNamed(personRow(app, "ben@example.com"), "sharePersonName")), QStringLiteral("ben"));
-    QVERIFY(!childNamed(personRow(app, "ben@example.com"), "sharePersonCopyInvite")->isVisible());
+    // Who holds the address shows only once they accept: until then the row is the address.
+    QCOMPARE(textOf(childNamed(personRow(app, "ben@example.com"), "sharePersonName")),
+             QStringLiteral("ben@example.com"));
+    QVERIFY(childNamed(personRow(app, "ben@example.com"), "sharePersonCopyInvite")->isVisible());
     QVERIFY(!app.find("shareNobody"));
     QCOMPARE(textOf(app.find("shareInviteField")), QString()); // emptied after the invitation
     QList<Share> shares = sharesOf(owner.api, target);
@@ -125,13 +127,14 @@ void TestShareScreen::invitesAccountsAndAddressesWithoutOne() {
     QCOMPARE(shares[0].email(), QStringLiteral("ben@example.com"));
     QCOMPARE(shares[0].access(), QStringLiteral("read"));
 
-    // An address without an account, for editing; the chosen access stays for the next one.
+    // An address without an account, for editing, reads the same: the service does not tell. The
+    // chosen access stays for the next one.
     waitForIdle(app);
     app.click(app.find("shareInviteAccess_write"));
     app.type(app.find("shareInviteField"), QStringLiteral("carla@example.com"));
     app.click(app.find("shareInviteButton"));
     QTRY_VERIFY(personRow(app, "carla@example.com"));
-    QCOMPARE(statusOf(app, "carla@example.com"), QStringLiteral("No brenu account on that address yet"));
+    QCOMPARE(statusOf(app, "carla@example.com"), QStringLiteral("Waiting for them to accept"));
     QCOMPARE(childNamed(personRow(app, "carla@example.com"), "sharePersonAccess")
                  ->property("displayText")
                  .toString(),

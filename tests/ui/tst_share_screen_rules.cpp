@@ -13,7 +13,7 @@ private slots:
     void agoText();
     void statusLine_data();
     void statusLine();
-    void inviteLinkOnlyWhileWaitingWithALink();
+    void inviteLinkUntilAcceptedWithALink();
     void nameAndBadge();
     void viewCountLine_data();
     void viewCountLine();
@@ -91,11 +91,13 @@ void TestShareScreenRules::statusLine() {
     QCOMPARE(shareStatusLine(shareFrom(json), now), expected);
 }
 
-void TestShareScreenRules::inviteLinkOnlyWhileWaitingWithALink() {
+void TestShareScreenRules::inviteLinkUntilAcceptedWithALink() {
     QVERIFY(offersInviteLink(shareFrom({{"status", "waiting"}, {"invite_url", "http://x/invite/abc"}})));
     QVERIFY(!offersInviteLink(shareFrom({{"status", "waiting"}, {"invite_url", ""}})));
     QVERIFY(!offersInviteLink(shareFrom({{"status", "waiting"}})));
-    QVERIFY(!offersInviteLink(shareFrom({{"status", "invited"}, {"invite_url", "http://x/invite/abc"}})));
+    // Every share not yet accepted: the service no longer tells whether the address has an account.
+    QVERIFY(offersInviteLink(shareFrom({{"status", "invited"}, {"invite_url", "http://x/invite/abc"}})));
+    QVERIFY(!offersInviteLink(shareFrom({{"status", "active"}, {"invite_url", "http://x/invite/abc"}})));
 }
 
 void TestShareScreenRules::nameAndBadge() {
