@@ -30,7 +30,7 @@ void printUsage() {
         "                    [--refresh-ttl SECONDS] [--max-upload-bytes N] [--public-base URL]\n"
         "                    [--trusted-proxy ADDRESS]... [--keep-refresh-token]\n"
         "                    [--request-timeout SECONDS] [--idle-timeout SECONDS] [--workers N]\n"
-        "                    [--queue-limit N] [--max-connections N]\n"
+        "                    [--queue-limit N] [--max-connections N] [--storage-quota-bytes N]\n"
         "                    [--smtp URL --mail-from ADDRESS] (the URL may also be given in BRENU_SMTP)\n"
         "                    [--seed-demo [--demo-email E] [--demo-password P]]\n"
         "       (the demo password may also be given in BRENU_DEMO_PASSWORD)\n"

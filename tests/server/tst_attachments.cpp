@@ -280,6 +280,32 @@ private slots:
         QCOMPARE(download(server, url, ada.access)->status, 200);
     }
 
+    // The files an account uploads share one allowance; removing some makes room again, and other
+    // accounts are not charged for them.
+    void uploadsStopAtTheAccountsAllowance() {
+        TestServer server({"--storage-quota-bytes", "2048"});
+        ApiSession ada(server);
+        EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
+        const auto todoId = createTodo(ada, "Task");
+        const std::string kilobyte(1024, 'k');
+        auto first = upload(server, ada.access, todoId, "one.txt", kilobyte);
+        EXPECT_STATUS(first, 201);
+        EXPECT_STATUS(upload(server, ada.access, todoId, "two.txt", kilobyte), 201);
+        auto refused = upload(server, ada.access, todoId, "three.txt", "x");
+        EXPECT_STATUS(refused, 413);
+        QVERIFY2(refused.body["detail"].get<std::string>().find("an account may keep for its files") !=
+                     std::string::npos,
+                 refused.text.c_str());
+        QCOMPARE(storedFiles(server).size(), 2);
+
+        ApiSession bob(server);
+        EXPECT_STATUS(bob.signUp("bob@example.com", "bob"), 201);
+        EXPECT_STATUS(upload(server, bob.access, createTodo(bob, "Bob's"), "b.txt", kilobyte), 201);
+
+        EXPECT_STATUS(ada.del("/attachments/" + std::to_string(first.body["id"].get<int>()) + "/"), 204);
+        EXPECT_STATUS(upload(server, ada.access, todoId, "three.txt", "x"), 201);
+    }
+
     void uploadWithoutAFilePart() {
         TestServer server;
         ApiSession ada(server);

@@ -26,6 +26,13 @@ void crashIfAsked(const Config& config, std::string_view point) {
     std::_Exit(70);
 }
 
+// Every account's files together may take up only so much of the server's disk.
+void requireRoomFor(Database& db, const Config& config, std::int64_t userId, std::int64_t bytes) {
+    if (bytesUploadedBy(db, userId) + bytes > config.storageQuotaBytes)
+        throw payloadTooLarge("This file does not fit in the " + sizeLabel(config.storageQuotaBytes) +
+                              " an account may keep for its files. Remove some to make room.");
+}
+
 void uploadAttachment(RequestContext& ctx) {
     const std::int64_t todoId = ctx.pathId();
     {
@@ -41,6 +48,11 @@ void uploadAttachment(RequestContext& ctx) {
     if (static_cast<std::int64_t>(part.content.size()) > limit)
         throw payloadTooLarge("This file is larger than the " + sizeLabel(limit) + " limit.");
 
+    {
+        auto db = ctx.app.db();
+        requireRoomFor(*db, ctx.app.config(), ctx.userId, static_cast<std::int64_t>(part.content.size()));
+    }
+
     const std::string name = reduceFileName(part.fileName);
     const std::string contentType = contentTypeFor(name, part.contentType);
     const std::string storedName = newStoredName();
@@ -50,6 +62,7 @@ void uploadAttachment(RequestContext& ctx) {
         auto db = ctx.app.db();
         db->transaction([&] {
             requireTodoWrite(*db, ctx.userId, todoId);
+            requireRoomFor(*db, config, ctx.userId, static_cast<std::int64_t>(part.content.size()));
             const AttachmentRecord record =
                 insertAttachment(*db, todoId, ctx.userId, name, storedName, contentType,
                                  static_cast<std::int64_t>(part.content.size()));
@@ -71,8 +84,10 @@ void uploadAttachment(RequestContext& ctx) {
     try {
         auto db = ctx.app.db();
         db->transaction([&] {
-            // The task may have gone, or the share been withdrawn, while the file was written.
+            // The task may have gone, or the share been withdrawn, while the file was written; the
+            // account's other uploads may have used up its room meanwhile.
             requireTodoWrite(*db, ctx.userId, todoId);
+            requireRoomFor(*db, config, ctx.userId, static_cast<std::int64_t>(part.content.size()));
             const AttachmentRecord record =
                 insertAttachment(*db, todoId, ctx.userId, name, storedName, contentType,
                                  static_cast<std::int64_t>(part.content.size()));

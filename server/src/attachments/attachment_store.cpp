@@ -93,6 +93,11 @@ std::optional<AttachmentRecord> findAttachment(Database& db, std::int64_t attach
     return recordFrom(row);
 }
 
+std::int64_t bytesUploadedBy(Database& db, std::int64_t uploaderId) {
+    return db.scalar("SELECT COALESCE(SUM(size_bytes), 0) FROM attachments WHERE uploaded_by = ?", uploaderId)
+        .value_or(0);
+}
+
 AttachmentRecord insertAttachment(Database& db, std::int64_t todoId, std::int64_t uploaderId,
                                   const std::string& name, const std::string& storedName,
                                   const std::string& contentType, std::int64_t sizeBytes) {

@@ -45,6 +45,9 @@ void writeAttachmentJson(JsonWriter& out, const AttachmentRecord& attachment, co
 std::optional<AttachmentRecord> findAttachment(Database& db, std::int64_t attachmentId);
 
 // Records a file already written under `storedName`.
+// The bytes of every file the account has uploaded, wherever they are attached now.
+std::int64_t bytesUploadedBy(Database& db, std::int64_t uploaderId);
+
 AttachmentRecord insertAttachment(Database& db, std::int64_t todoId, std::int64_t uploaderId,
                                   const std::string& name, const std::string& storedName,
                                   const std::string& contentType, std::int64_t sizeBytes);

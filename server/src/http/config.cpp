@@ -70,13 +70,28 @@ std::string databaseUrlFrom(const std::optional<std::string>& option) {
 }
 
 Config parseConfig(const std::vector<std::string>& args) {
-    const auto parsed =
-        parseOptions(args,
-                     {"--data", "--host", "--port", "--access-ttl", "--refresh-ttl", "--max-upload-bytes",
-                      "--public-base", "--demo-email", "--demo-password", "--trusted-proxy",
-                      "--crash-during-upload", "--database", "--request-timeout", "--idle-timeout",
-                      "--workers", "--queue-limit", "--max-connections", "--smtp", "--mail-from"},
-                     {"--seed-demo", "--keep-refresh-token"});
+    const auto parsed = parseOptions(args,
+                                     {"--data",
+                                      "--host",
+                                      "--port",
+                                      "--access-ttl",
+                                      "--refresh-ttl",
+                                      "--max-upload-bytes",
+                                      "--public-base",
+                                      "--demo-email",
+                                      "--demo-password",
+                                      "--trusted-proxy",
+                                      "--crash-during-upload",
+                                      "--database",
+                                      "--request-timeout",
+                                      "--idle-timeout",
+                                      "--workers",
+                                      "--queue-limit",
+                                      "--max-connections",
+                                      "--storage-quota-bytes",
+                                      "--smtp",
+                                      "--mail-from"},
+                                     {"--seed-demo", "--keep-refresh-token"});
     if (!parsed.positional.empty())
         throw std::invalid_argument("unexpected argument " + parsed.positional.front());
 
@@ -101,6 +116,8 @@ Config parseConfig(const std::vector<std::string>& args) {
             config.refreshTtlSeconds = parseNonNegative(name, value);
         else if (name == "--max-upload-bytes")
             config.maxUploadBytes = parseNonNegative(name, value);
+        else if (name == "--storage-quota-bytes")
+            config.storageQuotaBytes = parseNonNegative(name, value);
         else if (name == "--request-timeout")
             config.limits.headerTimeout = std::chrono::seconds(parsePositive(name, value));
         else if (name == "--idle-timeout")

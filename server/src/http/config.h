@@ -15,6 +15,8 @@ struct Config {
     std::int64_t accessTtlSeconds = 15 * 60;           // 0 is allowed: tokens are born expired
     std::int64_t refreshTtlSeconds = 30LL * 24 * 3600; // 30 days
     std::int64_t maxUploadBytes = 25LL * 1024 * 1024;
+    // What the files one account has uploaded may take up together (--storage-quota-bytes).
+    std::int64_t storageQuotaBytes = 1024LL * 1024 * 1024;
     // Deadlines, connection and queue bounds (--request-timeout, --idle-timeout, --workers,
     // --queue-limit, --max-connections).
     ServerLimits limits;
