@@ -170,9 +170,13 @@ std::vector<const TodoRow*> readingOrder(const std::vector<TodoRow>& rows) {
 
 void applyAutoCompletion(Database& db) {
     const auto now = nowMs();
-    db.run("UPDATE todos SET completed = 1, auto_completed = 1, updated_at = ? "
-           "WHERE auto_complete = 1 AND auto_completed = 0 AND due_at IS NOT NULL AND due_at <= ?",
-           now, now);
+    // In a transaction of its own: on PostgreSQL two nodes completing the same tasks, each bumping
+    // the owners' change counts, can deadlock, and only a transaction is run again after losing.
+    db.transaction([&] {
+        db.run("UPDATE todos SET completed = 1, auto_completed = 1, updated_at = ? "
+               "WHERE auto_complete = 1 AND auto_completed = 0 AND due_at IS NOT NULL AND due_at <= ?",
+               now, now);
+    });
 }
 
 std::string todosJsonText(Database& db, const std::string& publicBase, std::int64_t userId,
