@@ -46,7 +46,9 @@ void ShareServiceTest::sharesAGroupWithPeople() {
     QVERIFY(withBob.isInvited());
     const Share withNobody =
         resultOf(shares.invite(QStringLiteral("nobody@example.com"), QStringLiteral("read"), target));
-    QVERIFY(withNobody.isWaiting());
+    // The service does not tell whether an address has an account.
+    QVERIFY(withNobody.isInvited());
+    QVERIFY(!withNobody.inviteUrl().isEmpty());
 
     SharingInfo info = resultOf(shares.fetch(target));
     QCOMPARE(info.shares().size(), 2);

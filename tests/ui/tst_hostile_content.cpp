@@ -93,11 +93,12 @@ void TestHostileContent::othersTextIsShownAsTyped() {
     todo.dueTime = QStringLiteral("23:00");
     const Todo task = resultOf(theirs.createTodo(todo));
     const Attachment file = resultOf(theirs.attach(task.id(), QByteArray("bytes"), written));
+    // The reader has an account first: a share for an address without one waits for its owner
+    // to confirm it.
+    SignedInClient reader(*m_server, QStringLiteral("reader") + tag);
     resultOf(ShareService(&sharer.api)
                  .invite(QStringLiteral("reader%1@example.com").arg(tag), QStringLiteral("write"),
                          ShareTarget::group(group.id())));
-
-    SignedInClient reader(*m_server, QStringLiteral("reader") + tag);
     AppUnderTest app(m_server->apiUrl(), &reader.storage, QSize(1300, 900));
     // The invitation names the sharer and the group in a sentence of our own.
     QTRY_VERIFY(app.find("invitationCard"));
