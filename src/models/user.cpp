@@ -12,6 +12,7 @@ User User::fromJson(const QJsonObject& json) {
     user.m_name = withoutHiddenControls(reader.textOr("name", QString()));
     user.m_weekStartsOn = reader.intOr("week_starts_on", 0) + 1;
     user.m_showWeekend = reader.boolOr("show_weekend", false);
+    user.m_emailConfirmed = reader.boolOr("email_confirmed", true);
     return user;
 }
 

@@ -13,6 +13,7 @@ class User {
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(int weekStartsOn READ weekStartsOn CONSTANT)
     Q_PROPERTY(bool showWeekend READ showWeekend CONSTANT)
+    Q_PROPERTY(bool emailConfirmed READ emailConfirmed CONSTANT)
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
     Q_PROPERTY(QString initials READ initials CONSTANT)
 
@@ -28,6 +29,10 @@ public:
     // 1 (Monday) to 7 (Sunday); the service counts from 0, so its number is shifted by one.
     int weekStartsOn() const { return m_weekStartsOn; }
     bool showWeekend() const { return m_showWeekend; }
+    // The owner has followed the confirmation link (or the administrator confirmed the address):
+    // only then do shares waiting for the address reach the account. True when the service does
+    // not say.
+    bool emailConfirmed() const { return m_emailConfirmed; }
 
     // The name when set, else the user name, else the e-mail address.
     QString displayName() const;
@@ -42,6 +47,7 @@ private:
     QString m_name;
     int m_weekStartsOn = 1;
     bool m_showWeekend = false;
+    bool m_emailConfirmed = true;
 };
 
 Q_DECLARE_METATYPE(User)

@@ -134,6 +134,19 @@ QCoro::Task<> AuthProvider::logoutEverywhere() {
     emit changed();
 }
 
+QCoro::Task<bool> AuthProvider::requestEmailConfirmation() {
+    QPointer<AuthProvider> self(this);
+    const bool confirmed = co_await m_service.requestEmailConfirmation();
+    if (confirmed && self) {
+        User user = co_await m_service.me();
+        if (self) {
+            m_user = std::move(user);
+            emit changed();
+        }
+    }
+    co_return confirmed;
+}
+
 void AuthProvider::requestLogout() {
     logout();
 }

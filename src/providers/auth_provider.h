@@ -50,6 +50,9 @@ public:
     // Every session ends, this one too: the app goes back to sign-in. Throws when the service
     // could not be reached, and then nothing changes here.
     QCoro::Task<> logoutEverywhere();
+    // A new confirmation link for the account's address; true (and the account read again) when
+    // it was confirmed already.
+    QCoro::Task<bool> requestEmailConfirmation();
     QCoro::Task<> updateProfile(ProfileChanges changes);
 
     // For QML: signs out without waiting.

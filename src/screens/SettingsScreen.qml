@@ -138,6 +138,31 @@ Page {
                             font.family: Theme.fontFamily
                             font.pixelSize: 13
                         }
+
+                        // Shares waiting for the address reach the account only once it is confirmed.
+                        RowLayout {
+                            Layout.fillWidth: true
+                            visible: !settings.emailConfirmed
+                            spacing: 8
+
+                            Text {
+                                textFormat: Text.PlainText
+                                objectName: "accountUnconfirmed"
+                                text: "Address not confirmed"
+                                color: "#d97706"
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 13
+                            }
+
+                            LinkButton {
+                                objectName: "sendConfirmationLink"
+                                text: "Send confirmation link"
+                                font.pixelSize: 13
+                                enabled: !security.busy
+                                Accessible.name: "Send confirmation link"
+                                onClicked: security.sendConfirmationLink()
+                            }
+                        }
                     }
                 }
 
@@ -601,6 +626,7 @@ Page {
         id: security
         objectName: "accountSecurity"
         auth: AuthProvider
+        onConfirmationLinkSent: toast.show("A confirmation link is on its way to " + settings.email + ".")
     }
 
     InvitationLink {

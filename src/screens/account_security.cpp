@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QDebug>
 #include <functional>
+#include <memory>
 
 void AccountSecurity::changePassword(const QString& current, const QString& fresh) {
     if (!m_auth || m_busy)
@@ -33,6 +34,20 @@ void AccountSecurity::signOutEverywhere() {
         co_await auth->logoutEverywhere();
     };
     start(call, {});
+}
+
+void AccountSecurity::sendConfirmationLink() {
+    if (!m_auth || m_busy)
+        return;
+    const QPointer<AuthProvider> auth = m_auth;
+    const auto alreadyConfirmed = std::make_shared<bool>(false);
+    const std::function<QCoro::Task<>()> call = [auth, alreadyConfirmed]() -> QCoro::Task<> {
+        *alreadyConfirmed = co_await auth->requestEmailConfirmation();
+    };
+    start(call, [this, alreadyConfirmed] {
+        if (!*alreadyConfirmed)
+            emit confirmationLinkSent();
+    });
 }
 
 void AccountSecurity::start(const std::function<QCoro::Task<>()>& call,

@@ -13,8 +13,8 @@ template <typename T> class Task;
 
 class AuthProvider;
 
-// "Change password" and "Sign out everywhere" of the account settings: one request at a time, and
-// the sentence of a failed one.
+// "Change password", "Sign out everywhere" and "Send confirmation link" of the account settings:
+// one request at a time, and the sentence of a failed one.
 class AccountSecurity : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,12 +32,15 @@ public:
     // follows on success.
     Q_INVOKABLE void changePassword(const QString& current, const QString& fresh);
     Q_INVOKABLE void signOutEverywhere();
+    // `confirmationLinkSent` follows when a link went out (not when the address was confirmed).
+    Q_INVOKABLE void sendConfirmationLink();
     Q_INVOKABLE void clearError();
 
 signals:
     void authChanged();
     void stateChanged();
     void passwordChanged();
+    void confirmationLinkSent();
 
 private:
     // Runs `call` as the one request under way; `succeeded` follows when it did.

@@ -36,6 +36,10 @@ QString SettingsController::email() const {
     return signedIn() ? m_auth->user()->email() : QString();
 }
 
+bool SettingsController::emailConfirmed() const {
+    return !signedIn() || m_auth->user()->emailConfirmed();
+}
+
 QString SettingsController::usernameLine() const {
     if (!signedIn() || m_auth->user()->username().isEmpty())
         return {};

@@ -22,6 +22,7 @@ class SettingsController : public QObject {
     Q_PROPERTY(QString initials READ initials NOTIFY accountChanged)
     Q_PROPERTY(QString displayName READ displayName NOTIFY accountChanged)
     Q_PROPERTY(QString email READ email NOTIFY accountChanged)
+    Q_PROPERTY(bool emailConfirmed READ emailConfirmed NOTIFY accountChanged)
     Q_PROPERTY(QString usernameLine READ usernameLine NOTIFY accountChanged)
     Q_PROPERTY(int weekStartsOn READ weekStartsOn NOTIFY accountChanged)
     Q_PROPERTY(bool showWeekend READ showWeekend NOTIFY accountChanged)
@@ -43,6 +44,7 @@ public:
     QString initials() const;
     QString displayName() const;
     QString email() const;
+    bool emailConfirmed() const;
     // "@name", or empty for an account without a user name.
     QString usernameLine() const;
     // 1 (Monday) when nobody is signed in.

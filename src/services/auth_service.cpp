@@ -113,6 +113,12 @@ QCoro::Task<> AuthService::changePassword(QString current, QString fresh) {
     co_await keepTokensOf(answer, kind);
 }
 
+QCoro::Task<bool> AuthService::requestEmailConfirmation() {
+    const QString path = QStringLiteral("/auth/confirm-email/");
+    const QJsonValue answer = co_await m_api->post(path);
+    co_return answer[QLatin1String("email_confirmed")].toBool();
+}
+
 QCoro::Task<> AuthService::logoutEverywhere() {
     const QString path = QStringLiteral("/auth/logout-all/");
     co_await m_api->post(path);

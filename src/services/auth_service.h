@@ -41,6 +41,9 @@ public:
     // Ends every session of the account on the service, then this one here. Throws when the
     // service could not be told: signed in elsewhere, the user must not believe otherwise.
     QCoro::Task<> logoutEverywhere();
+    // Has the service mail a new confirmation link to the account's address. True when the address
+    // turns out to be confirmed already (no mail then).
+    QCoro::Task<bool> requestEmailConfirmation();
 
 private:
     QCoro::Task<User> storeSession(QJsonValue answer);

@@ -1,4 +1,5 @@
 #include "../client/tst_todo_service_fixture.h"
+#include "../server/smtp_sink.h"
 #include "app_under_test.h"
 #include "platform/desktop_notifications.h"
 #include "platform/in_memory_secure_storage.h"
@@ -52,6 +53,7 @@ private slots:
     void accountSectionAndEditDialog();
     void changePasswordThenSignOutEverywhere();
     void joinWithAnInvitationLink();
+    void anUnconfirmedAddressAsksForALink();
     void sundaySendsOnlyTheWeekStart();
     void weekendSwitchSendsOnlyThatFlag();
     void localChoicesAreStoredAtOnce();
@@ -263,6 +265,41 @@ void TestSettingsScreen::joinWithAnInvitationLink() {
     const QList<Invitation> invitations = app.root->todoProvider()->invitations();
     QCOMPARE(invitations.size(), 1);
     QCOMPARE(invitations.first().targetName(), QStringLiteral("Garden"));
+}
+
+void TestSettingsScreen::anUnconfirmedAddressAsksForALink() {
+    // A server that mails: the link goes out, and the page says where.
+    SmtpSink sink;
+    TestServer mailing({QStringLiteral("--smtp"), sink.url(), QStringLiteral("--mail-from"),
+                        QStringLiteral("brenu@example.com")});
+    QVERIFY2(mailing.isRunning(), qPrintable(mailing.errorString()));
+    {
+        SignedInClient client(mailing, QStringLiteral("uma"));
+        AppUnderTest app(mailing.apiUrl(), &client.storage);
+        openSettings(app);
+        QVERIFY(app.find("accountUnconfirmed"));
+        const int before = int(sink.messages().size());
+        app.click(app.find("sendConfirmationLink"));
+        QTRY_COMPARE(textOf(app.find("toastText")),
+                     QStringLiteral("A confirmation link is on its way to uma@example.com."));
+        QTRY_COMPARE(int(sink.messages().size()), before + 1);
+    }
+
+    // A server that sends no mail says whom to ask; once the administrator has confirmed the
+    // address, asking again just clears the notice.
+    SignedInClient client(*m_server, QStringLiteral("vera"));
+    AppUnderTest app(m_server->apiUrl(), &client.storage);
+    openSettings(app);
+    app.click(app.find("sendConfirmationLink"));
+    QTRY_COMPARE(textOf(app.find("securityError")),
+                 QStringLiteral("This server sends no mail. Ask its administrator to confirm your address."));
+    app.screenshot(QStringLiteral("settings-unconfirmed-address"));
+    QCOMPARE(m_server->runCommand({QStringLiteral("confirm-email"), QStringLiteral("--email"),
+                                   QStringLiteral("vera@example.com")}),
+             0);
+    app.click(app.find("sendConfirmationLink"));
+    QTRY_VERIFY(!app.find("accountUnconfirmed"));
+    QVERIFY(!app.find("securityError"));
 }
 
 void TestSettingsScreen::sundaySendsOnlyTheWeekStart() {
