@@ -16,28 +16,20 @@ std::optional<std::size_t> number(std::string_view text) {
     return value;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 RangeRequest rangeRequested(std::string_view rangeHeader, std::size_t size) {
     constexpr std::string_view unit = "bytes=";
     RangeRequest whole;
-    rangeHeader = trimmed(rangeHeader);
+    rangeHeader = withoutOuterSpaces(rangeHeader);
     if (rangeHeader.substr(0, unit.size()) != unit)
         return whole;
-    const std::string_view spec = trimmed(rangeHeader.substr(unit.size()));
+    const std::string_view spec = withoutOuterSpaces(rangeHeader.substr(unit.size()));
     const auto dash = spec.find('-');
     if (spec.find(',') != std::string_view::npos || dash == std::string_view::npos)
         return whole;
-    const std::string_view firstText = trimmed(spec.substr(0, dash));
-    const std::string_view lastText = trimmed(spec.substr(dash + 1));
+    const std::string_view firstText = withoutOuterSpaces(spec.substr(0, dash));
+    const std::string_view lastText = withoutOuterSpaces(spec.substr(dash + 1));
 
     RangeRequest part;
     part.kind = RangeRequest::Kind::Part;

@@ -8,14 +8,6 @@
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
 // Every hop a proxy chain recorded, nearest last, over all X-Forwarded-For headers in order.
 std::vector<std::string> forwardedHops(const HttpRequest& req) {
     std::vector<std::string> hops;
@@ -24,7 +16,7 @@ std::vector<std::string> forwardedHops(const HttpRequest& req) {
         std::string_view list = it->second;
         while (true) {
             const auto comma = list.find(',');
-            hops.push_back(trimmed(list.substr(0, comma)));
+            hops.push_back(std::string(withoutOuterSpaces(list.substr(0, comma))));
             if (comma == std::string_view::npos)
                 break;
             list.remove_prefix(comma + 1);

@@ -29,6 +29,14 @@ void HttpResponse::setBody(std::string content, const std::string& contentType) 
     setHeader("Content-Type", contentType);
 }
 
+std::string_view withoutOuterSpaces(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
 namespace {
 
 int hexValue(char c) {

@@ -48,5 +48,8 @@ struct HttpResponse {
 bool splitTarget(const std::string& target, std::string& path,
                  std::multimap<std::string, std::string>& params);
 
+// The text without the spaces and tabs around it, as header values are read.
+std::string_view withoutOuterSpaces(std::string_view text);
+
 // Percent-decoding; in a query "+" also stands for a space. nullopt on a broken escape.
 std::optional<std::string> percentDecoded(std::string_view text, bool plusIsSpace);

@@ -14,14 +14,6 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The parameters of a header value such as `form-data; name="file"; filename="a.txt"`, names
 // lowered, quoted values without their quotes.
 std::map<std::string, std::string> headerParameters(std::string_view value) {
@@ -32,7 +24,7 @@ std::map<std::string, std::string> headerParameters(std::string_view value) {
         const auto equals = value.find('=', i);
         if (equals == std::string_view::npos)
             break;
-        const std::string name = lowered(trimmed(value.substr(i, equals - i)));
+        const std::string name = lowered(withoutOuterSpaces(value.substr(i, equals - i)));
         std::size_t j = equals + 1;
         while (j < value.size() && value[j] == ' ')
             ++j;
@@ -45,7 +37,7 @@ std::map<std::string, std::string> headerParameters(std::string_view value) {
                 close = value.find('"', close);
                 if (close == std::string_view::npos)
                     break;
-                const std::string_view after = trimmed(value.substr(close + 1));
+                const std::string_view after = withoutOuterSpaces(value.substr(close + 1));
                 if (after.empty() || after.front() == ';')
                     break;
             }
@@ -54,8 +46,8 @@ std::map<std::string, std::string> headerParameters(std::string_view value) {
             i = close == std::string_view::npos ? close : value.find(';', close);
         } else {
             i = value.find(';', j);
-            text = std::string(
-                trimmed(value.substr(j, i == std::string_view::npos ? std::string_view::npos : i - j)));
+            text = std::string(withoutOuterSpaces(
+                value.substr(j, i == std::string_view::npos ? std::string_view::npos : i - j)));
         }
         parameters.emplace(name, std::move(text));
     }
@@ -66,7 +58,7 @@ std::map<std::string, std::string> headerParameters(std::string_view value) {
 
 std::optional<FormFile> multipartFile(const HttpRequest& req, std::string_view field) {
     const std::string contentType = req.header("Content-Type");
-    if (lowered(trimmed(std::string_view(contentType).substr(0, contentType.find(';')))) !=
+    if (lowered(withoutOuterSpaces(std::string_view(contentType).substr(0, contentType.find(';')))) !=
         "multipart/form-data")
         return std::nullopt;
     const auto boundary = headerParameters(contentType)["boundary"];
@@ -93,11 +85,11 @@ std::optional<FormFile> multipartFile(const HttpRequest& req, std::string_view f
             const std::string_view header = body.substr(line, lineEnd - line);
             const auto colon = header.find(':');
             if (colon != std::string_view::npos) {
-                const std::string name = lowered(trimmed(header.substr(0, colon)));
+                const std::string name = lowered(withoutOuterSpaces(header.substr(0, colon)));
                 if (name == "content-disposition")
-                    disposition = std::string(trimmed(header.substr(colon + 1)));
+                    disposition = std::string(withoutOuterSpaces(header.substr(colon + 1)));
                 else if (name == "content-type")
-                    partType = std::string(trimmed(header.substr(colon + 1)));
+                    partType = std::string(withoutOuterSpaces(header.substr(colon + 1)));
             }
             line = lineEnd + 2;
         }
