@@ -24,12 +24,12 @@ RangeRequest rangeRequested(std::string_view rangeHeader, std::size_t size) {
     rangeHeader = withoutOuterSpaces(rangeHeader);
     if (rangeHeader.substr(0, unit.size()) != unit)
         return whole;
-    const std::string_view spec = withoutOuterSpaces(rangeHeader.substr(unit.size()));
-    const auto dash = spec.find('-');
-    if (spec.find(',') != std::string_view::npos || dash == std::string_view::npos)
+    const std::string_view ranges = withoutOuterSpaces(rangeHeader.substr(unit.size()));
+    const auto dash = ranges.find('-');
+    if (ranges.find(',') != std::string_view::npos || dash == std::string_view::npos)
         return whole;
-    const std::string_view firstText = withoutOuterSpaces(spec.substr(0, dash));
-    const std::string_view lastText = withoutOuterSpaces(spec.substr(dash + 1));
+    const std::string_view firstText = withoutOuterSpaces(ranges.substr(0, dash));
+    const std::string_view lastText = withoutOuterSpaces(ranges.substr(dash + 1));
 
     RangeRequest part;
     part.kind = RangeRequest::Kind::Part;
