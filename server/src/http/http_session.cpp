@@ -91,7 +91,8 @@ void HttpSession::onHeader(beast::error_code error) {
     }
     if (const auto length = m_headerParser->content_length(); length && *length > m_route->bodyLimit.bytes)
         return refuse(413, m_route->bodyLimit.tooLargeDetail);
-    if (m_route->auth == Auth::Required)
+    // With a body to come, the token is checked first; without one, with the handler.
+    if (m_route->auth == Auth::Required && !m_headerParser->is_done())
         return authenticateThenReadBody();
     readBody();
 }
@@ -106,8 +107,7 @@ void HttpSession::authenticateThenReadBody() {
             if (!userId) {
                 logRequest(self->m_request, refusal.status,
                            std::chrono::steady_clock::now() - self->m_started);
-                if (self->m_headerParser->is_done())
-                    return self->send(std::move(refusal), !self->m_keepAlive);
+                // The unread body goes with the connection.
                 return self->send(std::move(refusal), true);
             }
             self->m_userId = *userId;
@@ -164,8 +164,13 @@ void HttpSession::onBody(beast::error_code error) {
 void HttpSession::runHandler() {
     m_stream.expires_never();
     const bool queued = m_shared.workers.tryPost([self = shared_from_this()] {
-        HttpResponse answer =
-            answerRequest(self->m_shared.app, *self->m_route, self->m_request, self->m_userId);
+        HttpResponse answer;
+        if (self->m_route->auth == Auth::Required && self->m_userId == 0) {
+            if (const auto userId = authenticatedUser(self->m_shared.app, self->m_request, answer))
+                self->m_userId = *userId;
+        }
+        if (self->m_route->auth == Auth::Public || self->m_userId != 0)
+            answer = answerRequest(self->m_shared.app, *self->m_route, self->m_request, self->m_userId);
         logRequest(self->m_request, answer.status, std::chrono::steady_clock::now() - self->m_started);
         net::post(self->m_stream.get_executor(), [self, answer = std::move(answer)]() mutable {
             self->send(std::move(answer), !self->m_keepAlive);
