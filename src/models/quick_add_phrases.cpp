@@ -1,0 +1,264 @@
+#include "quick_add_phrases.h"
+
+#include <QRegularExpression>
+#include <array>
+
+namespace {
+
+// What a reader took: how many words, and the date or the time they name.
+struct Phrase {
+    int length = 0;
+    QDate date;
+    QTime time;
+};
+
+// Whole words only: "money" is not "mon" and "paprika" is not "apr".
+int weekdayOf(const QString& word) {
+    static const std::array<QStringList, 7> names = {
+        QStringList{"monday", "mon"},    QStringList{"tuesday", "tue", "tues"},
+        QStringList{"wednesday", "wed"}, QStringList{"thursday", "thu", "thur", "thurs"},
+        QStringList{"friday", "fri"},    QStringList{"saturday", "sat"},
+        QStringList{"sunday", "sun"},
+    };
+    for (int day = 0; day < 7; ++day) {
+        if (names[day].contains(word))
+            return day + 1;
+    }
+    return 0;
+}
+
+int monthOf(QString word) {
+    static const std::array<QStringList, 12> names = {
+        QStringList{"january", "jan"},
+        QStringList{"february", "feb"},
+        QStringList{"march", "mar"},
+        QStringList{"april", "apr"},
+        QStringList{"may"},
+        QStringList{"june", "jun"},
+        QStringList{"july", "jul"},
+        QStringList{"august", "aug"},
+        QStringList{"september", "sep", "sept"},
+        QStringList{"october", "oct"},
+        QStringList{"november", "nov"},
+        QStringList{"december", "dec"},
+    };
+    if (word.endsWith(QLatin1Char('.')))
+        word.chop(1);
+    for (int month = 0; month < 12; ++month) {
+        if (names[month].contains(word))
+            return month + 1;
+    }
+    return 0;
+}
+
+// A day of the month beside a month name: "15", "15th", "1st", "15," (before a year).
+std::optional<int> dayNumber(const QString& word) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})(st|nd|rd|th)?,?$"));
+    const QRegularExpressionMatch match = pattern.match(word);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int day = match.captured(1).toInt();
+    return day >= 1 && day <= 31 ? std::optional<int>(day) : std::nullopt;
+}
+
+std::optional<int> fourDigitYear(const QString& word) {
+    static const QRegularExpression pattern(QStringLiteral("^\\d{4}$"));
+    return pattern.match(word).hasMatch() ? std::optional<int>(word.toInt()) : std::nullopt;
+}
+
+// The first date with this month and day from today on: "Jan 2" typed in December is next year's.
+QDate nextOccurrence(int month, int day, QDate today) {
+    for (int year = today.year(); year <= today.year() + 8; ++year) {
+        const QDate date(year, month, day);
+        if (date.isValid() && date >= today)
+            return date;
+    }
+    return {};
+}
+
+// The coming `weekday`, today included.
+QDate comingWeekday(int weekday, QDate today) {
+    return today.addDays((weekday - today.dayOfWeek() + 7) % 7);
+}
+
+// `weekday` in the week after this one, weeks starting on the locale's first day.
+QDate weekdayOfNextWeek(int weekday, QDate today, const QLocale& locale) {
+    const int firstDay = int(locale.firstDayOfWeek());
+    const QDate weekStart = today.addDays(-((today.dayOfWeek() - firstDay + 7) % 7));
+    return weekStart.addDays(7 + (weekday - firstDay + 7) % 7);
+}
+
+bool dayComesFirst(const QLocale& locale) {
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype day = format.indexOf(QLatin1Char('d'));
+    const qsizetype month = format.indexOf(QLatin1Char('M'));
+    return day >= 0 && (month < 0 || day < month);
+}
+
+Phrase readNumericDate(const QString& word, QDate today, const QLocale& locale) {
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    if (const QRegularExpressionMatch match = iso.match(word); match.hasMatch()) {
+        const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+        return date.isValid() ? Phrase{1, date, {}} : Phrase{};
+    }
+    // Day and month in the locale's order, with a slash or a dot, and a year of two or four digits.
+    static const QRegularExpression numeric(
+        QStringLiteral("^(\\d{1,2})([/.])(\\d{1,2})(?:\\2(\\d{4}|\\d{2}))?\\.?$"));
+    const QRegularExpressionMatch match = numeric.match(word);
+    if (!match.hasMatch())
+        return {};
+    int day = match.captured(1).toInt();
+    int month = match.captured(3).toInt();
+    if (!dayComesFirst(locale))
+        std::swap(day, month);
+    if (match.captured(4).isEmpty()) {
+        const QDate date = month >= 1 && month <= 12 ? nextOccurrence(month, day, today) : QDate();
+        return date.isValid() ? Phrase{1, date, {}} : Phrase{};
+    }
+    int year = match.captured(4).toInt();
+    if (match.captured(4).size() == 2)
+        year += 2000;
+    const QDate date(year, month, day);
+    return date.isValid() ? Phrase{1, date, {}} : Phrase{};
+}
+
+// "15 apr", "15th april 2027", "april 15", "apr 15, 2027".
+Phrase readNamedMonthDate(const QStringList& words, int at, QDate today) {
+    const int left = int(words.size()) - at;
+    if (left < 2)
+        return {};
+    int month = 0;
+    std::optional<int> day;
+    if (const std::optional<int> dayFirst = dayNumber(words[at]); dayFirst && monthOf(words[at + 1])) {
+        day = dayFirst;
+        month = monthOf(words[at + 1]);
+    } else if (monthOf(words[at]) && dayNumber(words[at + 1])) {
+        month = monthOf(words[at]);
+        day = dayNumber(words[at + 1]);
+    } else {
+        return {};
+    }
+    if (left >= 3) {
+        if (const std::optional<int> year = fourDigitYear(words[at + 2])) {
+            const QDate date(*year, month, *day);
+            return date.isValid() ? Phrase{3, date, {}} : Phrase{};
+        }
+    }
+    const QDate date = nextOccurrence(month, *day, today);
+    return date.isValid() ? Phrase{2, date, {}} : Phrase{};
+}
+
+Phrase readDate(const QStringList& words, int at, QDate today, const QLocale& locale) {
+    const QString& word = words[at];
+    const bool hasNext = at + 1 < words.size();
+    if (word == QLatin1String("today"))
+        return {1, today, {}};
+    if (word == QLatin1String("tomorrow"))
+        return {1, today.addDays(1), {}};
+    if (const int weekday = weekdayOf(word))
+        return {1, comingWeekday(weekday, today), {}};
+    if (hasNext && (word == QLatin1String("next") || word == QLatin1String("this"))) {
+        if (const int weekday = weekdayOf(words[at + 1])) {
+            return {2,
+                    word == QLatin1String("next") ? weekdayOfNextWeek(weekday, today, locale)
+                                                  : comingWeekday(weekday, today),
+                    {}};
+        }
+        return {};
+    }
+    if (word == QLatin1String("in") && at + 2 < words.size()) {
+        static const QRegularExpression count(QStringLiteral("^(\\d{1,3}|a|an|one)$"));
+        const QString& amount = words[at + 1];
+        if (!count.match(amount).hasMatch())
+            return {};
+        const int n = amount.at(0).isDigit() ? amount.toInt() : 1;
+        const QString unit = words[at + 2];
+        if (n < 1)
+            return {};
+        if (unit == QLatin1String("day") || unit == QLatin1String("days"))
+            return {3, today.addDays(n), {}};
+        if (unit == QLatin1String("week") || unit == QLatin1String("weeks"))
+            return {3, today.addDays(7 * n), {}};
+        if (unit == QLatin1String("month") || unit == QLatin1String("months"))
+            return {3, today.addMonths(n), {}};
+        return {};
+    }
+    if (const Phrase named = readNamedMonthDate(words, at, today); named.length > 0)
+        return named;
+    return readNumericDate(word, today, locale);
+}
+
+// "9am", "9:30pm", "9 pm", "14:30", "9:30", "noon", "midnight". A bare "9" is not a time.
+Phrase readTime(const QStringList& words, int at) {
+    const QString& word = words[at];
+    if (word == QLatin1String("noon"))
+        return {1, {}, QTime(12, 0)};
+    if (word == QLatin1String("midnight"))
+        return {1, {}, QTime(0, 0)};
+    static const QRegularExpression clock(
+        QStringLiteral("^(\\d{1,2})(?::(\\d{2}))?(am|pm|a\\.m\\.|p\\.m\\.)?$"));
+    const QRegularExpressionMatch match = clock.match(word);
+    if (!match.hasMatch())
+        return {};
+    const int hour = match.captured(1).toInt();
+    const int minute = match.captured(2).isEmpty() ? 0 : match.captured(2).toInt();
+    QString meridiem = match.captured(3);
+    int length = 1;
+    if (meridiem.isEmpty() && at + 1 < words.size()) {
+        static const QRegularExpression apart(QStringLiteral("^(am|pm|a\\.m\\.|p\\.m\\.)$"));
+        if (apart.match(words[at + 1]).hasMatch()) {
+            meridiem = words[at + 1];
+            length = 2;
+        }
+    }
+    if (minute > 59)
+        return {};
+    if (meridiem.isEmpty()) {
+        // Only the 24-hour clock with its colon: a lone number is a count, not a time.
+        if (match.captured(2).isEmpty() || hour > 23)
+            return {};
+        return {1, {}, QTime(hour, minute)};
+    }
+    if (hour < 1 || hour > 12)
+        return {};
+    const bool afternoon = meridiem.startsWith(QLatin1Char('p'));
+    return {length, {}, QTime(hour % 12 + (afternoon ? 12 : 0), minute)};
+}
+
+bool isConnector(const QString& word) {
+    return word == QLatin1String("on") || word == QLatin1String("at") || word == QLatin1String("by");
+}
+
+} // namespace
+
+std::optional<WhenRun> readWhenRun(const QStringList& words, QDate today, const QLocale& locale) {
+    WhenRun run;
+    int at = 0;
+    while (at < words.size()) {
+        const int first = at;
+        if (isConnector(words[at]))
+            ++at;
+        if (at >= words.size())
+            return std::nullopt;
+        if (!run.time) {
+            if (const Phrase time = readTime(words, at); time.length > 0) {
+                run.time = time.time;
+                at += time.length;
+                run.timeWords = {first, at};
+                continue;
+            }
+        }
+        if (!run.date) {
+            if (const Phrase date = readDate(words, at, today, locale); date.length > 0) {
+                run.date = date.date;
+                at += date.length;
+                run.dateWords = {first, at};
+                continue;
+            }
+        }
+        return std::nullopt;
+    }
+    if (!run.date && !run.time)
+        return std::nullopt;
+    return run;
+}
