@@ -10,8 +10,10 @@ FocusScope {
     id: editor
 
     property var todo
+    property var draft: ({})
     readonly property alias controller: form
     signal closeRequested
+    signal saved
     signal shareRequested(string title, int todoId)
 
     implicitHeight: column.implicitHeight + 40
@@ -20,7 +22,11 @@ FocusScope {
         id: form
         objectName: "todoEditorController"
         todo: editor.todo
-        onSaved: editor.closeRequested()
+        draft: editor.draft
+        onSaved: {
+            editor.saved()
+            editor.closeRequested()
+        }
     }
 
     function focusFirstField() {

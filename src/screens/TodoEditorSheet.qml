@@ -9,6 +9,8 @@ Popup {
     id: sheet
 
     property var todo
+    // A new task's fields filled in beforehand; reported back through TaskScreens once saved.
+    property var draft: ({})
     signal shareRequested(string title, int todoId)
 
     objectName: "todoEditorSheet"
@@ -50,7 +52,12 @@ Popup {
     contentItem: TodoEditor {
         id: editor
         todo: sheet.todo
+        draft: sheet.draft
         focus: true
+        onSaved: {
+            if (sheet.draft.line !== undefined)
+                TaskScreens.reportDraftSaved(sheet.draft)
+        }
         onCloseRequested: sheet.close()
         onShareRequested: (title, todoId) => {
             sheet.close()

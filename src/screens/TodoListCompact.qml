@@ -19,6 +19,10 @@ Rectangle {
     objectName: "compactLayout"
     color: Theme.palette.background
 
+    function focusQuickAdd() {
+        quickAdd.focusField()
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -107,7 +111,20 @@ Rectangle {
             onViewChosen: choice => compact.controller.chooseView(choice)
         }
 
+        QuickAddBar {
+            id: quickAdd
+            objectName: "quickAdd"
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.topMargin: 8
+            Layout.bottomMargin: 2
+            visible: compact.controller.canAdd
+            onLeaveRequested: body.forceActiveFocus()
+        }
+
         TodoListBody {
+            id: body
             Layout.fillWidth: true
             Layout.fillHeight: true
             controller: compact.controller

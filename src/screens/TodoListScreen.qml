@@ -89,6 +89,10 @@ FocusScope {
         editorSheet.createObject(screen, { todo: todo === undefined ? null : todo }).open()
     }
 
+    function showTodoDraft(draft: var) {
+        editorSheet.createObject(screen, { todo: null, draft: draft }).open()
+    }
+
     function showTaskDetail(todo: var) {
         detailSheet.createObject(screen, { todo: todo }).open()
     }
@@ -102,6 +106,9 @@ FocusScope {
         target: TaskScreens
         function onTodoEditorRequested(todo) {
             screen.showTodoEditor(todo)
+        }
+        function onTodoDraftRequested(draft) {
+            screen.showTodoDraft(draft)
         }
         function onTaskDetailRequested(todo) {
             screen.showTaskDetail(todo)
@@ -270,6 +277,19 @@ FocusScope {
         // A page pushed on top refreshes what it shows itself.
         enabled: pages.depth === 1
         onActivated: listController.refresh()
+    }
+
+    // Q gives the keyboard to quick add, unless a text field has it.
+    Shortcut {
+        sequences: ["Q"]
+        enabled: listController.canAdd && screen.openSheets === 0 && pages.depth === 1
+                 && !(screen.Window.activeFocusItem instanceof TextInput)
+                 && !(screen.Window.activeFocusItem instanceof TextEdit)
+        onActivated: {
+            const layout = pages.get(0)
+            if (layout && layout.item)
+                layout.item.focusQuickAdd()
+        }
     }
 
     Shortcut {

@@ -20,6 +20,10 @@ Rectangle {
     objectName: "wideLayout"
     color: Theme.palette.background
 
+    function focusQuickAdd() {
+        quickAdd.focusField()
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 0
@@ -92,6 +96,18 @@ Rectangle {
                 onViewChosen: choice => wide.controller.chooseView(choice)
             }
 
+            QuickAddBar {
+                id: quickAdd
+                objectName: "quickAdd"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.topMargin: 6
+                Layout.bottomMargin: 2
+                visible: wide.controller.canAdd
+                onLeaveRequested: wideBody.forceActiveFocus()
+            }
+
             // The compact list shows these as its first rows; here they sit above the list, so
             // a user with a wide window sees invitations and whose group this is too.
             ColumnLayout {
@@ -130,6 +146,7 @@ Rectangle {
             }
 
             Loader {
+                id: wideBody
                 objectName: "wideBody"
                 focus: true
                 Layout.fillWidth: true

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // The ways into the task screens from anywhere in the QML tree: the editor, the detail sheet and the
@@ -19,6 +20,10 @@ public:
 
     // The editor for `todo`, or for a new task when `todo` is undefined or null.
     Q_INVOKABLE void showTodoEditor(const QVariant& todo = QVariant()) { emit todoEditorRequested(todo); }
+    // The editor for a new task with its fields filled in from `draft` (see TodoEditorController).
+    Q_INVOKABLE void showTodoDraft(const QVariantMap& draft) { emit todoDraftRequested(draft); }
+    // The editor opened by showTodoDraft saved its task.
+    Q_INVOKABLE void reportDraftSaved(const QVariantMap& draft) { emit todoDraftSaved(draft); }
     // The detail sheet of the compact layout.
     Q_INVOKABLE void showTaskDetail(const QVariant& todo) { emit taskDetailRequested(todo); }
     // The share screen of one task, named by its title as the caller knew it.
@@ -28,6 +33,8 @@ public:
 
 signals:
     void todoEditorRequested(const QVariant& todo);
+    void todoDraftRequested(const QVariantMap& draft);
+    void todoDraftSaved(const QVariantMap& draft);
     void taskDetailRequested(const QVariant& todo);
     void shareScreenRequested(const QString& title, int todoId);
 };

@@ -82,6 +82,29 @@ void TodoEditorController::setTodo(const QVariant& todo) {
         start(std::nullopt);
 }
 
+void TodoEditorController::setDraft(const QVariantMap& draft) {
+    if (draft == m_draft)
+        return;
+    m_draft = draft;
+    if (!m_given)
+        start(std::nullopt);
+}
+
+void TodoEditorController::fillFromDraft() {
+    const auto text = [this](const char* key) { return m_draft.value(QLatin1String(key)).toString(); };
+    m_title = text("title");
+    m_estimate = text("estimate");
+    if (const int priority = m_draft.value(QStringLiteral("priority")).toInt();
+        priority >= 1 && priority <= 3)
+        m_priority = priority;
+    if (m_draft.contains(QStringLiteral("categoryId")))
+        m_categoryId = m_draft.value(QStringLiteral("categoryId")).toInt();
+    if (const QDate date = QDate::fromString(text("dueDate"), Qt::ISODate); date.isValid())
+        m_dueDate = date;
+    if (!text("dueTime").isEmpty())
+        m_dueTime = readDueTime(text("dueTime"));
+}
+
 void TodoEditorController::start(std::optional<Todo> todo) {
     m_given = std::move(todo);
     m_title.clear();
@@ -108,6 +131,8 @@ void TodoEditorController::start(std::optional<Todo> todo) {
         for (const Reminder& reminder : given.reminders())
             m_reminders.append(reminder.remindAt());
         m_autoComplete = given.autoComplete();
+    } else {
+        fillFromDraft();
     }
     // As the save will read it: the estimate's text, read back.
     std::optional<int> openedEstimate = m_given ? m_given->estimatedMinutes() : std::nullopt;

@@ -23,6 +23,9 @@ class TodoEditorController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant todo READ todo WRITE setTodo NOTIFY changed)
+    // A new task's fields filled in beforehand (quick add's line): title, priority, categoryId,
+    // dueDate ("yyyy-MM-dd"), dueTime ("HH:mm") and estimate. Ignored when editing a task.
+    Q_PROPERTY(QVariantMap draft READ draft WRITE setDraft NOTIFY changed)
     Q_PROPERTY(bool isEdit READ isEdit NOTIFY changed)
     Q_PROPERTY(bool readOnly READ readOnly NOTIFY changed)
     Q_PROPERTY(QString heading READ heading NOTIFY changed)
@@ -62,6 +65,8 @@ public:
 
     QVariant todo() const;
     void setTodo(const QVariant& todo);
+    QVariantMap draft() const { return m_draft; }
+    void setDraft(const QVariantMap& draft);
     // Starts the form from `todo`, or empty for a new task.
     void start(std::optional<Todo> todo);
 
@@ -142,9 +147,11 @@ private:
     void setError(const QString& error);
     // Rebuilds the group and reminder rows, signalling only those that differ, then `changed`.
     void refresh();
+    void fillFromDraft();
 
     QPointer<TodoProvider> m_store;
     std::optional<Todo> m_given;
+    QVariantMap m_draft;
     // The form as it opened on m_given: an edit sends only what differs from it.
     NewTodo m_opened;
     QString m_title;

@@ -7,6 +7,7 @@
 #include "services/api_client.h"
 #include "services/settings_service.h"
 
+#include <QAccessible>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlApplicationEngine>
@@ -62,6 +63,30 @@ public:
         const QList<QQuickItem*> children = item->childItems();
         for (QQuickItem* child : children) {
             if (QQuickItem* found = findIn(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // The visible item a screen reader announces as `name`, or null: how a check finds a control
+    // the way assistive technology does.
+    QQuickItem* findByAccessibleName(const QString& name) const {
+        if (!window)
+            return nullptr;
+        QQuickItem* top =
+            window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+        return findNamedIn(top, name);
+    }
+
+    static QQuickItem* findNamedIn(QQuickItem* item, const QString& name) {
+        if (!item->isVisible())
+            return nullptr;
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+            face && face->text(QAccessible::Name) == name)
+            return item;
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children) {
+            if (QQuickItem* found = findNamedIn(child, name))
                 return found;
         }
         return nullptr;
