@@ -2,6 +2,7 @@
 
 #include "platform/reminder_agent_launcher.h"
 #include "providers/auth_provider.h"
+#include "providers/command_list.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
 #include "services/notification_service.h"
@@ -24,6 +25,7 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     m_settings = std::make_unique<SettingsProvider>(settings);
     m_settings->load();
     m_theme = std::make_unique<Theme>(m_settings.get());
+    m_commands = std::make_unique<CommandList>();
     connect(m_auth.get(), &AuthProvider::changed, this, &BrenuApp::followSignIn);
     g_current = this;
 }
@@ -42,6 +44,7 @@ void BrenuApp::followSignIn() {
         // remembered answers, nor an answer still on its way. Also at a start without a session,
         // what an earlier account left in the reminders and on the widget must not show.
         m_todos->reset();
+        m_commands->forgetRecent();
         NotificationService::instance().clearAll();
         agent.removeAutostartEntry();
     }

@@ -5,6 +5,7 @@
 
 class ApiClient;
 class AuthProvider;
+class CommandList;
 class SettingsProvider;
 class TodoProvider;
 class SettingsService;
@@ -28,6 +29,7 @@ public:
     TodoProvider* todoProvider() const { return m_todos.get(); }
     SettingsProvider* settingsProvider() const { return m_settings.get(); }
     Theme* theme() const { return m_theme.get(); }
+    CommandList* commandList() const { return m_commands.get(); }
 
 private:
     // Reminders belong to the signed-in account: the agent that shows them starts at login while
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<TodoProvider> m_todos;
     std::unique_ptr<SettingsProvider> m_settings;
     std::unique_ptr<Theme> m_theme;
+    std::unique_ptr<CommandList> m_commands;
     int m_signInStatus = -1;
 };
 

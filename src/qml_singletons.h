@@ -5,6 +5,7 @@
 
 #include "brenu_app.h"
 #include "providers/auth_provider.h"
+#include "providers/command_list.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
 #include "theme.h"
@@ -48,6 +49,17 @@ struct TodoProviderForeign {
 public:
     static TodoProvider* create(QQmlEngine*, QJSEngine*) {
         return exposedToQml(BrenuApp::current()->todoProvider());
+    }
+};
+
+struct CommandListForeign {
+    Q_GADGET
+    QML_FOREIGN(CommandList)
+    QML_NAMED_ELEMENT(CommandList)
+    QML_SINGLETON
+public:
+    static CommandList* create(QQmlEngine*, QJSEngine*) {
+        return exposedToQml(BrenuApp::current()->commandList());
     }
 };
 

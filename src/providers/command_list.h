@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+// Every command of the app, declared once: its text, its keys and when it can run. The window binds
+// the keys from here, the command palette lists the commands from here and the shortcut sheet shows
+// them from here, so a key is written in one place. What a command does is the window's business:
+// trigger() hands the id to whoever listens to `triggered`.
+class CommandList : public QObject {
+    Q_OBJECT
+    // What the window knows and the rules need: listOnTop (the task list is the page in front and no
+    // sheet covers it), canAdd, groupShareable (the chosen group is the user's own).
+    Q_PROPERTY(QVariantMap context READ context WRITE setContext NOTIFY changed)
+    // One map per command: id, text, section, keys (portable, for Shortcut), shortcut (for people),
+    // enabled, inPalette.
+    Q_PROPERTY(QVariantList commands READ commandRows NOTIFY changed)
+    // The shortcut sheet: one map per section, {title, entries: [{text, shortcut}]}.
+    Q_PROPERTY(QVariantList sheet READ sheet CONSTANT)
+
+public:
+    // When a command may run, beyond being on the signed-in screen.
+    enum Need {
+        Always = 0,
+        ListOnTop = 1, // the task list is in front, with no sheet over it
+        CanAdd = 2,    // the current list takes new tasks
+        OwnGroup = 4,  // a group of the user's own is chosen
+    };
+
+    struct Command {
+        QString id;
+        QString text;
+        QString section;
+        QStringList keys;
+        int needs = Always;
+        bool inPalette = true;
+    };
+
+    explicit CommandList(QObject* parent = nullptr);
+
+    static const QList<Command>& all();
+    static const Command* find(const QString& id);
+
+    QVariantMap context() const { return m_context; }
+    void setContext(const QVariantMap& context);
+    QVariantList commandRows() const;
+    QVariantList sheet() const;
+
+    Q_INVOKABLE bool isEnabled(const QString& id) const;
+    // The keys of a command bound where it acts (the task detail's E and Delete).
+    Q_INVOKABLE QStringList keysOf(const QString& id) const;
+    // "Ctrl+K" as this desktop writes it.
+    Q_INVOKABLE static QString shortcutText(const QString& id);
+    // Runs the command when it may run now: `triggered` goes to the window.
+    Q_INVOKABLE bool trigger(const QString& id);
+
+    // What the palette chose lately, most recent first: "command:settings", "group:3", "task:12".
+    Q_INVOKABLE void noteUsed(const QString& key);
+    QStringList recent() const { return m_recent; }
+    // At sign-out: the next account sees nothing of what this one opened.
+    void forgetRecent() { m_recent.clear(); }
+
+signals:
+    void changed();
+    void triggered(const QString& id);
+
+private:
+    QVariantMap m_context;
+    QStringList m_recent;
+};
