@@ -1,5 +1,7 @@
 #include "fuzzy_match.h"
 
+#include <algorithm>
+
 QChar foldedForSearch(QChar c) {
     if (c.unicode() < 128)
         return c.toLower();
@@ -8,6 +10,9 @@ QChar foldedForSearch(QChar c) {
 }
 
 QString foldedForSearch(const QString& text) {
+    // Most text is plain ASCII, which only needs lower case.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; }))
+        return text.toLower();
     QString out(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
         out[i] = foldedForSearch(text.at(i));

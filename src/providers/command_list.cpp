@@ -29,6 +29,7 @@ const QList<CommandList::Command>& CommandList::all() {
         {"deleteTask", "Delete the selected task", "Tasks", {"Del"}, Always, false},
         {"moveInList", "Move through the list", "Tasks", {"Up", "Down"}, Always, false},
         {"tickTask", "Tick the task in focus", "Tasks", {"Space"}, Always, false},
+        {"openTask", "Open the task in focus", "Tasks", {"Return"}, Always, false},
         {"saveEditor", "Save the task being edited", "Tasks", {"Ctrl+Return"}, Always, false},
         // Views
         {"showAll", "Show all tasks", "Views", {}, ListOnTop},
@@ -69,6 +70,7 @@ void CommandList::setContext(const QVariantMap& context) {
     if (context == m_context)
         return;
     m_context = context;
+    ++m_revision;
     emit changed();
 }
 
@@ -122,6 +124,16 @@ QVariantList CommandList::sheet() const {
     }
     close();
     return sections;
+}
+
+QVariantList CommandList::windowKeys() const {
+    QVariantList rows;
+    for (const Command& command : all()) {
+        if (command.inPalette && !command.keys.isEmpty())
+            rows.append(
+                QVariantMap{{QStringLiteral("id"), command.id}, {QStringLiteral("keys"), command.keys}});
+    }
+    return rows;
 }
 
 QStringList CommandList::keysOf(const QString& id) const {

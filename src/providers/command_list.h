@@ -18,6 +18,11 @@ class CommandList : public QObject {
     // One map per command: id, text, section, keys (portable, for Shortcut), shortcut (for people),
     // enabled, inPalette.
     Q_PROPERTY(QVariantList commands READ commandRows NOTIFY changed)
+    // The keys the window binds, one map per command: id, keys. The list never changes, so the
+    // bound keys live as long as the window; whether each may run follows `revision`.
+    Q_PROPERTY(QVariantList windowKeys READ windowKeys CONSTANT)
+    // Raised whenever what may run changes.
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
     // The shortcut sheet: one map per section, {title, entries: [{text, shortcut}]}.
     Q_PROPERTY(QVariantList sheet READ sheet CONSTANT)
 
@@ -48,6 +53,8 @@ public:
     void setContext(const QVariantMap& context);
     QVariantList commandRows() const;
     QVariantList sheet() const;
+    QVariantList windowKeys() const;
+    int revision() const { return m_revision; }
 
     Q_INVOKABLE bool isEnabled(const QString& id) const;
     // The keys of a command bound where it acts (the task detail's E and Delete).
@@ -69,5 +76,6 @@ signals:
 
 private:
     QVariantMap m_context;
+    int m_revision = 0;
     QStringList m_recent;
 };

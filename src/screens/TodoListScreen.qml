@@ -215,6 +215,7 @@ FocusScope {
         TodoListWide {
             controller: listController
             detailKeysEnabled: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible
+                               && !screen.finderOpen
             onNewTaskRequested: TaskScreens.showTodoEditor()
             onImmersiveRequested: singleDay => screen.openImmersive(singleDay)
             onSettingsRequested: screen.openSettings()
@@ -267,34 +268,157 @@ FocusScope {
         id: toast
     }
 
-    Shortcut {
-        sequences: ["Ctrl+,"]
-        onActivated: screen.openSettings()
+    // The finders lie over the list without counting as sheets: what they offer is what the list
+    // in front can do. While one is open the window's keys rest.
+    readonly property bool finderOpen: palette.visible || searchSheet.visible || shortcutSheet.visible
+
+    CommandPalette {
+        id: palette
+        // After the palette has closed, so the command sees the list in front again.
+        onChosen: (kind, id) => Qt.callLater(screen.runChoice, kind, id)
     }
 
-    Shortcut {
-        sequences: [StandardKey.Refresh]
-        // A page pushed on top refreshes what it shows itself.
-        enabled: pages.depth === 1
-        onActivated: listController.refresh()
+    SearchSheet {
+        id: searchSheet
+        onOpenRequested: todoId => Qt.callLater(screen.revealAndOpen, todoId)
     }
 
-    // Q gives the keyboard to quick add, unless a text field has it.
-    Shortcut {
-        sequences: ["Q"]
-        enabled: listController.canAdd && screen.openSheets === 0 && pages.depth === 1
-                 && !(screen.Window.activeFocusItem instanceof TextInput)
-                 && !(screen.Window.activeFocusItem instanceof TextEdit)
-        onActivated: {
-            const layout = pages.get(0)
-            if (layout && layout.item)
-                layout.item.focusQuickAdd()
+    ShortcutSheet {
+        id: shortcutSheet
+    }
+
+    // What the command list's rules need to know about the window.
+    Binding {
+        target: CommandList
+        property: "context"
+        value: ({
+            listOnTop: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible,
+            canAdd: listController.canAdd,
+            groupShareable: screen.activeGroup() !== null && screen.activeGroup().isMine
+        })
+    }
+
+    // A key typed into a field is a letter, not a command.
+    readonly property bool typing: screen.Window.activeFocusItem instanceof TextInput
+                                   || screen.Window.activeFocusItem instanceof TextEdit
+
+    // Every key of the window, bound from the command list.
+    Repeater {
+        model: CommandList.windowKeys
+        delegate: Item {
+            id: binding
+            required property var modelData
+
+            Shortcut {
+                sequences: binding.modelData.keys
+                enabled: CommandList.revision >= 0 && CommandList.isEnabled(binding.modelData.id)
+                         && !screen.finderOpen && !(screen.typing && binding.modelData.keys[0].length === 1)
+                onActivated: CommandList.trigger(binding.modelData.id)
+            }
         }
     }
 
-    Shortcut {
-        sequences: [StandardKey.New]
-        enabled: listController.canAdd && screen.openSheets === 0 && pages.depth === 1
-        onActivated: TaskScreens.showTodoEditor()
+    Connections {
+        target: CommandList
+        function onTriggered(id) {
+            screen.runCommand(id)
+        }
+    }
+
+    function activeGroup() {
+        const groups = listController.groups
+        for (let i = 0; i < groups.length; ++i) {
+            if (groups[i].id === listController.activeGroupId)
+                return groups[i]
+        }
+        return null
+    }
+
+    // A task chosen in the palette or in search: the filter and the group widen when they would
+    // hide it, as for a clicked reminder.
+    function revealAndOpen(todoId: int) {
+        if (!listController.knowsTask(todoId))
+            return
+        const todo = listController.revealTask(todoId)
+        if (screen.wide)
+            listController.selectTask(todoId)
+        else
+            TaskScreens.showTaskDetail(todo)
+    }
+
+    function runChoice(kind: string, id: var) {
+        if (kind === "command")
+            CommandList.trigger(id)
+        else if (kind === "group")
+            listController.chooseGroup(id)
+        else if (kind === "task")
+            screen.revealAndOpen(id)
+    }
+
+    function runCommand(id: string) {
+        const views = ["viewAutomatic", "viewList", "viewWeek", "viewDay"]
+        const filters = ["showAll", "showToday", "showActive", "showCompleted"]
+        if (views.indexOf(id) >= 0) {
+            listController.chooseView(views.indexOf(id))
+            return
+        }
+        if (id === "showAll") {
+            listController.showAllTasks()
+            return
+        }
+        if (filters.indexOf(id) >= 0) {
+            listController.chooseFilter(filters.indexOf(id))
+            return
+        }
+        switch (id) {
+        case "newTask":
+            TaskScreens.showTodoEditor()
+            break
+        case "quickAdd": {
+            const layout = pages.get(0)
+            if (layout && layout.item)
+                layout.item.focusQuickAdd()
+            break
+        }
+        case "search":
+            searchSheet.open()
+            break
+        case "refresh":
+            listController.refresh()
+            break
+        case "immersive":
+            screen.openImmersive(false)
+            break
+        case "newGroup":
+            screen.openNewGroup()
+            break
+        case "shareGroup": {
+            const group = screen.activeGroup()
+            if (group)
+                screen.openShare(group.name, group.id, null)
+            break
+        }
+        case "palette":
+            palette.open()
+            break
+        case "shortcuts":
+            shortcutSheet.open()
+            break
+        case "settings":
+            screen.openSettings()
+            break
+        case "toggleDark":
+            SettingsProvider.appTheme = Theme.dark ? Choices.Light : Choices.Dark
+            break
+        case "fullScreen": {
+            const window = screen.Window.window
+            if (window)
+                window.visibility = window.visibility === Window.FullScreen ? Window.Windowed : Window.FullScreen
+            break
+        }
+        case "logout":
+            AuthProvider.requestLogout()
+            break
+        }
     }
 }

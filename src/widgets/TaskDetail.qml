@@ -357,21 +357,21 @@ Rectangle {
         onConfirmed: state.deleteTask()
     }
 
+    // The keys come from the app's one command list, which also shows them in the shortcut sheet.
     Shortcut {
-        sequence: "E"
+        sequences: CommandList.keysOf("editTask")
         enabled: detail.keysEnabled && detail.visible && !deleteDialog.visible
         onActivated: detail.edit()
     }
 
     Shortcut {
-        // The platform may give Delete more than one key (Delete and Ctrl+D on some desktops).
-        sequences: [StandardKey.Delete]
+        sequences: CommandList.keysOf("deleteTask")
         enabled: detail.keysEnabled && detail.visible && !deleteDialog.visible
         onActivated: detail.askToDelete()
     }
 
     Shortcut {
-        sequence: "Escape"
+        sequences: CommandList.keysOf("closeSheet")
         enabled: detail.keysEnabled && detail.visible && detail.docked && !deleteDialog.visible
         onActivated: detail.closeRequested()
     }

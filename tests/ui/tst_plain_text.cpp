@@ -18,7 +18,8 @@ private slots:
 namespace {
 
 // The app's own markup around escaped text.
-const QStringList styledAllowed = {QStringLiteral("StatsRow.qml"), QStringLiteral("InvitationCard.qml")};
+const QStringList styledAllowed = {QStringLiteral("StatsRow.qml"), QStringLiteral("InvitationCard.qml"),
+                                   QStringLiteral("CommandPalette.qml"), QStringLiteral("SearchSheet.qml")};
 
 } // namespace
 
