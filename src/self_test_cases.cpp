@@ -187,5 +187,8 @@ QList<SelfTestCase> selfTestCases() {
         {QStringLiteral("Group drawer"),
          QStringLiteral("widgets/GroupDrawer.qml"),
          {{QStringLiteral("groups"), sampleGroups()}}},
+        {QStringLiteral("Command palette"), QStringLiteral("screens/CommandPalette.qml")},
+        {QStringLiteral("Search"), QStringLiteral("screens/SearchSheet.qml")},
+        {QStringLiteral("Keyboard shortcuts"), QStringLiteral("screens/ShortcutSheet.qml")},
     };
 }

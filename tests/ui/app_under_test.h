@@ -119,6 +119,12 @@ public:
             QTest::keyClick(window, character.toLatin1());
     }
 
+    // Types into whatever has the keyboard, one key at a time, as a user does.
+    void typeKeys(const QString& text) const {
+        for (const QChar character : text)
+            QTest::keyClick(window, character.toLatin1());
+    }
+
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(window, key, modifiers);
     }

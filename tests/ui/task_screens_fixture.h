@@ -31,6 +31,22 @@ struct SignedInApp {
         QTRY_VERIFY_WITH_TIMEOUT(reloaded(), 20000);
     }
 
+    // Makes a group on the service (into `made`, when given) and waits until the app's store holds
+    // it, with no task in the list yet.
+    void addGroup(const QString& name, Category* made = nullptr) {
+        const Category group =
+            resultOf(service.createCategory(name, QStringLiteral("#0ea5e9"), std::nullopt));
+        if (made)
+            *made = group;
+        const auto holdsIt = [&] {
+            const QList<Category> groups = app.root->todoProvider()->categories();
+            return std::any_of(groups.begin(), groups.end(),
+                               [&](const Category& g) { return g.id() == group.id(); });
+        };
+        reloadUntil(0);
+        QTRY_VERIFY(holdsIt());
+    }
+
     // Gives the window the keyboard, as a user's click on it would.
     void activate() {
         app.window->requestActivate();

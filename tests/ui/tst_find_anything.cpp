@@ -6,11 +6,6 @@
 
 namespace {
 
-void typeKeys(const AppUnderTest& app, const QString& text) {
-    for (const QChar character : text)
-        QTest::keyClick(app.window, character.toLatin1());
-}
-
 bool isOpen(const AppUnderTest& app, const char* popup) {
     QObject* found = app.popup(QString::fromLatin1(popup));
     return found && found->property("opened").toBool();
@@ -23,7 +18,7 @@ void runFromPalette(const AppUnderTest& app, const QString& query) {
     QQuickItem* field = app.findByAccessibleName(QStringLiteral("Command palette"));
     QVERIFY(field);
     QTRY_VERIFY(field->hasActiveFocus());
-    typeKeys(app, query);
+    app.typeKeys(query);
     app.press(Qt::Key_Return);
     QTRY_VERIFY(!isOpen(app, "commandPalette"));
 }
@@ -78,7 +73,7 @@ void TestFindAnything::paletteReachesGroupsViewsAndScreens() {
     // The palette's rows are read out with what they are.
     app.press(Qt::Key_K, Qt::ControlModifier);
     QTRY_VERIFY(isOpen(app, "commandPalette"));
-    typeKeys(app, QStringLiteral("new"));
+    app.typeKeys(QStringLiteral("new"));
     QTRY_VERIFY(app.findByAccessibleName(QStringLiteral("New task, Ctrl+N")));
     QVERIFY(app.findByAccessibleName(QStringLiteral("New group…")));
     app.screenshot(QStringLiteral("command-palette"));
@@ -125,7 +120,7 @@ void TestFindAnything::searchFindsAWordInTheNotes() {
     QQuickItem* field = app.findByAccessibleName(QStringLiteral("Search tasks"));
     QVERIFY(field);
     QTRY_VERIFY(field->hasActiveFocus());
-    typeKeys(app, QStringLiteral("passport"));
+    app.typeKeys(QStringLiteral("passport"));
     QTRY_COMPARE(textOf(app.find(QStringLiteral("searchSummary"))), QStringLiteral("1 task"));
     QQuickItem* hit = app.find(QStringLiteral("searchResult_%1").arg(documents.id()));
     QVERIFY(hit);
@@ -150,7 +145,7 @@ void TestFindAnything::searchFindsAWordInTheNotes() {
     // A done task is found too, and opening it widens the filter that hid it.
     app.press(Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(isOpen(app, "searchSheet"));
-    typeKeys(app, QStringLiteral("MILK"));
+    app.typeKeys(QStringLiteral("MILK"));
     QTRY_COMPARE(textOf(app.find(QStringLiteral("searchSummary"))), QStringLiteral("1 task"));
     QVERIFY(app.findByAccessibleName(QStringLiteral("Buy oat milk, done")));
     app.press(Qt::Key_Return);
@@ -161,7 +156,7 @@ void TestFindAnything::searchFindsAWordInTheNotes() {
     // Words no task has.
     app.press(Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(isOpen(app, "searchSheet"));
-    typeKeys(app, QStringLiteral("zebra"));
+    app.typeKeys(QStringLiteral("zebra"));
     QTRY_COMPARE(textOf(app.find(QStringLiteral("searchSummary"))),
                  QStringLiteral("No task has these words."));
     app.press(Qt::Key_Escape);

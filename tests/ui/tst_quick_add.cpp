@@ -12,12 +12,6 @@ QDate comingFriday() {
     return today.addDays((5 - today.dayOfWeek() + 7) % 7);
 }
 
-// Types as a user does, one key at a time, into whatever has the keyboard.
-void typeKeys(const AppUnderTest& app, const QString& text) {
-    for (const QChar character : text)
-        QTest::keyClick(app.window, character.toLatin1());
-}
-
 QuickAddController* quickAdd(const AppUnderTest& app) {
     QQuickItem* bar = app.find(QStringLiteral("quickAdd"));
     return bar ? bar->findChild<QuickAddController*>() : nullptr;
@@ -64,10 +58,8 @@ void TestQuickAdd::lineBecomesTheTask() {
     QFETCH(QSize, size);
     SignedInApp signedIn(*m_server, account, size);
     AppUnderTest& app = signedIn.app;
-    const Category work = resultOf(
-        signedIn.service.createCategory(QStringLiteral("Work"), QStringLiteral("#0ea5e9"), std::nullopt));
-    signedIn.reloadUntil(0);
-    QTRY_COMPARE(app.root->todoProvider()->categories().size(), 1);
+    Category work;
+    signedIn.addGroup(QStringLiteral("Work"), &work);
     signedIn.activate();
 
     // Q gives the field the keyboard, as the field's name tells a screen reader.
@@ -78,7 +70,7 @@ void TestQuickAdd::lineBecomesTheTask() {
     QTRY_VERIFY(field->hasActiveFocus());
     QCOMPARE(field->property("text").toString(), QString()); // the Q opened the field, it is not text
 
-    typeKeys(app, QStringLiteral("Submit report friday 9am #Work !3 ~2h"));
+    app.typeKeys(QStringLiteral("Submit report friday 9am #Work !3 ~2h"));
     const QString friday = comingFriday() == QDate::currentDate() ? QStringLiteral("Today")
                            : comingFriday() == QDate::currentDate().addDays(1)
                                ? QStringLiteral("Tomorrow")
@@ -103,7 +95,7 @@ void TestQuickAdd::lineBecomesTheTask() {
     QTRY_COMPARE(field->property("text").toString(), QString());
     QVERIFY(field->hasActiveFocus());
     QVERIFY(!app.find(QStringLiteral("quickAddChips")));
-    typeKeys(app, QStringLiteral("Buy 2 apples"));
+    app.typeKeys(QStringLiteral("Buy 2 apples"));
     app.press(Qt::Key_Return);
     QTRY_COMPARE(serverTasks(signedIn).size(), 2);
     for (const Todo& todo : serverTasks(signedIn)) {
@@ -137,7 +129,7 @@ void TestQuickAdd::chipsGiveTheirWordsBack() {
     field->forceActiveFocus();
 
     const QString line = QStringLiteral("Read The 5th Wave tomorrow 3pm !2");
-    typeKeys(app, line);
+    app.typeKeys(line);
     QTRY_VERIFY(app.findByAccessibleName(QStringLiteral("Date: Tomorrow")));
     QVERIFY(app.findByAccessibleName(QStringLiteral("Priority: Medium priority")));
 
@@ -158,7 +150,7 @@ void TestQuickAdd::chipsGiveTheirWordsBack() {
     app.press(Qt::Key_Backspace);
     QCOMPARE(field->property("text").toString(), line.chopped(1));
     QVERIFY(!app.findByAccessibleName(QStringLiteral("Priority: Medium priority")));
-    typeKeys(app, QStringLiteral("3"));
+    app.typeKeys(QStringLiteral("3"));
 
     app.press(Qt::Key_Return);
     QTRY_COMPARE(serverTasks(signedIn).size(), 1);
@@ -172,16 +164,14 @@ void TestQuickAdd::chipsGiveTheirWordsBack() {
 void TestQuickAdd::shiftEnterOpensTheEditorFilledIn() {
     SignedInApp signedIn(*m_server, QStringLiteral("sana"), QSize(1100, 2000));
     AppUnderTest& app = signedIn.app;
-    const Category home = resultOf(
-        signedIn.service.createCategory(QStringLiteral("Home"), QStringLiteral("#f43f5e"), std::nullopt));
-    signedIn.reloadUntil(0);
-    QTRY_COMPARE(app.root->todoProvider()->categories().size(), 1);
+    Category home;
+    signedIn.addGroup(QStringLiteral("Home"), &home);
     signedIn.activate();
     app.press(Qt::Key_Q);
     QQuickItem* field = app.findByAccessibleName(QStringLiteral("Quick add"));
     QTRY_VERIFY(field->hasActiveFocus());
 
-    typeKeys(app, QStringLiteral("Bake bread tomorrow 7:30 #home !low ~1h30m"));
+    app.typeKeys(QStringLiteral("Bake bread tomorrow 7:30 #home !low ~1h30m"));
     app.press(Qt::Key_Return, Qt::ShiftModifier);
     QTRY_VERIFY(signedIn.editor());
     TodoEditorController* form = signedIn.editor();
@@ -210,17 +200,14 @@ void TestQuickAdd::failuresKeepTheLine() {
     QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
     SignedInApp signedIn(server, QStringLiteral("fay"));
     AppUnderTest& app = signedIn.app;
-    resultOf(
-        signedIn.service.createCategory(QStringLiteral("Work"), QStringLiteral("#0ea5e9"), std::nullopt));
-    signedIn.reloadUntil(0);
-    QTRY_COMPARE(app.root->todoProvider()->categories().size(), 1);
+    signedIn.addGroup(QStringLiteral("Work"));
     signedIn.activate();
     QQuickItem* field = app.findByAccessibleName(QStringLiteral("Quick add"));
     QVERIFY(field);
     field->forceActiveFocus();
 
     // Only sigils leave no title: nothing is sent.
-    typeKeys(app, QStringLiteral("#Work !3"));
+    app.typeKeys(QStringLiteral("#Work !3"));
     app.press(Qt::Key_Return);
     QTRY_COMPARE(textOf(app.find(QStringLiteral("quickAddError"))),
                  QStringLiteral("Give your task a title."));
@@ -228,7 +215,7 @@ void TestQuickAdd::failuresKeepTheLine() {
 
     // The server gone: the message shows and the line waits for another try.
     app.press(Qt::Key_Home);
-    typeKeys(app, QStringLiteral("Plan "));
+    app.typeKeys(QStringLiteral("Plan "));
     QTRY_VERIFY(!app.find(QStringLiteral("quickAddError")));
     server.kill();
     app.press(Qt::Key_Return);
