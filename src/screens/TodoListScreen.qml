@@ -215,7 +215,7 @@ FocusScope {
         TodoListWide {
             controller: listController
             detailKeysEnabled: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible
-                               && !screen.finderOpen
+                               && !screen.finderOpen && !screen.typing
             onNewTaskRequested: TaskScreens.showTodoEditor()
             onImmersiveRequested: singleDay => screen.openImmersive(singleDay)
             onSettingsRequested: screen.openSettings()

@@ -110,9 +110,15 @@ void TestQuickAdd::lineBecomesTheTask() {
     // The store reloads, so the list shows both.
     QTRY_COMPARE(app.root->todoProvider()->todos().size(), 2);
 
-    // Escape leaves the field; Q inside a text field is a letter.
+    // Escape leaves the field, and only that: a task open beside the list stays open.
+    const bool wide = signedIn.controller()->isWide(size.width());
+    if (wide)
+        signedIn.controller()->selectTask(made.id());
     app.press(Qt::Key_Escape);
     QTRY_VERIFY(!field->hasActiveFocus());
+    if (wide)
+        QVERIFY(signedIn.controller()->selectedTodo().isValid());
+    // Q inside a text field is a letter.
     app.press(Qt::Key_Q);
     QTRY_VERIFY(field->hasActiveFocus());
     app.press(Qt::Key_Q);
