@@ -45,6 +45,7 @@ const QList<CommandList::Command>& CommandList::all() {
         {"plannerZoom", "Planner: zoom in or out", "Views", {"Ctrl++", "Ctrl+-"}, Always, false},
         // Groups
         {"newGroup", "New group…", "Groups", {}, ListOnTop},
+        {"groupOptions", "Group options…", "Groups", {}, ListOnTop | GroupChosen},
         {"shareGroup", "Share group…", "Groups", {}, ListOnTop | OwnGroup},
         // App
         {"palette", "Command palette", "App", {"Ctrl+K"}, ListOnTop},
@@ -84,6 +85,8 @@ bool CommandList::isEnabled(const QString& id) const {
     if ((command->needs & CanAdd) && !holds("canAdd"))
         return false;
     if ((command->needs & OwnGroup) && !holds("groupShareable"))
+        return false;
+    if ((command->needs & GroupChosen) && !holds("groupChosen"))
         return false;
     return true;
 }

@@ -13,7 +13,7 @@
 class CommandList : public QObject {
     Q_OBJECT
     // What the window knows and the rules need: listOnTop (the task list is the page in front and no
-    // sheet covers it), canAdd, groupShareable (the chosen group is the user's own).
+    // sheet covers it), canAdd, groupChosen, groupShareable (the chosen group is the user's own).
     Q_PROPERTY(QVariantMap context READ context WRITE setContext NOTIFY changed)
     // One map per command: id, text, section, keys (portable, for Shortcut), shortcut (for people),
     // enabled, inPalette.
@@ -30,9 +30,10 @@ public:
     // When a command may run, beyond being on the signed-in screen.
     enum Need {
         Always = 0,
-        ListOnTop = 1, // the task list is in front, with no sheet over it
-        CanAdd = 2,    // the current list takes new tasks
-        OwnGroup = 4,  // a group of the user's own is chosen
+        ListOnTop = 1,   // the task list is in front, with no sheet over it
+        CanAdd = 2,      // the current list takes new tasks
+        OwnGroup = 4,    // a group of the user's own is chosen
+        GroupChosen = 8, // the list shows one group
     };
 
     struct Command {

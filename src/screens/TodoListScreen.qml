@@ -294,6 +294,7 @@ FocusScope {
         value: ({
             listOnTop: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible,
             canAdd: listController.canAdd,
+            groupChosen: screen.activeGroup() !== null,
             groupShareable: screen.activeGroup() !== null && screen.activeGroup().isMine
         })
     }
@@ -392,6 +393,12 @@ FocusScope {
         case "newGroup":
             screen.openNewGroup()
             break
+        case "groupOptions": {
+            const group = screen.activeGroup()
+            if (group)
+                screen.openGroupSheet(group)
+            break
+        }
         case "shareGroup": {
             const group = screen.activeGroup()
             if (group)

@@ -62,6 +62,12 @@ void TestFindAnything::paletteReachesGroupsViewsAndScreens() {
     // A group's name lands in its list.
     runFromPalette(app, QStringLiteral("errands"));
     QTRY_COMPARE(signedIn.controller()->activeGroupId(), QVariant(errands.id()));
+    // The chosen group's own sheet and sharing are commands now.
+    runFromPalette(app, QStringLiteral("group options"));
+    QTRY_VERIFY(isOpen(app, "groupSheet"));
+    QCOMPARE(textOf(app.find(QStringLiteral("groupSheetName"))), QStringLiteral("Errands"));
+    app.press(Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(app, "groupSheet"));
 
     // Views and commands by their words.
     runFromPalette(app, QStringLiteral("planner"));
