@@ -91,20 +91,6 @@ bool CommandList::isEnabled(const QString& id) const {
     return true;
 }
 
-QVariantList CommandList::commandRows() const {
-    QVariantList rows;
-    for (const Command& command : all()) {
-        rows.append(QVariantMap{{QStringLiteral("id"), command.id},
-                                {QStringLiteral("text"), command.text},
-                                {QStringLiteral("section"), command.section},
-                                {QStringLiteral("keys"), command.keys},
-                                {QStringLiteral("shortcut"), nativeText(command.keys)},
-                                {QStringLiteral("enabled"), isEnabled(command.id)},
-                                {QStringLiteral("inPalette"), command.inPalette}});
-    }
-    return rows;
-}
-
 QVariantList CommandList::sheet() const {
     QVariantList sections;
     QString current;

@@ -15,9 +15,6 @@ class CommandList : public QObject {
     // What the window knows and the rules need: listOnTop (the task list is the page in front and no
     // sheet covers it), canAdd, groupChosen, groupShareable (the chosen group is the user's own).
     Q_PROPERTY(QVariantMap context READ context WRITE setContext NOTIFY changed)
-    // One map per command: id, text, section, keys (portable, for Shortcut), shortcut (for people),
-    // enabled, inPalette.
-    Q_PROPERTY(QVariantList commands READ commandRows NOTIFY changed)
     // The keys the window binds, one map per command: id, keys. The list never changes, so the
     // bound keys live as long as the window; whether each may run follows `revision`.
     Q_PROPERTY(QVariantList windowKeys READ windowKeys CONSTANT)
@@ -52,7 +49,6 @@ public:
 
     QVariantMap context() const { return m_context; }
     void setContext(const QVariantMap& context);
-    QVariantList commandRows() const;
     QVariantList sheet() const;
     QVariantList windowKeys() const;
     int revision() const { return m_revision; }

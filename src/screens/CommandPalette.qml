@@ -33,6 +33,7 @@ Popup {
     CommandPaletteController {
         id: results
         objectName: "commandPaletteController"
+        active: palette.visible
     }
 
     onAboutToShow: {

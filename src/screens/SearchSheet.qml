@@ -32,6 +32,7 @@ Popup {
     TaskSearchController {
         id: search
         objectName: "taskSearchController"
+        active: sheet.visible
     }
 
     onOpened: {

@@ -21,11 +21,24 @@ CommandPaletteController::CommandPaletteController(TodoProvider* store, CommandL
     : QObject(parent)
     , m_store(store)
     , m_commands(commands) {
+    const auto followIfShown = [this] {
+        if (m_active)
+            rebuild();
+    };
     if (m_store)
-        connect(m_store, &TodoProvider::changed, this, &CommandPaletteController::rebuild);
+        connect(m_store, &TodoProvider::changed, this, followIfShown);
     if (m_commands)
-        connect(m_commands, &CommandList::changed, this, &CommandPaletteController::rebuild);
-    rebuild();
+        connect(m_commands, &CommandList::changed, this, followIfShown);
+}
+
+void CommandPaletteController::setActive(bool active) {
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (m_active)
+        rebuild();
+    else
+        emit changed();
 }
 
 void CommandPaletteController::setQuery(const QString& query) {

@@ -17,6 +17,8 @@ class CommandPaletteController : public QObject {
     // One map per row: kind ("command", "group", "task"), id, text (StyledText, matches in bold),
     // name (plain, for a screen reader), detail, shortcut.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // Set while the palette shows: a closed palette does not follow the store's polls.
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY changed)
 
 public:
     explicit CommandPaletteController(QObject* parent = nullptr);
@@ -26,6 +28,8 @@ public:
     QString query() const { return m_query; }
     void setQuery(const QString& query);
     QVariantList rows() const { return m_rows; }
+    bool active() const { return m_active; }
+    void setActive(bool active);
 
     // Remembers the row as chosen, for the next opening's order, and returns it.
     Q_INVOKABLE QVariantMap choose(int row);
@@ -40,4 +44,5 @@ private:
     QPointer<CommandList> m_commands;
     QString m_query;
     QVariantList m_rows;
+    bool m_active = false;
 };

@@ -19,10 +19,21 @@ TaskSearchController::TaskSearchController(TodoProvider* store, QObject* parent)
     if (m_store) {
         connect(m_store, &TodoProvider::changed, this, [this] {
             m_indexStale = true;
-            if (!m_query.trimmed().isEmpty())
+            if (m_active && !m_query.trimmed().isEmpty())
                 search();
         });
     }
+}
+
+void TaskSearchController::setActive(bool active) {
+    if (active == m_active)
+        return;
+    m_active = active;
+    // What changed while closed shows when it opens again.
+    if (m_active && m_indexStale)
+        search();
+    else
+        emit changed();
 }
 
 void TaskSearchController::setQuery(const QString& query) {

@@ -20,6 +20,8 @@ class TaskSearchController : public QObject {
     Q_PROPERTY(QVariantList results READ results NOTIFY changed)
     // "3 tasks", "No task has these words.", or empty before anything is typed.
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
+    // Set while search shows: a closed search keeps its words but does not follow the store's polls.
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY changed)
 
 public:
     explicit TaskSearchController(QObject* parent = nullptr);
@@ -30,6 +32,8 @@ public:
     void setQuery(const QString& query);
     QVariantList results() const { return m_results; }
     QString summary() const;
+    bool active() const { return m_active; }
+    void setActive(bool active);
 
 signals:
     void changed();
@@ -43,4 +47,5 @@ private:
     QString m_query;
     QVariantList m_results;
     int m_found = 0;
+    bool m_active = false;
 };

@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 // One start of the real app against a test server: real stores, real QML, offscreen. The keychain
@@ -48,45 +49,39 @@ public:
     // window's root, which holds the content and the overlay where menus, sheets and dialogs open;
     // list delegates and popups are not QObject children of the items they are shown in.
     QQuickItem* find(const QString& objectName) const {
-        if (!window)
-            return nullptr;
-        QQuickItem* top =
-            window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
-        return findIn(top, objectName);
+        return findWhere([&](QQuickItem* item) { return item->objectName() == objectName; });
     }
 
     static QQuickItem* findIn(QQuickItem* item, const QString& objectName) {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == objectName)
-            return item;
-        const QList<QQuickItem*> children = item->childItems();
-        for (QQuickItem* child : children) {
-            if (QQuickItem* found = findIn(child, objectName))
-                return found;
-        }
-        return nullptr;
+        return findIn(item, [&](QQuickItem* candidate) { return candidate->objectName() == objectName; });
     }
 
     // The visible item a screen reader announces as `name`, or null: how a check finds a control
     // the way assistive technology does.
     QQuickItem* findByAccessibleName(const QString& name) const {
+        return findWhere([&](QQuickItem* item) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+            return face && face->text(QAccessible::Name) == name;
+        });
+    }
+
+    // The first visible item, in the visual tree from the window's root, that `matches`.
+    QQuickItem* findWhere(const std::function<bool(QQuickItem*)>& matches) const {
         if (!window)
             return nullptr;
         QQuickItem* top =
             window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
-        return findNamedIn(top, name);
+        return findIn(top, matches);
     }
 
-    static QQuickItem* findNamedIn(QQuickItem* item, const QString& name) {
+    static QQuickItem* findIn(QQuickItem* item, const std::function<bool(QQuickItem*)>& matches) {
         if (!item->isVisible())
             return nullptr;
-        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
-            face && face->text(QAccessible::Name) == name)
+        if (matches(item))
             return item;
         const QList<QQuickItem*> children = item->childItems();
         for (QQuickItem* child : children) {
-            if (QQuickItem* found = findNamedIn(child, name))
+            if (QQuickItem* found = findIn(child, matches))
                 return found;
         }
         return nullptr;
