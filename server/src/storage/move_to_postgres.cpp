@@ -35,9 +35,12 @@ constexpr TableCopy kTables[] = {
      true},
     {"todos",
      "id, owner_id, category_id, title, notes, priority, due_date, due_time, due_at, estimated_minutes, "
-     "auto_complete, auto_completed, completed, created_at, updated_at",
-     "iiittittiiiiiii", "id", true},
+     "auto_complete, auto_completed, completed, created_at, updated_at, recurrence, recurrence_from, "
+     "time_zone, "
+     "recurrence_start, series_date, occurrences_done",
+     "iiittittiiiiiiittttti", "id", true},
     {"reminders", "id, todo_id, remind_at", "iii", "id", true},
+    {"completions", "id, todo_id, occurrence, completed_at", "iiti", "id", true},
     {"shares",
      "id, owner_id, category_id, todo_id, email, user_id, access, status, invite_token, last_seen_at, "
      "created_at",

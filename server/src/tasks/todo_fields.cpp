@@ -4,6 +4,8 @@
 #include "http/json_input.h"
 #include "http/visible_text.h"
 #include "storage/date_time.h"
+#include "tasks/task_recurrence.h"
+#include "tasks/task_zone.h"
 
 namespace {
 
@@ -39,6 +41,33 @@ std::vector<std::int64_t> readReminderTimes(const nlohmann::json& body) {
         times.push_back(*moment);
     }
     return times;
+}
+
+void readRepeatFields(const nlohmann::json& body, TodoFields& fields) {
+    if (hasKey(body, "recurrence")) {
+        const auto rule = optionalString(body, "recurrence");
+        fields.recurrence = rule && !rule->empty() ? std::optional(checkedRepeatRule(*rule)) : std::nullopt;
+    }
+    if (hasKey(body, "recurrence_from")) {
+        const auto from = optionalString(body, "recurrence_from").value_or("due");
+        if (from != "due" && from != "completion")
+            throw fieldError("recurrence_from", "Repeat from \"due\" or \"completion\".");
+        fields.recurrenceFrom = from;
+    }
+    if (hasKey(body, "time_zone")) {
+        auto zone = optionalString(body, "time_zone");
+        if (zone && zone->empty())
+            zone.reset();
+        if (zone && !isKnownTimeZone(*zone))
+            throw fieldError("time_zone", "Give the time zone as a name such as Europe/Berlin.");
+        fields.timeZone = zone;
+    }
+    if (hasKey(body, "occurrence")) {
+        const auto occurrence = optionalString(body, "occurrence");
+        if (occurrence && !isCalendarDate(*occurrence))
+            throw fieldError("occurrence", "Name the occurrence by its due date, written YYYY-MM-DD.");
+        fields.occurrence = occurrence;
+    }
 }
 
 } // namespace
@@ -102,6 +131,7 @@ TodoFields readTodoFields(const nlohmann::json& body) {
             requiredWhenGiven(body, "completed", "Say whether the task is done.", optionalBool);
     if (hasKey(body, "reminder_times"))
         fields.reminderTimes = readReminderTimes(body);
+    readRepeatFields(body, fields);
     return fields;
 }
 #pragma GCC diagnostic pop

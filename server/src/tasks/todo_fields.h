@@ -20,6 +20,10 @@ struct TodoFields {
     std::optional<bool> autoComplete;
     std::optional<bool> completed;
     std::optional<std::vector<std::int64_t>> reminderTimes; // unix milliseconds
+    std::optional<std::optional<std::string>> recurrence;   // a checked repeat rule, or none
+    std::optional<std::string> recurrenceFrom;              // "due" or "completion"
+    std::optional<std::optional<std::string>> timeZone;     // an IANA zone name
+    std::optional<std::string> occurrence;                  // YYYY-MM-DD: which occurrence a tick completes
 };
 
 // Reads and checks every task field in `body` (type, range, format); 400 on the first bad one.

@@ -63,6 +63,22 @@ std::unordered_map<std::int64_t, std::vector<Reminder>> remindersFor(Database& d
     return reminders;
 }
 
+struct Completion {
+    std::string occurrence;
+    std::int64_t completedAt;
+};
+
+std::unordered_map<std::int64_t, std::vector<Completion>> completionsFor(Database& db,
+                                                                         const TodoIdRange& range) {
+    std::unordered_map<std::int64_t, std::vector<Completion>> completions;
+    auto rows = db.query("SELECT todo_id, occurrence, completed_at FROM completions "
+                         "WHERE todo_id BETWEEN ?1 AND ?2 ORDER BY completed_at DESC, id DESC",
+                         range.first, range.last);
+    while (rows.step())
+        completions[rows.int64(0)].push_back(Completion{rows.text(1), rows.int64(2)});
+    return completions;
+}
+
 template <typename... Args>
 std::unordered_map<std::int64_t, std::int64_t> countsBy(Database& db, std::string_view sql,
                                                         const Args&... args) {
@@ -97,13 +113,17 @@ struct TodoRow {
     std::optional<std::int64_t> estimatedMinutes;
     bool autoComplete = false;
     bool completed = false;
+    std::optional<std::string> recurrence;
+    std::string recurrenceFrom;
+    std::optional<std::string> timeZone;
     Access access = Access::None;
 };
 
 std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoSelection& selection) {
     auto rows = db.query(
         "SELECT t.id, t.owner_id, t.category_id, c.parent_id, c.name, c.color, t.title, t.notes, t.priority, "
-        "t.due_date, t.due_time, t.estimated_minutes, t.auto_complete, t.completed "
+        "t.due_date, t.due_time, t.estimated_minutes, t.auto_complete, t.completed, t.recurrence, "
+        "t.recurrence_from, t.time_zone "
         "FROM todos t LEFT JOIN categories c ON c.id = t.category_id "
         "WHERE (t.owner_id = ?1 "
         "  OR t.id IN (SELECT todo_id FROM shares WHERE user_id = ?1 AND status = 'active') "
@@ -133,6 +153,9 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
         row.estimatedMinutes = rows.optInt64(11);
         row.autoComplete = rows.boolean(12);
         row.completed = rows.boolean(13);
+        row.recurrence = rows.optText(14);
+        row.recurrenceFrom = rows.text(15);
+        row.timeZone = rows.optText(16);
         found.push_back(std::move(row));
     }
     return found;
@@ -174,7 +197,8 @@ void applyAutoCompletion(Database& db) {
     // the owners' change counts, can deadlock, and only a transaction is run again after losing.
     db.transaction([&] {
         db.run("UPDATE todos SET completed = 1, auto_completed = 1, updated_at = ? "
-               "WHERE auto_complete = 1 AND auto_completed = 0 AND due_at IS NOT NULL AND due_at <= ?",
+               "WHERE auto_complete = 1 AND auto_completed = 0 AND due_at IS NOT NULL AND due_at <= ? "
+               "AND recurrence IS NULL",
                now, now);
     });
 }
@@ -200,6 +224,7 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
     std::sort(categoryIds.begin(), categoryIds.end());
     categoryIds.erase(std::unique(categoryIds.begin(), categoryIds.end()), categoryIds.end());
     const auto reminders = remindersFor(db, range);
+    const auto completions = completionsFor(db, range);
     const auto attachments = attachmentsForTodoRange(db, range.first, range.last);
     const auto todoShares =
         countsBy(db, "SELECT todo_id, COUNT(*) FROM shares WHERE todo_id BETWEEN ?1 AND ?2 GROUP BY todo_id",
@@ -235,6 +260,17 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
         out.member("category_color", row.categoryColor);
         out.member("category_name", row.categoryName);
         out.member("completed", row.completed);
+        out.key("completions");
+        out.beginArray();
+        if (const auto it = completions.find(row.id); it != completions.end()) {
+            for (const Completion& completion : it->second) {
+                out.beginObject();
+                out.member("completed_at", formatInstant(completion.completedAt));
+                out.member("occurrence", completion.occurrence);
+                out.endObject();
+            }
+        }
+        out.endArray();
         out.member("due_date", row.dueDate);
         out.member("due_time", row.dueTime);
         out.member("estimated_minutes", row.estimatedMinutes);
@@ -254,6 +290,8 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
         }
         out.member("priority", row.priority);
         out.member("priority_label", priorityLabel(row.priority));
+        out.member("recurrence", row.recurrence);
+        out.member("recurrence_from", row.recurrenceFrom);
         out.key("reminders");
         out.beginArray();
         if (const auto it = reminders.find(row.id); it != reminders.end()) {
@@ -266,6 +304,7 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
         }
         out.endArray();
         out.member("share_count", shareCount);
+        out.member("time_zone", row.timeZone);
         out.member("title", row.title);
         out.endObject();
     }

@@ -5,6 +5,8 @@
 #include "storage/clock.h"
 #include "storage/database.h"
 #include "storage/date_time.h"
+#include "tasks/task_zone.h"
+#include "tasks/todo_ticks.h"
 
 #include <string>
 #include <string_view>
@@ -23,11 +25,11 @@ void replaceReminders(Database& db, std::int64_t todoId, const std::vector<std::
 
 // Recomputes the stored due moment after the date or time changed, and re-arms auto-completion.
 void refreshDueMoment(Database& db, std::int64_t todoId) {
-    auto row = db.query("SELECT due_date, due_time FROM todos WHERE id = ?", todoId);
+    auto row = db.query("SELECT due_date, due_time, time_zone FROM todos WHERE id = ?", todoId);
     row.step();
     const auto date = row.optText(0);
     const std::optional<std::int64_t> dueAt =
-        date ? std::optional<std::int64_t>(localDueMoment(*date, row.optText(1))) : std::nullopt;
+        date ? std::optional<std::int64_t>(dueMomentIn(*date, row.optText(1), row.optText(2))) : std::nullopt;
     db.run("UPDATE todos SET due_at = ?, auto_completed = 0 WHERE id = ?", dueAt, todoId);
 }
 
@@ -68,12 +70,17 @@ std::int64_t insertTodo(Database& db, std::int64_t ownerId, const TodoFields& fi
         const auto now = nowMs();
         todoId = db.insert(
             "INSERT INTO todos (owner_id, category_id, title, notes, priority, due_date, due_time, "
-            "estimated_minutes, auto_complete, completed, created_at, updated_at) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            "estimated_minutes, auto_complete, completed, recurrence, recurrence_from, time_zone, "
+            "created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             ownerId, fields.category.value_or(std::nullopt), fields.title.value_or(""),
             fields.notes.value_or(""), fields.priority.value_or(2), fields.dueDate.value_or(std::nullopt),
             fields.dueTime.value_or(std::nullopt), fields.estimatedMinutes.value_or(std::nullopt),
-            fields.autoComplete.value_or(false), fields.completed.value_or(false), now, now);
+            fields.autoComplete.value_or(false), fields.completed.value_or(false),
+            fields.recurrence.value_or(std::nullopt), fields.recurrenceFrom.value_or("due"),
+            fields.timeZone.value_or(std::nullopt), now, now);
+        requireDueDateWhenRepeating(db, todoId);
+        restartSeries(db, todoId);
         refreshDueMoment(db, todoId);
         replaceReminders(db, todoId, fields.reminderTimes.value_or(std::vector<std::int64_t>{}));
     });
@@ -102,12 +109,29 @@ void updateTodo(Database& db, std::int64_t todoId, const TodoFields& fields) {
             set("estimated_minutes", *fields.estimatedMinutes);
         if (fields.autoComplete)
             set("auto_complete", *fields.autoComplete);
-        if (fields.completed)
-            set("completed", *fields.completed);
-        if (fields.dueDate || fields.dueTime || fields.autoComplete)
+        if (fields.recurrence)
+            set("recurrence", *fields.recurrence);
+        if (fields.recurrenceFrom)
+            set("recurrence_from", *fields.recurrenceFrom);
+        if (fields.timeZone)
+            set("time_zone", *fields.timeZone);
+        if (fields.recurrence) {
+            // A rule given in full (the editor's save) starts the series at the due date; a date
+            // given alone (a drag in the planner) moves only the open occurrence.
+            requireDueDateWhenRepeating(db, todoId);
+            restartSeries(db, todoId);
+        } else if (fields.dueDate) {
+            requireDueDateWhenRepeating(db, todoId);
+        }
+        if (fields.dueDate || fields.dueTime || fields.autoComplete || fields.timeZone)
             refreshDueMoment(db, todoId);
         if (fields.reminderTimes)
             replaceReminders(db, todoId, *fields.reminderTimes);
+        // Ticked last, so that the occurrence moves on from the task as this change leaves it.
+        if (fields.completed && *fields.completed && isRepeating(db, todoId))
+            tickRepeatingTodo(db, todoId, fields.occurrence);
+        else if (fields.completed)
+            set("completed", *fields.completed);
         set("updated_at", nowMs());
     });
 }

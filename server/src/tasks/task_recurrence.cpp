@@ -1,0 +1,240 @@
+#include "tasks/task_recurrence.h"
+
+#include "calendar/ics_rule_bounds.h"
+#include "http/http_error.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxRuleCharacters = 300;
+constexpr std::size_t kMaxListItems = 31;
+// A daily rule anchored twenty years back is some 7,300 steps; no task needs more than this.
+constexpr int kMaxSteps = 100000;
+
+[[noreturn]] void refuse(const std::string& sentence) {
+    throw fieldError("recurrence", sentence);
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    while (true) {
+        const auto at = text.find(separator);
+        pieces.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return pieces;
+        text.remove_prefix(at + 1);
+    }
+}
+
+std::optional<int> integer(std::string_view text) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+void checkNumberList(std::string_view value, const std::string& part, int low, int high, bool negativesToo,
+                     const std::string& sentence) {
+    const auto items = split(value, ',');
+    if (items.size() > kMaxListItems)
+        refuse(part + " lists at most 31 values.");
+    for (const auto item : items) {
+        const auto number = integer(item);
+        const bool inRange = number && ((*number >= low && *number <= high) ||
+                                        (negativesToo && *number <= -low && *number >= -high));
+        if (!inRange)
+            refuse(sentence);
+    }
+}
+
+void checkWeekdays(std::string_view value) {
+    static const std::set<std::string_view> kDays = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+    const auto items = split(value, ',');
+    if (items.size() > kMaxListItems)
+        refuse("BYDAY lists at most 31 values.");
+    for (const auto item : items) {
+        const bool hasDay = item.size() >= 2 && kDays.contains(item.substr(item.size() - 2));
+        const auto ordinalText = hasDay ? item.substr(0, item.size() - 2) : std::string_view();
+        const auto ordinal = ordinalText.empty() ? std::optional<int>(1) : integer(ordinalText);
+        if (!hasDay || !ordinal || *ordinal == 0 || *ordinal > 53 || *ordinal < -53)
+            refuse("BYDAY takes days such as MO, 2TU or -1FR.");
+    }
+}
+
+bool isUntilText(std::string_view value) {
+    auto digits = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (value.size() == 8)
+        return digits(value);
+    if (value.ends_with('Z'))
+        value.remove_suffix(1);
+    return value.size() == 15 && value[8] == 'T' && digits(value.substr(0, 8)) && digits(value.substr(9));
+}
+
+void checkPart(std::string_view name, std::string_view value) {
+    if (name == "FREQ") {
+        if (value != "DAILY" && value != "WEEKLY" && value != "MONTHLY" && value != "YEARLY")
+            refuse("FREQ must be DAILY, WEEKLY, MONTHLY or YEARLY.");
+    } else if (name == "INTERVAL") {
+        checkNumberList(value, "INTERVAL", 1, 999, false, "INTERVAL must be a whole number from 1 to 999.");
+        if (value.find(',') != std::string_view::npos)
+            refuse("INTERVAL must be a whole number from 1 to 999.");
+    } else if (name == "COUNT") {
+        checkNumberList(value, "COUNT", 1, 1000, false, "COUNT must be a whole number from 1 to 1000.");
+        if (value.find(',') != std::string_view::npos)
+            refuse("COUNT must be a whole number from 1 to 1000.");
+    } else if (name == "UNTIL") {
+        if (!isUntilText(value))
+            refuse("UNTIL must be a date written YYYYMMDD.");
+    } else if (name == "BYDAY") {
+        checkWeekdays(value);
+    } else if (name == "BYMONTHDAY") {
+        checkNumberList(value, "BYMONTHDAY", 1, 31, true, "BYMONTHDAY takes days from 1 to 31 or -31 to -1.");
+    } else if (name == "BYMONTH") {
+        checkNumberList(value, "BYMONTH", 1, 12, false, "BYMONTH takes months from 1 to 12.");
+    } else {
+        refuse("A repeat rule cannot use " + std::string(name) + ".");
+    }
+}
+
+template <std::size_t N> std::vector<int> valuesOf(const short (&list)[N]) {
+    std::vector<int> values;
+    for (const short value : list) {
+        if (value == ICAL_RECURRENCE_ARRAY_MAX)
+            break;
+        values.push_back(value);
+    }
+    return values;
+}
+
+int number(std::string_view text) {
+    return integer(text).value_or(0);
+}
+
+icaltimetype startOf(const RepeatSeries& series) {
+    icaltimetype start = icaltime_null_time();
+    start.year = number(std::string_view(series.start).substr(0, 4));
+    start.month = number(std::string_view(series.start).substr(5, 2));
+    start.day = number(std::string_view(series.start).substr(8, 2));
+    if (series.time) {
+        start.hour = number(std::string_view(*series.time).substr(0, 2));
+        start.minute = number(std::string_view(*series.time).substr(3, 2));
+    } else {
+        start.is_date = 1;
+    }
+    return start;
+}
+
+std::string dateText(icaltimetype time) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", time.year, time.month, time.day);
+    return text;
+}
+
+// The day of the month a monthly rule asks for when that day is missing from some months (29, 30
+// or 31, given or taken from the first occurrence); 0 otherwise.
+int dayToClampToMonthEnd(const icalrecurrencetype& rule, icaltimetype start) {
+    if (rule.freq != ICAL_MONTHLY_RECURRENCE || !valuesOf(rule.by_day).empty())
+        return 0;
+    const auto days = valuesOf(rule.by_month_day);
+    const int day = days.empty() ? start.day : days.size() == 1 ? days.front() : 0;
+    return day > 28 ? day : 0;
+}
+
+} // namespace
+
+std::string checkedRepeatRule(std::string_view text) {
+    if (text.size() > kMaxRuleCharacters)
+        refuse("Keep the repeat rule to 300 characters.");
+    std::string rule(text);
+    std::transform(rule.begin(), rule.end(), rule.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::map<std::string_view, std::string_view> parts;
+    for (const auto piece : split(rule, ';')) {
+        const auto equals = piece.find('=');
+        if (equals == std::string_view::npos || equals == 0 || equals + 1 == piece.size())
+            refuse("Write the repeat rule as NAME=VALUE parts joined by semicolons, such as "
+                   "FREQ=WEEKLY;BYDAY=MO.");
+        const auto name = piece.substr(0, equals);
+        if (!parts.emplace(name, piece.substr(equals + 1)).second)
+            refuse("Give " + std::string(name) + " only once in the repeat rule.");
+    }
+    if (!parts.contains("FREQ"))
+        refuse("Say how often the task repeats with FREQ.");
+    if (parts.contains("COUNT") && parts.contains("UNTIL"))
+        refuse("End the repeat rule with COUNT or UNTIL, not both.");
+    for (const auto& [name, value] : parts)
+        checkPart(name, value);
+
+    const icalrecurrencetype parsed = icalrecurrencetype_from_string(rule.c_str());
+    if (parsed.freq == ICAL_NO_RECURRENCE)
+        refuse(
+            "Write the repeat rule as NAME=VALUE parts joined by semicolons, such as FREQ=WEEKLY;BYDAY=MO.");
+    if (!ruleCanMatch(parsed))
+        refuse("This repeat rule never falls on a real day.");
+    return rule;
+}
+
+std::optional<int> repeatCount(const std::string& rule) {
+    const icalrecurrencetype parsed = icalrecurrencetype_from_string(rule.c_str());
+    if (parsed.count > 0)
+        return parsed.count;
+    return std::nullopt;
+}
+
+std::optional<std::string> nextOccurrence(const RepeatSeries& series, const std::string& after,
+                                          const std::string& notBefore) {
+    icalrecurrencetype rule = icalrecurrencetype_from_string(series.rule.c_str());
+    if (rule.freq == ICAL_NO_RECURRENCE)
+        return std::nullopt;
+    // UNTIL is compared by date below: the occurrences are local days without a zone, which
+    // libical would compare against a UTC UNTIL as if they were UTC.
+    std::optional<std::string> until;
+    if (!icaltime_is_null_time(rule.until)) {
+        until = dateText(rule.until);
+        rule.until = icaltime_null_time();
+    }
+    if (!series.countsOccurrences)
+        rule.count = 0;
+    const icaltimetype start = startOf(series);
+    const int clampedDay = dayToClampToMonthEnd(rule, start);
+    if (clampedDay) {
+        // Unrolled as "the last day of each month" and then moved back to the asked-for day where
+        // the month has it.
+        rule.by_month_day[0] = -1;
+        rule.by_month_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
+    }
+
+    icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start);
+    if (!iterator)
+        return std::nullopt;
+    std::optional<std::string> found;
+    int steps = 0;
+    for (icaltimetype next = icalrecur_iterator_next(iterator);
+         !icaltime_is_null_time(next) && ++steps < kMaxSteps; next = icalrecur_iterator_next(iterator)) {
+        if (clampedDay)
+            next.day = std::min(clampedDay, icaltime_days_in_month(next.month, next.year));
+        const std::string date = dateText(next);
+        if (until && date > *until)
+            break;
+        if (date > after && date >= notBefore) {
+            found = date;
+            break;
+        }
+    }
+    icalrecur_iterator_free(iterator);
+    return found;
+}

@@ -1,0 +1,109 @@
+#include "tasks/todo_ticks.h"
+
+#include "http/http_error.h"
+#include "storage/clock.h"
+#include "storage/database.h"
+#include "tasks/task_recurrence.h"
+#include "tasks/task_zone.h"
+
+namespace {
+
+// How many past completions a task keeps for its detail.
+constexpr int kKeptCompletions = 20;
+
+struct OpenOccurrence {
+    std::string dueDate;
+    std::optional<std::string> dueTime;
+    std::string rule;
+    bool fromCompletion = false;
+    std::optional<std::string> timeZone;
+    std::string seriesStart;
+    std::string seriesDate;
+    std::int64_t done = 0;
+    bool completed = false;
+};
+
+std::optional<OpenOccurrence> readOccurrence(Database& db, std::int64_t todoId) {
+    auto row =
+        db.query("SELECT due_date, due_time, recurrence, recurrence_from, time_zone, recurrence_start, "
+                 "series_date, occurrences_done, completed FROM todos WHERE id = ?",
+                 todoId);
+    if (!row.step() || row.isNull(0) || row.isNull(2))
+        return std::nullopt;
+    OpenOccurrence open;
+    open.dueDate = row.text(0);
+    open.dueTime = row.optText(1);
+    open.rule = row.text(2);
+    open.fromCompletion = row.text(3) == "completion";
+    open.timeZone = row.optText(4);
+    open.seriesStart = row.optText(5).value_or(open.dueDate);
+    open.seriesDate = row.optText(6).value_or(open.dueDate);
+    open.done = row.int64(7);
+    open.completed = row.boolean(8);
+    return open;
+}
+
+void recordCompletion(Database& db, std::int64_t todoId, const std::string& occurrence) {
+    db.run("INSERT INTO completions (todo_id, occurrence, completed_at) VALUES (?, ?, ?) "
+           "ON CONFLICT (todo_id, occurrence) DO NOTHING",
+           todoId, occurrence, nowMs());
+    db.run("DELETE FROM completions WHERE todo_id = ?1 AND id NOT IN "
+           "(SELECT id FROM completions WHERE todo_id = ?1 ORDER BY completed_at DESC, id DESC LIMIT ?2)",
+           todoId, kKeptCompletions);
+}
+
+// The date the series continues at: in "due" mode the next date of the series after the open one
+// that is not already past; in "completion" mode the next date counted from today.
+std::optional<std::string> nextDate(const OpenOccurrence& open) {
+    const std::string today = todayIn(open.timeZone);
+    if (!open.fromCompletion)
+        return nextOccurrence(RepeatSeries{open.rule, open.seriesStart, open.dueTime}, open.seriesDate,
+                              today);
+    // Restarted at every completion, so the rule's COUNT is kept here.
+    if (const auto count = repeatCount(open.rule); count && open.done + 1 >= *count)
+        return std::nullopt;
+    return nextOccurrence(RepeatSeries{open.rule, today, open.dueTime, false}, today, today);
+}
+
+void moveReminders(Database& db, std::int64_t todoId, int days, const std::optional<std::string>& zone) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> moved;
+    auto rows = db.query("SELECT id, remind_at FROM reminders WHERE todo_id = ?", todoId);
+    while (rows.step())
+        moved.emplace_back(rows.int64(0), shiftedByDays(rows.int64(1), days, zone));
+    for (const auto& [id, at] : moved)
+        db.run("UPDATE reminders SET remind_at = ? WHERE id = ?", at, id);
+}
+
+} // namespace
+
+bool isRepeating(Database& db, std::int64_t todoId) {
+    return db.scalar("SELECT 1 FROM todos WHERE id = ? AND recurrence IS NOT NULL", todoId).has_value();
+}
+
+void tickRepeatingTodo(Database& db, std::int64_t todoId, const std::optional<std::string>& occurrence) {
+    const auto open = readOccurrence(db, todoId);
+    if (!open || open->completed || (occurrence && *occurrence != open->dueDate))
+        return;
+    recordCompletion(db, todoId, open->dueDate);
+    const auto next = nextDate(*open);
+    if (!next) {
+        db.run("UPDATE todos SET completed = 1, occurrences_done = ? WHERE id = ?", open->done + 1, todoId);
+        return;
+    }
+    moveReminders(db, todoId, daysBetween(open->dueDate, *next), open->timeZone);
+    const auto dueAt = dueMomentIn(*next, open->dueTime, open->timeZone);
+    db.run("UPDATE todos SET due_date = ?, series_date = ?, due_at = ?, auto_completed = 0, "
+           "occurrences_done = ? WHERE id = ?",
+           *next, *next, dueAt, open->done + 1, todoId);
+}
+
+void restartSeries(Database& db, std::int64_t todoId) {
+    db.run("UPDATE todos SET recurrence_start = due_date, series_date = due_date, occurrences_done = 0 "
+           "WHERE id = ?",
+           todoId);
+}
+
+void requireDueDateWhenRepeating(Database& db, std::int64_t todoId) {
+    if (db.scalar("SELECT 1 FROM todos WHERE id = ? AND recurrence IS NOT NULL AND due_date IS NULL", todoId))
+        throw fieldError("recurrence", "Give a repeating task a due date to repeat from.");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Database;
+
+// Ticking off a repeating task: the completion is recorded, and the task moves on to its next
+// occurrence and stays open, or is done for good once its rule has run out.
+
+// True when the task has a repeat rule.
+bool isRepeating(Database& db, std::int64_t todoId);
+
+// Completes the task's open occurrence, the one due on `occurrence` when named: a tick that names
+// an occurrence already past (a retry, another device) changes nothing.
+void tickRepeatingTodo(Database& db, std::int64_t todoId, const std::optional<std::string>& occurrence);
+
+// Starts the series afresh at the task's due date, after its rule or date was set in full.
+void restartSeries(Database& db, std::int64_t todoId);
+
+// 400 when the task repeats without a due date to count from.
+void requireDueDateWhenRepeating(Database& db, std::int64_t todoId);
