@@ -273,6 +273,40 @@ private slots:
         QCOMPARE(alice.get("/todos/").body.size(), 0u);
     }
 
+    // What comes after the open occurrence, for the planner: thirteen weeks of it, and no more than
+    // COUNT leaves.
+    void laterOccurrences_data() {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("later");
+
+        QTest::newRow("weekly") << "FREQ=WEEKLY;INTERVAL=4"
+                                << "due" << QStringList{"2031-02-03", "2031-03-03", "2031-03-31"};
+        QTest::newRow("COUNT leaves two") << "FREQ=WEEKLY;COUNT=3"
+                                          << "due" << QStringList{"2031-01-13", "2031-01-20"};
+        QTest::newRow("COUNT from completion") << "FREQ=WEEKLY;COUNT=2"
+                                               << "completion" << QStringList{"2031-01-13"};
+        QTest::newRow("the last day of the month")
+            << "FREQ=MONTHLY;BYMONTHDAY=31"
+            << "due" << QStringList{"2031-01-31", "2031-02-28", "2031-03-31"};
+    }
+    void laterOccurrences() {
+        QFETCH(QString, rule);
+        QFETCH(QString, from);
+        QFETCH(QStringList, later);
+        TestServer server;
+        ApiSession alice(server);
+        alice.signUp("alice@example.com", "alice");
+        const auto created = alice.post("/todos/", repeatingTask(rule.toStdString(), "2031-01-06",
+                                                                 {{"recurrence_from", from.toStdString()}}));
+        EXPECT_STATUS(created, 201);
+        QStringList dates;
+        for (const auto& date : created.body["later_occurrences"])
+            dates << QString::fromStdString(date.get<std::string>());
+        QCOMPARE(dates, later);
+        QCOMPARE(alice.post("/todos/", {{"title", "once"}}).body["later_occurrences"], json::array());
+    }
+
     // Clearing the date of a repeating task would leave the rule nothing to count from.
     void theDateStaysWhileTheRuleDoes() {
         TestServer server;

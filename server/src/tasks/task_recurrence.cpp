@@ -154,6 +154,44 @@ int dayToClampToMonthEnd(const icalrecurrencetype& rule, icaltimetype start) {
     return day > 28 ? day : 0;
 }
 
+// Walks the series' dates in order until `visit` returns false or the series ends.
+template <typename Visit> void walkSeries(const RepeatSeries& series, Visit visit) {
+    icalrecurrencetype rule = icalrecurrencetype_from_string(series.rule.c_str());
+    if (rule.freq == ICAL_NO_RECURRENCE)
+        return;
+    // UNTIL is compared by date below: the occurrences are local days without a zone, which
+    // libical would compare against a UTC UNTIL as if they were UTC.
+    std::optional<std::string> until;
+    if (!icaltime_is_null_time(rule.until)) {
+        until = dateText(rule.until);
+        rule.until = icaltime_null_time();
+    }
+    if (!series.countsOccurrences)
+        rule.count = 0;
+    const icaltimetype start = startOf(series);
+    const int clampedDay = dayToClampToMonthEnd(rule, start);
+    if (clampedDay) {
+        // Unrolled as "the last day of each month" and then moved back to the asked-for day where
+        // the month has it.
+        rule.by_month_day[0] = -1;
+        rule.by_month_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
+    }
+
+    icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start);
+    if (!iterator)
+        return;
+    int steps = 0;
+    for (icaltimetype next = icalrecur_iterator_next(iterator);
+         !icaltime_is_null_time(next) && ++steps < kMaxSteps; next = icalrecur_iterator_next(iterator)) {
+        if (clampedDay)
+            next.day = std::min(clampedDay, icaltime_days_in_month(next.month, next.year));
+        const std::string date = dateText(next);
+        if ((until && date > *until) || !visit(date))
+            break;
+    }
+    icalrecur_iterator_free(iterator);
+}
+
 } // namespace
 
 std::string checkedRepeatRule(std::string_view text) {
@@ -197,44 +235,23 @@ std::optional<int> repeatCount(const std::string& rule) {
 
 std::optional<std::string> nextOccurrence(const RepeatSeries& series, const std::string& after,
                                           const std::string& notBefore) {
-    icalrecurrencetype rule = icalrecurrencetype_from_string(series.rule.c_str());
-    if (rule.freq == ICAL_NO_RECURRENCE)
-        return std::nullopt;
-    // UNTIL is compared by date below: the occurrences are local days without a zone, which
-    // libical would compare against a UTC UNTIL as if they were UTC.
-    std::optional<std::string> until;
-    if (!icaltime_is_null_time(rule.until)) {
-        until = dateText(rule.until);
-        rule.until = icaltime_null_time();
-    }
-    if (!series.countsOccurrences)
-        rule.count = 0;
-    const icaltimetype start = startOf(series);
-    const int clampedDay = dayToClampToMonthEnd(rule, start);
-    if (clampedDay) {
-        // Unrolled as "the last day of each month" and then moved back to the asked-for day where
-        // the month has it.
-        rule.by_month_day[0] = -1;
-        rule.by_month_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
-    }
-
-    icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start);
-    if (!iterator)
-        return std::nullopt;
     std::optional<std::string> found;
-    int steps = 0;
-    for (icaltimetype next = icalrecur_iterator_next(iterator);
-         !icaltime_is_null_time(next) && ++steps < kMaxSteps; next = icalrecur_iterator_next(iterator)) {
-        if (clampedDay)
-            next.day = std::min(clampedDay, icaltime_days_in_month(next.month, next.year));
-        const std::string date = dateText(next);
-        if (until && date > *until)
-            break;
-        if (date > after && date >= notBefore) {
+    walkSeries(series, [&](const std::string& date) {
+        if (date > after && date >= notBefore)
             found = date;
-            break;
-        }
-    }
-    icalrecur_iterator_free(iterator);
+        return !found;
+    });
+    return found;
+}
+
+std::vector<std::string> occurrencesBetween(const RepeatSeries& series, const std::string& after,
+                                            const std::string& through, std::size_t limit) {
+    std::vector<std::string> found;
+    walkSeries(series, [&](const std::string& date) {
+        // The month-end rule can give one day twice when the first date is not on the rule.
+        if (date > after && date <= through && (found.empty() || found.back() != date))
+            found.push_back(date);
+        return date <= through && found.size() < limit;
+    });
     return found;
 }

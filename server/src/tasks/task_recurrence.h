@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Repeat rules of tasks: iCalendar RRULEs with FREQ DAILY, WEEKLY, MONTHLY or YEARLY and the parts
 // INTERVAL, BYDAY, BYMONTHDAY, BYMONTH, COUNT and UNTIL, unrolled by libical over the task's local
@@ -27,3 +28,7 @@ struct RepeatSeries {
 // months rather than skipping them.
 std::optional<std::string> nextOccurrence(const RepeatSeries& series, const std::string& after,
                                           const std::string& notBefore);
+
+// The series' dates after `after` up to and including `through`, at most `limit` of them.
+std::vector<std::string> occurrencesBetween(const RepeatSeries& series, const std::string& after,
+                                            const std::string& through, std::size_t limit);

@@ -92,3 +92,9 @@ int daysBetween(const std::string& from, const std::string& to) {
     // Dates without a zone count as UTC days here, which have no daylight-saving gaps.
     return static_cast<int>((icaltime_as_timet(dateOf(to)) - icaltime_as_timet(dateOf(from))) / 86400);
 }
+
+std::string addDays(const std::string& date, int days) {
+    icaltimetype day = dateOf(date);
+    icaltime_adjust(&day, days, 0, 0, 0);
+    return textOf(day);
+}

@@ -25,3 +25,6 @@ std::int64_t dueMomentIn(const std::string& date, const std::optional<std::strin
 
 // Whole days from `from` to `to` (both YYYY-MM-DD).
 int daysBetween(const std::string& from, const std::string& to);
+
+// The date `days` whole days after `date` (both YYYY-MM-DD).
+std::string addDays(const std::string& date, int days);

@@ -8,6 +8,7 @@
 #include "storage/clock.h"
 #include "storage/database.h"
 #include "storage/date_time.h"
+#include "tasks/todo_ticks.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -116,6 +117,9 @@ struct TodoRow {
     std::optional<std::string> recurrence;
     std::string recurrenceFrom;
     std::optional<std::string> timeZone;
+    std::optional<std::string> seriesStart;
+    std::optional<std::string> seriesDate;
+    std::int64_t occurrencesDone = 0;
     Access access = Access::None;
 };
 
@@ -123,7 +127,7 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
     auto rows = db.query(
         "SELECT t.id, t.owner_id, t.category_id, c.parent_id, c.name, c.color, t.title, t.notes, t.priority, "
         "t.due_date, t.due_time, t.estimated_minutes, t.auto_complete, t.completed, t.recurrence, "
-        "t.recurrence_from, t.time_zone "
+        "t.recurrence_from, t.time_zone, t.recurrence_start, t.series_date, t.occurrences_done "
         "FROM todos t LEFT JOIN categories c ON c.id = t.category_id "
         "WHERE (t.owner_id = ?1 "
         "  OR t.id IN (SELECT todo_id FROM shares WHERE user_id = ?1 AND status = 'active') "
@@ -156,6 +160,9 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
         row.recurrence = rows.optText(14);
         row.recurrenceFrom = rows.text(15);
         row.timeZone = rows.optText(16);
+        row.seriesStart = rows.optText(17);
+        row.seriesDate = rows.optText(18);
+        row.occurrencesDone = rows.int64(19);
         found.push_back(std::move(row));
     }
     return found;
@@ -187,6 +194,22 @@ std::vector<const TodoRow*> readingOrder(const std::vector<TodoRow>& rows) {
         return a.id < b.id;
     });
     return order;
+}
+
+// What comes after the open occurrence of a repeating task that is still open.
+std::vector<std::string> laterOccurrencesOf(const TodoRow& row) {
+    if (!row.recurrence || !row.dueDate || row.completed)
+        return {};
+    RepeatState state;
+    state.dueDate = *row.dueDate;
+    state.dueTime = row.dueTime;
+    state.rule = *row.recurrence;
+    state.fromCompletion = row.recurrenceFrom == "completion";
+    state.timeZone = row.timeZone;
+    state.seriesStart = row.seriesStart.value_or(*row.dueDate);
+    state.seriesDate = row.seriesDate.value_or(*row.dueDate);
+    state.done = row.occurrencesDone;
+    return laterOccurrences(state);
 }
 
 } // namespace
@@ -278,6 +301,11 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
         // A task counts as shared when anyone else can see it, directly or through its group.
         out.member("is_shared", !mine || shareCount > 0 || countOf(groupShares, row.categoryId) > 0 ||
                                     countOf(groupShares, row.parentId) > 0);
+        out.key("later_occurrences");
+        out.beginArray();
+        for (const std::string& date : laterOccurrencesOf(row))
+            out.value(date);
+        out.endArray();
         out.member("notes", row.notes);
         out.key("owner_name");
         if (mine) {

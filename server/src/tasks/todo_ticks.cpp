@@ -6,20 +6,17 @@
 #include "tasks/task_recurrence.h"
 #include "tasks/task_zone.h"
 
+#include <algorithm>
+
 namespace {
 
 // How many past completions a task keeps for its detail.
 constexpr int kKeptCompletions = 20;
 
-struct OpenOccurrence {
-    std::string dueDate;
-    std::optional<std::string> dueTime;
-    std::string rule;
-    bool fromCompletion = false;
-    std::optional<std::string> timeZone;
-    std::string seriesStart;
-    std::string seriesDate;
-    std::int64_t done = 0;
+constexpr int kShownDaysAhead = 13 * 7;
+constexpr std::size_t kMaxShownOccurrences = 100;
+
+struct OpenOccurrence : RepeatState {
     bool completed = false;
 };
 
@@ -52,6 +49,12 @@ void recordCompletion(Database& db, std::int64_t todoId, const std::string& occu
            todoId, kKeptCompletions);
 }
 
+std::optional<int> remainingAfterOpen(const RepeatState& state) {
+    if (const auto count = repeatCount(state.rule))
+        return std::max<std::int64_t>(0, *count - state.done - 1);
+    return std::nullopt;
+}
+
 // The date the series continues at: in "due" mode the next date of the series after the open one
 // that is not already past; in "completion" mode the next date counted from today.
 std::optional<std::string> nextDate(const OpenOccurrence& open) {
@@ -75,6 +78,18 @@ void moveReminders(Database& db, std::int64_t todoId, int days, const std::optio
 }
 
 } // namespace
+
+std::vector<std::string> laterOccurrences(const RepeatState& state) {
+    const std::string through = addDays(state.dueDate, kShownDaysAhead);
+    if (!state.fromCompletion)
+        return occurrencesBetween(RepeatSeries{state.rule, state.seriesStart, state.dueTime},
+                                  state.seriesDate, through, kMaxShownOccurrences);
+    const auto remaining = remainingAfterOpen(state);
+    const std::size_t limit =
+        remaining ? std::min<std::size_t>(*remaining, kMaxShownOccurrences) : kMaxShownOccurrences;
+    return occurrencesBetween(RepeatSeries{state.rule, state.dueDate, state.dueTime, false}, state.dueDate,
+                              through, limit);
+}
 
 bool isRepeating(Database& db, std::int64_t todoId) {
     return db.scalar("SELECT 1 FROM todos WHERE id = ? AND recurrence IS NOT NULL", todoId).has_value();

@@ -4,7 +4,26 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 class Database;
+
+// What the database holds of a repeating task's series.
+struct RepeatState {
+    std::string dueDate; // of the open occurrence
+    std::optional<std::string> dueTime;
+    std::string rule;
+    bool fromCompletion = false;
+    std::optional<std::string> timeZone;
+    std::string seriesStart;
+    std::string seriesDate; // the rule's date of the open occurrence
+    std::int64_t done = 0;  // occurrences completed since the series started
+};
+
+// The occurrences after the open one in the thirteen weeks from its due date (at most 100), for
+// the planner to show what comes; a series counted from completion is shown as if every
+// occurrence were done on its day.
+std::vector<std::string> laterOccurrences(const RepeatState& state);
 
 // Ticking off a repeating task: the completion is recorded, and the task moves on to its next
 // occurrence and stays open, or is done for good once its rule has run out.
