@@ -102,6 +102,21 @@ void JsonReader::checkOptionalBool(const char* key) const {
     (void)boolOr(key, false);
 }
 
+QStringList JsonReader::textList(const char* key) const {
+    if (isAbsent(key))
+        return {};
+    const QJsonValue v = value(key);
+    if (!v.isArray())
+        fail(key, "a list or null");
+    QStringList texts;
+    for (const QJsonValue& element : v.toArray()) {
+        if (!element.isString())
+            fail(key, "a list of texts");
+        texts.append(element.toString());
+    }
+    return texts;
+}
+
 QList<QJsonObject> JsonReader::objectList(const char* key) const {
     if (isAbsent(key))
         return {};

@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Typed reads of one record's JSON object. Every reader treats an absent key like null, and throws
@@ -34,6 +35,8 @@ public:
 
     // Array of objects, or empty when the key is absent; an element that is not an object fails.
     QList<QJsonObject> objectList(const char* key) const;
+    // Array of texts, or empty when the key is absent; an element that is not a text fails.
+    QStringList textList(const char* key) const;
 
     // Keys that are type-tested and then dropped.
     // Any whole number passes, also one beyond int (a byte count of a large file).

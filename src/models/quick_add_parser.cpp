@@ -120,6 +120,8 @@ QString QuickAddPiece::kindName() const {
         return QStringLiteral("priority");
     case Kind::Estimate:
         return QStringLiteral("estimate");
+    case Kind::Repeat:
+        return QStringLiteral("repeat");
     }
     return {};
 }
@@ -228,6 +230,19 @@ QuickAddDraft QuickAddParser::parse(const QString& line, const QList<QuickAddRel
         if (run->date && take(Kind::Date, dateLabel(*run->date, today), rest[runFirst + run->dateWords.first],
                               rest[runFirst + run->dateWords.last - 1]))
             draft.dueDate = run->date;
+        // A repeating task needs a date: the first day of the rule unless the line names one.
+        if (run->repeat) {
+            RepeatRule rule = *run->repeat;
+            // "every month" keeps the day of the date the line names, not today's.
+            if (draft.dueDate && rule.monthDays == QList<int>{run->repeatStart.day()})
+                rule.monthDays = {draft.dueDate->day()};
+            if (take(Kind::Repeat, rule.description(), rest[runFirst + run->repeatWords.first],
+                     rest[runFirst + run->repeatWords.last - 1])) {
+                draft.recurrence = rule.toText();
+                if (!draft.dueDate)
+                    draft.dueDate = run->repeatStart;
+            }
+        }
         if (run->time) {
             // A time alone is the next such time: today while it is still ahead, else tomorrow.
             const bool dateImplied = !draft.dueDate;

@@ -22,15 +22,16 @@ struct QuickAddGroup {
 
 // One field the line sets, and the words that set it.
 struct QuickAddPiece {
-    enum class Kind { Date, Time, Group, Priority, Estimate };
+    enum class Kind { Date, Time, Group, Priority, Estimate, Repeat };
 
     Kind kind = Kind::Date;
-    QString label; // what the chip shows: "Fri, Apr 16", "9:00 AM", "Home", "High priority", "2h"
+    // What the chip shows: "Fri, Apr 16", "9:00 AM", "Home", "High priority", "2h", "Every week on Mon".
+    QString label;
     int start = 0; // the words' place in the line
     int length = 0;
     QString words; // the words as typed
 
-    // "date", "time", "group", "priority", "estimate".
+    // "date", "time", "group", "priority", "estimate", "repeat".
     QString kindName() const;
 };
 
@@ -48,7 +49,8 @@ struct QuickAddDraft {
     std::optional<int> categoryId;
     std::optional<int> priority; // 1 low, 2 medium, 3 high
     std::optional<int> estimatedMinutes;
-    QList<QuickAddPiece> pieces; // in the order of the line
+    std::optional<QString> recurrence; // a repeat rule's text
+    QList<QuickAddPiece> pieces;       // in the order of the line
 };
 
 class QuickAddParser {

@@ -225,6 +225,70 @@ Phrase readTime(const QStringList& words, int at) {
     return {length, {}, QTime(hour % 12 + (afternoon ? 12 : 0), minute)};
 }
 
+struct RepeatPhrase {
+    int length = 0;
+    RepeatRule rule;
+    QDate start;
+};
+
+RepeatRule::Frequency unitOf(const QString& word, bool* known) {
+    *known = true;
+    if (word == QLatin1String("day") || word == QLatin1String("days"))
+        return RepeatRule::Frequency::Daily;
+    if (word == QLatin1String("week") || word == QLatin1String("weeks"))
+        return RepeatRule::Frequency::Weekly;
+    if (word == QLatin1String("month") || word == QLatin1String("months"))
+        return RepeatRule::Frequency::Monthly;
+    if (word == QLatin1String("year") || word == QLatin1String("years"))
+        return RepeatRule::Frequency::Yearly;
+    *known = false;
+    return RepeatRule::Frequency::Daily;
+}
+
+// A monthly rule keeps the day it starts on, so "every month" made on the 31st stays on month ends.
+RepeatRule everyUnit(RepeatRule::Frequency unit, int interval, QDate start) {
+    RepeatRule rule;
+    rule.frequency = unit;
+    rule.interval = interval;
+    if (unit == RepeatRule::Frequency::Monthly)
+        rule.monthDays = {start.day()};
+    return rule;
+}
+
+// "every day", "every weekday", "every monday", "every other week", "every 3 months". Each starts
+// today, or on the first day it names. "Weekly" and its kin stay title words: "Weekly report".
+RepeatPhrase readRepeat(const QStringList& words, int at, QDate today) {
+    const QString& word = words[at];
+    bool known = false;
+    if (word != QLatin1String("every") || at + 1 >= words.size())
+        return {};
+    const QString& what = words[at + 1];
+    if (what == QLatin1String("weekday")) {
+        RepeatRule rule;
+        rule.frequency = RepeatRule::Frequency::Weekly;
+        for (int day = 1; day <= 5; ++day)
+            rule.days.append(RepeatRule::Weekday{0, day});
+        const int weekday = today.dayOfWeek();
+        return {2, rule, weekday <= 5 ? today : today.addDays(8 - weekday)};
+    }
+    if (const int weekday = weekdayOf(what)) {
+        RepeatRule rule;
+        rule.frequency = RepeatRule::Frequency::Weekly;
+        rule.days = {RepeatRule::Weekday{0, weekday}};
+        return {2, rule, comingWeekday(weekday, today)};
+    }
+    if (const RepeatRule::Frequency unit = unitOf(what, &known); known)
+        return {2, everyUnit(unit, 1, today), today};
+    if (at + 2 >= words.size())
+        return {};
+    static const QRegularExpression count(QStringLiteral("^\\d{1,3}$"));
+    const int interval = what == QLatin1String("other") ? 2 : count.match(what).hasMatch() ? what.toInt() : 0;
+    const RepeatRule::Frequency unit = unitOf(words[at + 2], &known);
+    if (interval < 1 || !known)
+        return {};
+    return {3, everyUnit(unit, interval, today), today};
+}
+
 bool isConnector(const QString& word) {
     return word == QLatin1String("on") || word == QLatin1String("at") || word == QLatin1String("by");
 }
@@ -248,6 +312,15 @@ std::optional<WhenRun> readWhenRun(const QStringList& words, QDate today, const 
                 continue;
             }
         }
+        if (!run.repeat) {
+            if (const RepeatPhrase repeat = readRepeat(words, at, today); repeat.length > 0) {
+                run.repeat = repeat.rule;
+                run.repeatStart = repeat.start;
+                at += repeat.length;
+                run.repeatWords = {first, at};
+                continue;
+            }
+        }
         if (!run.date) {
             if (const Phrase date = readDate(words, at, today, locale); date.length > 0) {
                 run.date = date.date;
@@ -258,7 +331,7 @@ std::optional<WhenRun> readWhenRun(const QStringList& words, QDate today, const 
         }
         return std::nullopt;
     }
-    if (!run.date && !run.time)
+    if (!run.date && !run.time && !run.repeat)
         return std::nullopt;
     return run;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "repeat_rule.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QStringList>
@@ -8,7 +10,7 @@
 
 // The date and time words of a quick-add line, read from a run of lower-case words that must belong
 // to them entirely: "tomorrow", "on friday at 9am", "at 5pm next tue", "15 apr 2027 14:30",
-// "in 3 days", "4/15". Each phrase may follow "on", "at" or "by".
+// "in 3 days", "4/15", "every monday 9am", "every 2 weeks". Each phrase may follow "on", "at" or "by".
 
 struct WhenRun {
     // Each found phrase, with the words it took (its connector included) as [first, last).
@@ -18,8 +20,12 @@ struct WhenRun {
     };
     std::optional<QDate> date;
     std::optional<QTime> time;
+    // "every monday": the rule, and the date it first falls on (the task's date unless one is named).
+    std::optional<RepeatRule> repeat;
+    QDate repeatStart;
     Part dateWords;
     Part timeWords;
+    Part repeatWords;
 };
 
 // `words` as one run, or nothing when a word belongs to no phrase, a phrase comes twice or the run

@@ -236,6 +236,20 @@ WeekPlan buildWeek(const QList<Todo>& todos, const QDateTime& firstDay, const QL
         (window->allDay() ? allDay : timed)[size_t(day)].append(std::move(placed));
     }
 
+    // What comes of repeating tasks after their open occurrence: shown, never counted or running.
+    for (const Todo& todo : todos) {
+        if (todo.completed() || !todo.hasDueDate())
+            continue;
+        for (const QDate& date : todo.laterOccurrences()) {
+            const int day = shownDayOf(date);
+            if (day < 0)
+                continue;
+            const Todo later = todo.projectedOn(date);
+            const std::optional<TaskWindow> window = windowFor(later, clock);
+            (window->allDay() ? allDay : timed)[size_t(day)].append(PlacedTask(later, *window));
+        }
+    }
+
     for (const CalendarEvent& event : events) {
         const qint64 endMs = clock.msecsOf(event.endsAt());
         if (event.allDay()) {

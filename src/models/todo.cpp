@@ -2,9 +2,12 @@
 #include "models/visible_text.h"
 
 #include "colour_value.h"
+#include "date_format.h"
+#include "iso_date_time.h"
 #include "json_reader.h"
 #include "local_time.h"
 #include "optional_variant.h"
+#include "repeat_rule.h"
 
 #include <QStringList>
 
@@ -50,6 +53,12 @@ struct Todo::Data {
     std::optional<QString> ownerName;
     QList<Reminder> reminders;
     QList<Attachment> attachments;
+    std::optional<QString> recurrence;
+    QString recurrenceFrom = QStringLiteral("due");
+    QList<QDate> laterOccurrences;
+    QList<CompletedOccurrence> completions;
+    // Set on a projected copy: the due date of the open occurrence it was made from.
+    QDate projectedFrom;
 
     // Read once from dueTime: the planning rules ask for them for every task on every rebuild.
     std::optional<DueTimeParts> dueTimeParts;
@@ -88,6 +97,20 @@ Todo Todo::fromJson(const QJsonObject& json) {
         data->reminders.append(Reminder::fromJson(object));
     for (const QJsonObject& object : reader.objectList("attachments"))
         data->attachments.append(Attachment::fromJson(object));
+    data->recurrence = reader.nonEmptyText("recurrence");
+    data->recurrenceFrom = reader.textOr("recurrence_from", QStringLiteral("due"));
+    reader.checkOptionalText("time_zone");
+    for (const QString& text : reader.textList("later_occurrences")) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (date.isValid())
+            data->laterOccurrences.append(date);
+    }
+    for (const QJsonObject& object : reader.objectList("completions")) {
+        const JsonReader completion(object, "Completion");
+        data->completions.append(CompletedOccurrence{
+            QDate::fromString(completion.textOr("occurrence", QString()), Qt::ISODate),
+            parseIsoDateTime(completion.textOr("completed_at", QString())).toLocalTime()});
+    }
 
     if (data->dueTime) {
         // A bad hour gives no parts but hour 0 for dueAt; a bad or missing minute is 0 for both.
@@ -161,6 +184,58 @@ QList<Reminder> Todo::reminders() const {
 }
 QList<Attachment> Todo::attachments() const {
     return d().attachments;
+}
+
+std::optional<QString> Todo::recurrence() const {
+    return d().recurrence;
+}
+QString Todo::recurrenceFrom() const {
+    return d().recurrenceFrom;
+}
+QString Todo::repeatLabel() const {
+    if (!d().recurrence)
+        return {};
+    const auto rule = RepeatRule::fromText(*d().recurrence);
+    return rule ? rule->description() : *d().recurrence;
+}
+QList<QDate> Todo::laterOccurrences() const {
+    return d().laterOccurrences;
+}
+QList<CompletedOccurrence> Todo::completions() const {
+    return d().completions;
+}
+QStringList Todo::completionLabels() const {
+    QStringList labels;
+    for (const CompletedOccurrence& done : d().completions) {
+        QString label = QStringLiteral("Done ") + formatDate(done.completedAt, u"MMM d");
+        if (done.occurrence.isValid() && done.occurrence != done.completedAt.date())
+            label += QStringLiteral(" (due ") + formatDate(done.occurrence, u"MMM d") + u')';
+        labels.append(label);
+    }
+    return labels;
+}
+
+Todo Todo::projectedOn(QDate date) const {
+    auto data = std::make_shared<Data>(d());
+    data->projectedFrom = d().projectedFrom.isValid() ? d().projectedFrom : d().dueDate;
+    data->dueDate = date;
+    data->completed = false;
+    Todo copy;
+    copy.m_data = std::move(data);
+    return copy;
+}
+bool Todo::isProjected() const {
+    return d().projectedFrom.isValid();
+}
+Todo Todo::openOccurrence() const {
+    if (!isProjected())
+        return *this;
+    auto data = std::make_shared<Data>(d());
+    data->dueDate = d().projectedFrom;
+    data->projectedFrom = QDate();
+    Todo copy;
+    copy.m_data = std::move(data);
+    return copy;
 }
 
 bool operator==(const Todo& a, const Todo& b) {

@@ -12,6 +12,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -22,6 +23,13 @@ struct DueTimeParts {
     int hour = 0;
     int minute = 0;
     friend bool operator==(const DueTimeParts&, const DueTimeParts&) = default;
+};
+
+// One ticked-off occurrence of a repeating task.
+struct CompletedOccurrence {
+    QDate occurrence; // the due date it had
+    QDateTime completedAt;
+    friend bool operator==(const CompletedOccurrence&, const CompletedOccurrence&) = default;
 };
 
 // A task as the service sends it. Immutable: a change is made on the service and the task is
@@ -51,6 +59,11 @@ class Todo {
     Q_PROPERTY(QDateTime dueAt READ dueAt CONSTANT)
     Q_PROPERTY(QVariant dueTimeLabel READ dueTimeLabelOrNull CONSTANT)
     Q_PROPERTY(QString categoryColorValue READ categoryColorValueName CONSTANT)
+    Q_PROPERTY(bool repeats READ repeats CONSTANT)
+    Q_PROPERTY(QString repeatLabel READ repeatLabel CONSTANT)
+    Q_PROPERTY(bool repeatsFromCompletion READ repeatsFromCompletion CONSTANT)
+    Q_PROPERTY(QStringList completionLabels READ completionLabels CONSTANT)
+    Q_PROPERTY(bool isProjected READ isProjected CONSTANT)
 
 public:
     Todo();
@@ -80,6 +93,27 @@ public:
     std::optional<QString> ownerName() const;
     QList<Reminder> reminders() const;
     QList<Attachment> attachments() const;
+    // The repeat rule's text; none for a task that does not repeat.
+    std::optional<QString> recurrence() const;
+    bool repeats() const { return recurrence().has_value(); }
+    // "due" (the next one follows the due date) or "completion" (it follows the day it was done).
+    QString recurrenceFrom() const;
+    bool repeatsFromCompletion() const { return recurrenceFrom() == u"completion"; }
+    // The rule in words ("Every 2 weeks on Mon, Thu"); empty when the task does not repeat, and
+    // the rule's own text when the app cannot read it.
+    QString repeatLabel() const;
+    // The dates that follow the open occurrence in the coming weeks, as the service reckons them.
+    QList<QDate> laterOccurrences() const;
+    // The occurrences ticked off so far, newest first.
+    QList<CompletedOccurrence> completions() const;
+    // "Done Jan 6 (due Jan 5)" for each completion, newest first.
+    QStringList completionLabels() const;
+    // A later occurrence of a repeating task, for the planner to show beside the open one: the
+    // same task due on `date`. Only the open occurrence is ever changed.
+    Todo projectedOn(QDate date) const;
+    bool isProjected() const;
+    // The task itself, due on its open occurrence: for a projected copy, the task it came from.
+    Todo openOccurrence() const;
 
     bool canEdit() const;
     bool isMine() const;

@@ -342,6 +342,10 @@ QCoro::Task<> TodoProvider::sendTick(int id, bool completed, Todo original) {
     m_ticking.insert(id, completed);
     TodoChanges changes;
     changes.completed = completed;
+    // A repeating task names the occurrence it ticks: sent again after a failure, or from another
+    // device meanwhile, the tick then moves the task on once.
+    if (completed && original.repeats() && original.hasDueDate())
+        changes.occurrence = original.dueDate();
     std::optional<Todo> accepted;
     std::exception_ptr failure;
     try {

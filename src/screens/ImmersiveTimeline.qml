@@ -63,7 +63,9 @@ Item {
             delegate: TaskBlock {
                 id: block
                 required property var model
-                objectName: model.isEvent ? "immersiveEvent_" + model.title : "immersiveBlock_" + model.todoId
+                objectName: model.isEvent ? "immersiveEvent_" + model.title
+                          : model.projected ? "immersiveLater_" + model.todoId + "_" + model.day
+                          : "immersiveBlock_" + model.todoId
                 x: timeline.rulerWidth + model.day * timeline.columnWidth
                    + model.lane * timeline.columnWidth / model.lanes + 1
                 y: model.top - timeline.controller.firstHour * timeline.controller.hourHeight
@@ -75,6 +77,7 @@ Item {
                 late: model.late
                 running: model.running
                 completed: model.completed
+                projected: model.projected
                 isEvent: model.isEvent
                 showTime: model.showTime
                 titleLines: model.titleLines

@@ -20,6 +20,8 @@ AbstractButton {
             return "\ue2c7" // folder
         case "priority":
             return "\ue153" // flag
+        case "repeat":
+            return "\ue040" // repeat
         default:
             return "\ue88b" // hourglass_empty
         }

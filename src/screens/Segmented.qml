@@ -3,12 +3,17 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Brenu
 
-// The editor's three equal segments "Low", "Medium", "High". The arrow keys move the choice.
+// Equal segments, by default the editor's priorities "Low", "Medium", "High". The arrow keys move
+// the choice.
 RowLayout {
     id: segmented
 
     property int selectedIndex: 1
-    readonly property var labels: ["Low", "Medium", "High"]
+    property var labels: ["Low", "Medium", "High"]
+    // Each segment is found as this prefix and its label ("priority_High").
+    property string namePrefix: "priority_"
+    // What a screen reader says after each label ("High priority").
+    property string nameSuffix: " priority"
     signal chosen(int index)
 
     spacing: 8
@@ -22,16 +27,16 @@ RowLayout {
             required property string modelData
             readonly property bool selected: index === segmented.selectedIndex
 
-            objectName: "priority_" + modelData
+            objectName: segmented.namePrefix + modelData
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             implicitHeight: 40
             checkable: false
             Accessible.role: Accessible.RadioButton
-            Accessible.name: modelData + " priority"
+            Accessible.name: modelData + segmented.nameSuffix
             Accessible.checked: selected
             Keys.onLeftPressed: segmented.chosen(Math.max(0, segmented.selectedIndex - 1))
-            Keys.onRightPressed: segmented.chosen(Math.min(2, segmented.selectedIndex + 1))
+            Keys.onRightPressed: segmented.chosen(Math.min(segmented.labels.length - 1, segmented.selectedIndex + 1))
             Keys.onSpacePressed: segmented.chosen(index)
             onClicked: segmented.chosen(index)
 

@@ -387,6 +387,22 @@ FocusScope {
                     }
                 }
 
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    FieldLabel {
+                        text: "Repeat"
+                    }
+                    RepeatField {
+                        Layout.fillWidth: true
+                        repeat: form.repeat
+                        onUntilRequested: {
+                            dateDialog.purpose = "until"
+                            dateDialog.openAt(form.repeat.untilDialogStart())
+                        }
+                    }
+                }
+
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 12
@@ -561,6 +577,8 @@ FocusScope {
         onPicked: (year, month, day) => {
             if (purpose === "due") {
                 form.setDueDate(year, month, day)
+            } else if (purpose === "until") {
+                form.repeat.setUntil(year, month, day)
             } else {
                 reminderDraft.date = { year: year, month: month, day: day }
                 timeDialog.purpose = "reminder"

@@ -128,6 +128,8 @@ void QuickAddController::create() {
     if (m_draft.dueTime)
         todo.dueTime = dueTimeText(*m_draft.dueTime);
     todo.estimatedMinutes = m_draft.estimatedMinutes;
+    todo.recurrence = m_draft.recurrence;
+    todo.timeZone = userTimeZoneName();
 
     m_saving = true;
     m_error.clear();
@@ -165,6 +167,8 @@ QVariantMap QuickAddController::editorDraft() const {
         draft.insert(QStringLiteral("dueDate"), m_draft.dueDate->toString(Qt::ISODate));
     if (m_draft.dueTime)
         draft.insert(QStringLiteral("dueTime"), dueTimeText(*m_draft.dueTime));
+    if (m_draft.recurrence)
+        draft.insert(QStringLiteral("recurrence"), *m_draft.recurrence);
     return draft;
 }
 

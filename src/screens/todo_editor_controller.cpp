@@ -35,7 +35,8 @@ TodoEditorController::TodoEditorController(QObject* parent)
 
 TodoEditorController::TodoEditorController(TodoProvider* store, QObject* parent)
     : QObject(parent)
-    , m_store(store) {
+    , m_store(store)
+    , m_repeat(new RepeatEditor(this)) {
     if (m_store)
         connect(m_store, &TodoProvider::changed, this, &TodoEditorController::refresh);
     refresh();
@@ -134,6 +135,12 @@ void TodoEditorController::start(std::optional<Todo> todo) {
     } else {
         fillFromDraft();
     }
+    m_repeat->setReadOnly(readOnly());
+    const QString draftRule = m_given ? QString() : m_draft.value(QStringLiteral("recurrence")).toString();
+    m_repeat->start(m_given               ? m_given->recurrence()
+                    : draftRule.isEmpty() ? std::nullopt
+                                          : std::optional(draftRule),
+                    m_given && m_given->repeatsFromCompletion(), m_dueDate.value_or(QDate()));
     // As the save will read it: the estimate's text, read back.
     std::optional<int> openedEstimate = m_given ? m_given->estimatedMinutes() : std::nullopt;
     try {
@@ -156,6 +163,9 @@ NewTodo TodoEditorController::currentForm(std::optional<int> estimatedMinutes) c
     form.estimatedMinutes = estimatedMinutes;
     form.reminderTimes = m_reminders;
     form.autoComplete = m_autoComplete;
+    form.recurrence = m_repeat->ruleText();
+    form.recurrenceFrom = m_repeat->fromCompletion() ? QStringLiteral("completion") : QStringLiteral("due");
+    form.timeZone = userTimeZoneName();
     return form;
 }
 
@@ -244,6 +254,7 @@ void TodoEditorController::setDueDate(int year, int month, int day) {
     if (readOnly() || !date.isValid())
         return;
     m_dueDate = date;
+    m_repeat->setDue(date);
     emit changed();
 }
 
@@ -260,6 +271,7 @@ void TodoEditorController::clearDue() {
         return;
     m_dueDate.reset();
     m_dueTime.reset();
+    m_repeat->setDue({});
     emit changed();
 }
 
@@ -384,6 +396,10 @@ QCoro::Task<> TodoEditorController::saveTask() {
         estimate = parseDuration(m_estimate);
     } catch (const DurationFormatException& failure) {
         setError(failure.message());
+        co_return;
+    }
+    if (m_repeat->repeats() && !m_dueDate) {
+        setError(QStringLiteral("Give a repeating task a due date."));
         co_return;
     }
     if (!m_store) {

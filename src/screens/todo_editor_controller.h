@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/todo.h"
+#include "repeat_editor.h"
 #include "todo_editor_rules.h"
 
 #include <QCoroTask>
@@ -24,7 +25,8 @@ class TodoEditorController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QVariant todo READ todo WRITE setTodo NOTIFY changed)
     // A new task's fields filled in beforehand (quick add's line): title, priority, categoryId,
-    // dueDate ("yyyy-MM-dd"), dueTime ("HH:mm") and estimate. Ignored when editing a task.
+    // dueDate ("yyyy-MM-dd"), dueTime ("HH:mm"), estimate and recurrence (a repeat rule's text).
+    // Ignored when editing a task.
     Q_PROPERTY(QVariantMap draft READ draft WRITE setDraft NOTIFY changed)
     Q_PROPERTY(bool isEdit READ isEdit NOTIFY changed)
     Q_PROPERTY(bool readOnly READ readOnly NOTIFY changed)
@@ -44,6 +46,7 @@ class TodoEditorController : public QObject {
     Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY changed)
     Q_PROPERTY(QString timeLabel READ timeLabel NOTIFY changed)
     Q_PROPERTY(bool showDueTimeNote READ showDueTimeNote NOTIFY changed)
+    Q_PROPERTY(RepeatEditor* repeat READ repeat CONSTANT)
     Q_PROPERTY(bool autoComplete READ autoComplete WRITE setAutoComplete NOTIFY changed)
     Q_PROPERTY(QString estimate READ estimate WRITE setEstimate NOTIFY changed)
     Q_PROPERTY(QStringList estimateChips READ estimateChips CONSTANT)
@@ -93,6 +96,7 @@ public:
     QString dateLabel() const;
     QString timeLabel() const;
     bool showDueTimeNote() const;
+    RepeatEditor* repeat() const { return m_repeat; }
     bool autoComplete() const { return m_autoComplete; }
     void setAutoComplete(bool on);
     QString estimate() const { return m_estimate; }
@@ -150,6 +154,7 @@ private:
     void fillFromDraft();
 
     QPointer<TodoProvider> m_store;
+    RepeatEditor* m_repeat = nullptr;
     std::optional<Todo> m_given;
     QVariantMap m_draft;
     // The form as it opened on m_given: an edit sends only what differs from it.

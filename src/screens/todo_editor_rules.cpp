@@ -127,6 +127,19 @@ TodoChanges editedFields(const NewTodo& before, const NewTodo& now) {
         changes.reminderTimes = now.reminderTimes;
     if (now.autoComplete != before.autoComplete)
         changes.autoComplete = now.autoComplete;
+    // The rule goes out whole when it or its mode changed, and also when a repeating task's date
+    // did: the series then starts again at the new date.
+    const bool repeatChanged =
+        now.recurrence != before.recurrence ||
+        (now.recurrence && (now.recurrenceFrom != before.recurrenceFrom || now.dueDate != before.dueDate));
+    if (repeatChanged) {
+        changes.recurrence = now.recurrence;
+        changes.clearRecurrence = !now.recurrence;
+        if (now.recurrence) {
+            changes.recurrenceFrom = now.recurrenceFrom;
+            changes.timeZone = now.timeZone;
+        }
+    }
     return changes;
 }
 
@@ -134,5 +147,6 @@ bool isEmpty(const TodoChanges& changes) {
     return !changes.title && !changes.notes && !changes.categoryId && !changes.clearCategory &&
            !changes.priority && !changes.dueDate && !changes.clearDueDate && !changes.dueTime &&
            !changes.clearDueTime && !changes.estimatedMinutes && !changes.clearEstimate &&
-           !changes.autoComplete && !changes.completed && !changes.reminderTimes;
+           !changes.autoComplete && !changes.completed && !changes.reminderTimes && !changes.recurrence &&
+           !changes.clearRecurrence && !changes.recurrenceFrom;
 }

@@ -3,6 +3,7 @@
 #include "services/wire_format.h"
 
 #include <QJsonArray>
+#include <QTimeZone>
 
 namespace todo_requests {
 
@@ -69,6 +70,12 @@ JsonBody createTodoBody(const NewTodo& todo) {
         .add(QStringLiteral("estimated_minutes"), orNull(todo.estimatedMinutes))
         .add(QStringLiteral("auto_complete"), orNull(todo.autoComplete))
         .add(QStringLiteral("reminder_times"), reminderArray(todo.reminderTimes));
+    if (todo.recurrence) {
+        body.add(QStringLiteral("recurrence"), *todo.recurrence)
+            .add(QStringLiteral("recurrence_from"), todo.recurrenceFrom);
+        if (!todo.timeZone.isEmpty())
+            body.add(QStringLiteral("time_zone"), todo.timeZone);
+    }
     return body;
 }
 
@@ -94,6 +101,14 @@ JsonBody updateTodoBody(const TodoChanges& changes) {
         body.add(QStringLiteral("completed"), *changes.completed);
     if (changes.reminderTimes)
         body.add(QStringLiteral("reminder_times"), reminderArray(*changes.reminderTimes));
+    addClearable(body, QStringLiteral("recurrence"), changes.clearRecurrence, orNull(changes.recurrence),
+                 changes.recurrence.has_value());
+    if (changes.recurrenceFrom)
+        body.add(QStringLiteral("recurrence_from"), *changes.recurrenceFrom);
+    if (!changes.timeZone.isEmpty())
+        body.add(QStringLiteral("time_zone"), changes.timeZone);
+    if (changes.occurrence)
+        body.add(QStringLiteral("occurrence"), changes.occurrence->toString(Qt::ISODate));
     return body;
 }
 
@@ -106,3 +121,12 @@ JsonBody createCategoryBody(const QString& name, const QString& color, std::opti
 }
 
 } // namespace todo_requests
+
+QString userTimeZoneName() {
+    const QString name = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    // Only names from the zone database travel: "UTC" or "Area/Place".
+    if (name == u"UTC" ||
+        (name.contains(u'/') && !name.startsWith(u'/') && !name.contains(QLatin1String(".."))))
+        return name;
+    return {};
+}

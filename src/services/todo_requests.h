@@ -19,6 +19,11 @@ struct NewTodo {
     std::optional<int> estimatedMinutes;
     std::optional<bool> autoComplete;
     QList<QDateTime> reminderTimes;
+    // Sent, with the two below, only for a task that repeats.
+    std::optional<QString> recurrence;
+    QString recurrenceFrom = QStringLiteral("due");
+    // The IANA zone the dates are local to; not sent when empty.
+    QString timeZone;
 };
 
 // The named arguments of a partial update. Only what is given is sent; a clear flag sends null and
@@ -39,7 +44,20 @@ struct TodoChanges {
     std::optional<bool> completed;
     // Replaces all of the task's reminders when given.
     std::optional<QList<QDateTime>> reminderTimes;
+    // A rule given (or cleared) starts the series afresh at the due date; the zone and mode go
+    // with it.
+    std::optional<QString> recurrence;
+    bool clearRecurrence = false;
+    std::optional<QString> recurrenceFrom;
+    QString timeZone;
+    // With `completed`: the due date of the occurrence the tick completes, so that a tick sent
+    // twice completes it once.
+    std::optional<QDate> occurrence;
 };
+
+// The zone the user's dates are local to, as the service names zones ("Europe/Berlin"); empty
+// when the system's zone has no such name.
+QString userTimeZoneName();
 
 // Paths and bodies of the task endpoints, kept apart from sending so that what goes on the wire
 // can be checked byte for byte.

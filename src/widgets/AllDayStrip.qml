@@ -32,7 +32,8 @@ Flickable {
             required property var model
             readonly property int day: model.day
             readonly property int slot: model.slot
-            objectName: "chip_" + (model.todoId >= 0 ? model.todoId : model.title)
+            objectName: model.projected ? "laterChip_" + model.todoId + "_" + model.day
+                                        : "chip_" + (model.todoId >= 0 ? model.todoId : model.title)
             visible: day === strip.day
             compact: strip.compact
             x: compact ? 3 + (slot % strip.dotsPerRow) * 13 : 3
@@ -41,6 +42,7 @@ Flickable {
             title: model.title
             itemColor: model.itemColor
             completed: model.completed
+            projected: model.projected
             running: model.running
             todo: model.todo
             canCarry: model.canEdit && model.todoId >= 0

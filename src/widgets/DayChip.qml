@@ -11,6 +11,8 @@ Item {
     property color itemColor: "#94a3b8"
     property bool completed: false
     property bool running: false
+    // A later occurrence of a repeating task: lighter, and said as such.
+    property bool projected: false
     property bool compact: false
     property bool canCarry: false
     property var todo
@@ -22,9 +24,10 @@ Item {
 
     implicitHeight: compact ? 10 : 19
     implicitWidth: compact ? 10 : 80
-    opacity: carrying ? 0.35 : 1
+    opacity: carrying ? 0.35 : projected ? 0.45 : 1
     Accessible.role: Accessible.Button
     Accessible.name: title + (running ? ", running" : "") + (completed ? ", done" : "")
+                     + (projected ? ", repeats then" : "")
 
     Rectangle {
         visible: chip.compact

@@ -18,7 +18,7 @@ TaskBlock {
     readonly property real edgeHeight: Math.min(12, height / 3)
     signal openRequested
 
-    opacity: dragged ? 0.85 : 1
+    opacity: dragged ? 0.85 : projected ? 0.45 : 1
     Behavior on opacity {
         NumberAnimation {
             duration: 120

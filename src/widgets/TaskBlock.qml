@@ -12,6 +12,8 @@ Rectangle {
     property bool late: false
     property bool running: false
     property bool completed: false
+    // A later occurrence of a repeating task: lighter, and said as such.
+    property bool projected: false
     property bool isEvent: false
     property bool showTime: false
     property int titleLines: 1
@@ -19,6 +21,7 @@ Rectangle {
 
     radius: 7
     clip: true
+    opacity: projected ? 0.45 : 1
     color: Qt.tint(Theme.palette.surface, Qt.rgba(itemColor.r, itemColor.g, itemColor.b,
                                                   isEvent ? 0.10 : (running ? 0.30 : 0.16)))
     border.width: running || late ? 1.5 : 1
@@ -27,6 +30,7 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: title + (timeText ? ", " + timeText : "") + (late ? ", late" : "")
                      + (running ? ", running" : "") + (completed ? ", done" : "")
+                     + (projected ? ", repeats then" : "")
 
     Rectangle {
         x: 1

@@ -208,6 +208,22 @@ Rectangle {
                     label: "When"
                     value: detail.facts.when || ""
                 }
+
+                DetailFact {
+                    objectName: "factRepeat"
+                    visible: value !== ""
+                    Layout.fillWidth: true
+                    label: "Repeats"
+                    value: detail.facts.repeat || ""
+                }
+
+                DetailFact {
+                    objectName: "factHistory"
+                    visible: value !== ""
+                    Layout.fillWidth: true
+                    label: "Done before"
+                    value: detail.facts.history || ""
+                }
             }
 
             DetailHeading {

@@ -76,6 +76,13 @@ Rectangle {
                 }
 
                 MetaFact {
+                    objectName: "tileRepeat"
+                    visible: card.facts.repeatText !== ""
+                    glyph: "\ue040" // repeat
+                    text: card.facts.repeatText
+                }
+
+                MetaFact {
                     objectName: "tileDuration"
                     visible: card.facts.hasEstimate
                     glyph: "\ue88b" // hourglass_empty

@@ -223,7 +223,9 @@ FocusScope {
                         required property int index
                         required property var model
                         objectName: model.more ? "moreBlock_" + model.day
-                                               : model.isEvent ? "eventBlock_" + model.title : "block_" + model.todoId
+                                               : model.isEvent ? "eventBlock_" + model.title
+                                               : model.projected ? "laterBlock_" + model.todoId + "_" + model.day
+                                               : "block_" + model.todoId
                         row: index
                         x: model.day * grid.columnWidth + model.lane * grid.columnWidth / model.lanes + 1
                         y: model.top
@@ -236,6 +238,7 @@ FocusScope {
                         late: model.late
                         running: model.running
                         completed: model.completed
+                        projected: model.projected
                         showTime: model.showTime
                         titleLines: model.titleLines
                         dragged: model.dragged

@@ -54,6 +54,8 @@ QVariant PlanItemModel::data(const QModelIndex& index, int role) const {
         return row.dragged;
     case TodoIdRole:
         return row.todoId;
+    case ProjectedRole:
+        return row.projected;
     case TodoRole:
         return row.todo;
     default:
@@ -64,6 +66,7 @@ QVariant PlanItemModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> PlanItemModel::roleNames() const {
     return {
         {KeyRole, "key"},
+        {ProjectedRole, "projected"},
         {DayRole, "day"},
         {SlotRole, "slot"},
         {LaneRole, "lane"},

@@ -34,6 +34,8 @@ struct PlanItemRow {
     bool dragged = false;
     // Stands for the items of a crowded cluster that get no block of their own: "+N more".
     bool more = false;
+    // A later occurrence of a repeating task: drawn lighter, never dragged.
+    bool projected = false;
     int todoId = -1;
     QVariant todo;
 
@@ -73,6 +75,7 @@ public:
         MoreRole,
         TodoIdRole,
         TodoRole,
+        ProjectedRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -48,6 +48,12 @@ DetailFacts DetailFacts::of(const Todo& todo, const QDateTime& now) {
         if (window->allDay() || window->assumedLength())
             facts.when += QStringLiteral("  (assumed)");
     }
+    if (todo.repeats()) {
+        facts.repeat = todo.repeatLabel();
+        if (todo.repeatsFromCompletion())
+            facts.repeat += QStringLiteral("  ·  from completion");
+        facts.history = todo.completionLabels().mid(0, 5).join(QStringLiteral(", "));
+    }
     facts.notes = todo.notes();
     const QList<Reminder> reminders = todo.reminders();
     for (int i = 0; i < reminders.size(); ++i) {
@@ -75,6 +81,8 @@ QVariantMap DetailFacts::toMap() const {
             {QStringLiteral("estimate"), estimate},
             {QStringLiteral("finishesByItself"), finishesByItself},
             {QStringLiteral("when"), when},
+            {QStringLiteral("repeat"), repeat},
+            {QStringLiteral("history"), history},
             {QStringLiteral("notes"), notes},
             {QStringLiteral("reminders"), reminders},
             {QStringLiteral("canEdit"), canEdit},

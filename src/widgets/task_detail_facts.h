@@ -23,6 +23,10 @@ struct DetailFacts {
     QString estimate;
     bool finishesByItself = false;
     QString when;
+    // "Every 2 weeks on Mon, Thu · from completion"; empty for a task that does not repeat.
+    QString repeat;
+    // "Done Jan 6 (due Jan 5), Done Dec 30": the latest completions of a repeating task.
+    QString history;
     QString notes;
     // One line per reminder in the task's order: "moment" and "label".
     QVariantList reminders;

@@ -45,6 +45,7 @@ TileFacts TileFacts::of(const Todo& todo, const QDateTime& now) {
         facts.groupColor = groupColorFromText(todo.categoryColor());
     }
     facts.hasNotes = !todo.notes().isEmpty();
+    facts.repeatText = todo.repeatLabel();
     if (const std::optional<QString> owner = todo.ownerName()) {
         facts.ownerText = *owner;
         facts.ownedByOther = true;
@@ -62,6 +63,9 @@ TileFacts TileFacts::of(const Todo& todo, const QDateTime& now) {
             due += QStringLiteral(" · ") + *time;
         spoken.append(QStringLiteral("due ") + due);
     }
+    if (todo.repeats())
+        spoken.append(QStringLiteral("repeats ") + facts.repeatText.left(1).toLower() +
+                      facts.repeatText.mid(1));
     if (facts.readOnly)
         spoken.append(QStringLiteral("view only"));
     facts.spokenSummary = spoken.join(QStringLiteral(", "));

@@ -45,6 +45,8 @@ QString itemKey(const PlacedTask& item, QHash<QString, int>& seen) {
     QString key;
     if (item.todo()) {
         key = QStringLiteral("t%1").arg(item.todo()->id());
+        if (item.todo()->isProjected())
+            key += QStringLiteral("~") + item.todo()->dueDate().toString(Qt::ISODate);
     } else {
         key = QStringLiteral("e%1|%2|%3")
                   .arg(item.event()->summary())
@@ -178,11 +180,12 @@ void WeekGridState::rebuild() {
             row.isEvent = !placed.todo();
             if (placed.todo()) {
                 const Todo& todo = *placed.todo();
-                row.late = isLate(todo, m_now);
+                row.late = !todo.isProjected() && isLate(todo, m_now);
                 row.completed = todo.completed();
-                row.canEdit = todo.canEdit();
+                row.projected = todo.isProjected();
+                row.canEdit = todo.canEdit() && !row.projected;
                 row.todoId = todo.id();
-                row.todo = QVariant::fromValue(todo);
+                row.todo = QVariant::fromValue(todo.openOccurrence());
             }
             row.color = row.late ? red : itemColor(placed);
             row.approximate = true;
@@ -264,11 +267,12 @@ PlanItemRow WeekGridState::blockRow(const QString& key, const Item& item, qint64
     if (placed.todo()) {
         const Todo& todo = *placed.todo();
         // A timed task is late from its deadline on, which is where its window ends.
-        row.late = !todo.completed() && nowMs >= window.endMs();
+        row.late = !todo.completed() && !todo.isProjected() && nowMs >= window.endMs();
         row.completed = todo.completed();
-        row.canEdit = todo.canEdit();
+        row.projected = todo.isProjected();
+        row.canEdit = todo.canEdit() && !row.projected;
         row.todoId = todo.id();
-        row.todo = QVariant::fromValue(todo);
+        row.todo = QVariant::fromValue(todo.openOccurrence());
     }
     row.timeText = item.timeText;
     placeBlock(row, item);

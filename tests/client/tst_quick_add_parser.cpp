@@ -1,4 +1,5 @@
 #include "models/quick_add_parser.h"
+#include "models/repeat_rule.h"
 
 #include <QtTest>
 
@@ -44,6 +45,8 @@ class TestQuickAddParser : public QObject {
 private slots:
     void readsALine_data();
     void readsALine();
+    void readsRepeatPhrases_data();
+    void readsRepeatPhrases();
     void piecesNameTheirWords();
     void releasedPiecesStayTitle();
 };
@@ -169,6 +172,66 @@ void TestQuickAddParser::readsALine() {
     QCOMPARE(draft.categoryId.value_or(0), expected.group);
     QCOMPARE(draft.priority.value_or(0), expected.priority);
     QCOMPARE(draft.estimatedMinutes.value_or(0), expected.estimate);
+}
+
+void TestQuickAddParser::readsRepeatPhrases_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QDate>("date");
+
+    const QDate wed(2027, 4, 14);
+    QTest::newRow("every day") << "Water plants every day"
+                               << "Water plants"
+                               << "FREQ=DAILY" << wed;
+    QTest::newRow("every weekday, with a time") << "Standup every weekday 9am"
+                                                << "Standup"
+                                                << "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR" << wed;
+    QTest::newRow("every monday starts on the coming one") << "Gym every monday"
+                                                           << "Gym"
+                                                           << "FREQ=WEEKLY;BYDAY=MO" << QDate(2027, 4, 19);
+    QTest::newRow("every month keeps today's day") << "Rent every month"
+                                                   << "Rent"
+                                                   << "FREQ=MONTHLY;BYMONTHDAY=14" << wed;
+    QTest::newRow("every month from a named date") << "Rent every month May 1"
+                                                   << "Rent"
+                                                   << "FREQ=MONTHLY;BYMONTHDAY=1" << QDate(2027, 5, 1);
+    QTest::newRow("every other week") << "Backup every other week"
+                                      << "Backup"
+                                      << "FREQ=WEEKLY;INTERVAL=2" << wed;
+    QTest::newRow("every 6 months") << "Dentist every 6 months"
+                                    << "Dentist"
+                                    << "FREQ=MONTHLY;INTERVAL=6;BYMONTHDAY=14" << wed;
+    QTest::newRow("at the start") << "Every year renew insurance"
+                                  << "renew insurance"
+                                  << "FREQ=YEARLY" << wed;
+    QTest::newRow("weekly stays title") << "Weekly report"
+                                        << "Weekly report" << QString() << QDate();
+    QTest::newRow("every alone stays title") << "Every day"
+                                             << "Every day" << QString() << QDate();
+    QTest::newRow("every without a unit") << "Read every page"
+                                          << "Read every page" << QString() << QDate();
+}
+
+// "every ..." makes the task repeat and, without a date of its own, gives the rule's first day.
+void TestQuickAddParser::readsRepeatPhrases() {
+    QFETCH(QString, line);
+    QFETCH(QString, title);
+    QFETCH(QString, rule);
+    QFETCH(QDate, date);
+    const QuickAddDraft draft =
+        QuickAddParser(aprilMorning, QLocale(QStringLiteral("en_US")), groups).parse(line);
+    QCOMPARE(draft.title, title);
+    QCOMPARE(draft.recurrence.value_or(QString()), rule);
+    QCOMPARE(draft.dueDate.value_or(QDate()), date);
+    if (!rule.isEmpty()) {
+        const auto repeat =
+            std::find_if(draft.pieces.begin(), draft.pieces.end(), [](const QuickAddPiece& piece) {
+                return piece.kind == QuickAddPiece::Kind::Repeat;
+            });
+        QVERIFY(repeat != draft.pieces.end());
+        QCOMPARE(repeat->label, RepeatRule::fromText(rule)->description());
+    }
 }
 
 void TestQuickAddParser::piecesNameTheirWords() {

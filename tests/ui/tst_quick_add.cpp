@@ -34,6 +34,7 @@ private slots:
     void lineBecomesTheTask();
     void chipsGiveTheirWordsBack();
     void shiftEnterOpensTheEditorFilledIn();
+    void everyMakesARepeatingTask();
     void failuresKeepTheLine();
 
 private:
@@ -199,6 +200,43 @@ void TestQuickAdd::shiftEnterOpensTheEditorFilledIn() {
     QCOMPARE(made.dueTimeLabel(), std::optional<QString>(QStringLiteral("07:30")));
     // The line it began is done with.
     QTRY_COMPARE(field->property("text").toString(), QString());
+}
+
+// "every ..." makes the task repeat, from Enter and through the editor alike.
+void TestQuickAdd::everyMakesARepeatingTask() {
+    SignedInApp signedIn(*m_server, QStringLiteral("rory"), QSize(1100, 2000));
+    AppUnderTest& app = signedIn.app;
+    signedIn.reloadUntil(0);
+    signedIn.activate();
+    app.press(Qt::Key_Q);
+    QQuickItem* field = app.findByAccessibleName(QStringLiteral("Quick add"));
+    QTRY_VERIFY(field->hasActiveFocus());
+
+    app.typeKeys(QStringLiteral("Water plants every day"));
+    QTRY_VERIFY(app.findByAccessibleName(QStringLiteral("Repeat: Every day")));
+    app.press(Qt::Key_Return);
+    QTRY_COMPARE(serverTasks(signedIn).size(), 1);
+    const Todo plants = serverTasks(signedIn).first();
+    QCOMPARE(plants.title(), QStringLiteral("Water plants"));
+    QCOMPARE(plants.recurrence(), std::optional<QString>(QStringLiteral("FREQ=DAILY")));
+    QCOMPARE(plants.dueDate(), QDate::currentDate());
+    QTRY_COMPARE(field->property("text").toString(), QString());
+
+    app.typeKeys(QStringLiteral("Gym every monday"));
+    QTRY_VERIFY(app.findByAccessibleName(QStringLiteral("Repeat: Every week on Mon")));
+    app.press(Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_VERIFY(signedIn.editor());
+    QCOMPARE(signedIn.editor()->repeat()->summary(), QStringLiteral("Every week on Mon"));
+    QVERIFY(app.findByAccessibleName(QStringLiteral("Repeat: Every week on Monday")));
+    app.press(Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY(!signedIn.editor());
+    QTRY_COMPARE(serverTasks(signedIn).size(), 2);
+    for (const Todo& made : serverTasks(signedIn)) {
+        if (made.title() == u"Gym") {
+            QCOMPARE(made.recurrence(), std::optional<QString>(QStringLiteral("FREQ=WEEKLY;BYDAY=MO")));
+            QCOMPARE(made.dueDate().dayOfWeek(), 1);
+        }
+    }
 }
 
 void TestQuickAdd::failuresKeepTheLine() {
