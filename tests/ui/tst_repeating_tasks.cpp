@@ -4,6 +4,7 @@
 #include "models/repeat_rule.h"
 #include "models/schedule_deadlines.h"
 #include "screens/todo_editor_repeat.h"
+#include "screens/todo_editor_rules.h"
 #include "widgets/week_grid_state.h"
 
 #include <QTest>
@@ -47,6 +48,7 @@ QString tileRepeatText(const AppUnderTest& app, int todoId) {
 } // namespace
 
 Q_DECLARE_METATYPE(CustomRepeat)
+Q_DECLARE_METATYPE(NewTodo)
 
 // Repeating tasks in the app against a real server: the rule as text and in words, the editor's
 // choices, ticking from the list, and the later occurrences in the planner.
@@ -61,6 +63,9 @@ private slots:
     void rulesTheAppCannotRead();
     void editorChoicesRoundTrip_data();
     void editorChoicesRoundTrip();
+    void anEditSendsTheRuleWhenItMatters_data();
+    void anEditSendsTheRuleWhenItMatters();
+    void aTickNamesItsOccurrence();
     void lastDayOfTheMonthTickedFromTheList();
     void everyTwoWeeksOnMondayFromCompletion();
     void plannerShowsWhatComes();
@@ -205,6 +210,65 @@ void TestRepeatingTasks::editorChoicesRoundTrip() {
     QCOMPARE(repeatChoiceLabels(due).at(choice), label);
 }
 
+void TestRepeatingTasks::anEditSendsTheRuleWhenItMatters_data() {
+    QTest::addColumn<NewTodo>("now");
+    QTest::addColumn<QByteArray>("body");
+
+    NewTodo before;
+    before.title = QStringLiteral("Pay rent");
+    before.dueDate = QDate(2031, 1, 31);
+    before.recurrence = QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=-1");
+    before.timeZone = QStringLiteral("Europe/Berlin");
+
+    NewTodo retitled = before;
+    retitled.title = QStringLiteral("Pay the rent");
+    QTest::newRow("the rule stays out of other changes")
+        << retitled << QByteArray(R"({"title":"Pay the rent"})");
+    NewTodo newRule = before;
+    newRule.recurrence = QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=31");
+    QTest::newRow("a new rule goes with its mode and zone")
+        << newRule
+        << QByteArray(
+               R"({"recurrence":"FREQ=MONTHLY;BYMONTHDAY=31","recurrence_from":"due","time_zone":"Europe/Berlin"})");
+    NewTodo stopped = before;
+    stopped.recurrence.reset();
+    QTest::newRow("no longer repeating") << stopped << QByteArray(R"({"recurrence":null})");
+    NewTodo moved = before;
+    moved.dueDate = QDate(2031, 2, 28);
+    QTest::newRow("a new date starts the series there")
+        << moved
+        << QByteArray(R"({"due_date":"2031-02-28","recurrence":"FREQ=MONTHLY;BYMONTHDAY=-1",)"
+                      R"("recurrence_from":"due","time_zone":"Europe/Berlin"})");
+    NewTodo fromCompletion = before;
+    fromCompletion.recurrenceFrom = QStringLiteral("completion");
+    QTest::newRow("the mode alone") << fromCompletion
+                                    << QByteArray(
+                                           R"({"recurrence":"FREQ=MONTHLY;BYMONTHDAY=-1",)"
+                                           R"("recurrence_from":"completion","time_zone":"Europe/Berlin"})");
+}
+
+// An edit sends only what the user changed, so the rule goes out when it, its mode or the date of a
+// repeating task changed: the series then starts again at the date.
+void TestRepeatingTasks::anEditSendsTheRuleWhenItMatters() {
+    QFETCH(NewTodo, now);
+    QFETCH(QByteArray, body);
+    NewTodo before;
+    before.title = QStringLiteral("Pay rent");
+    before.dueDate = QDate(2031, 1, 31);
+    before.recurrence = QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=-1");
+    before.timeZone = QStringLiteral("Europe/Berlin");
+    QCOMPARE(todo_requests::updateTodoBody(editedFields(before, now)).toJson(), body);
+}
+
+// A tick of a repeating task from the list names the occurrence it completes.
+void TestRepeatingTasks::aTickNamesItsOccurrence() {
+    TodoChanges tick;
+    tick.completed = true;
+    tick.occurrence = QDate(2031, 1, 6);
+    QCOMPARE(todo_requests::updateTodoBody(tick).toJson(),
+             QByteArray(R"({"completed":true,"occurrence":"2031-01-06"})"));
+}
+
 // The user opens a task due on the last day of this month, makes it repeat on the last day of every
 // month, and ticks it twice from the list: each tick moves it to the next month's last day.
 void TestRepeatingTasks::lastDayOfTheMonthTickedFromTheList() {
@@ -249,8 +313,11 @@ void TestRepeatingTasks::lastDayOfTheMonthTickedFromTheList() {
         QVERIFY(!app.root->todoProvider()->todos().first().completed());
     }
     // The detail beside the list says the rule and what was done.
-    const auto fact = [&](const char* name) { return textOf(AppUnderTest::findIn(app.find(name), "factValue")); };
-    QTRY_VERIFY(fact("factHistory").startsWith(QStringLiteral("Done ") + formatDate(QDate::currentDate(), u"MMM d")));
+    const auto fact = [&](const char* name) {
+        return textOf(AppUnderTest::findIn(app.find(name), "factValue"));
+    };
+    QTRY_VERIFY(
+        fact("factHistory").startsWith(QStringLiteral("Done ") + formatDate(QDate::currentDate(), u"MMM d")));
     QCOMPARE(fact("factRepeat"), QStringLiteral("Every month on the last day"));
     app.screenshot(QStringLiteral("repeat-list"));
 }
