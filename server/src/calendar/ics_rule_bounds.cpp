@@ -5,16 +5,6 @@
 
 namespace {
 
-template <std::size_t N> std::vector<int> valuesOf(const short (&list)[N]) {
-    std::vector<int> values;
-    for (const short value : list) {
-        if (value == ICAL_RECURRENCE_ARRAY_MAX)
-            break;
-        values.push_back(value);
-    }
-    return values;
-}
-
 int longestMonth(int month) {
     switch (month) {
     case 2:
@@ -41,10 +31,10 @@ bool noneWithin(const std::vector<int>& values, int limit) {
 } // namespace
 
 bool ruleCanMatch(const icalrecurrencetype& rule) {
-    const std::vector<int> monthDays = valuesOf(rule.by_month_day);
+    const std::vector<int> monthDays = ruleValues(rule.by_month_day);
     if (!monthDays.empty()) {
         std::vector<int> months;
-        for (const int encoded : valuesOf(rule.by_month))
+        for (const int encoded : ruleValues(rule.by_month))
             months.push_back(icalrecurrencetype_month_month(static_cast<short>(encoded)));
         if (months.empty())
             months = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -56,9 +46,9 @@ bool ruleCanMatch(const icalrecurrencetype& rule) {
         if (!someDay)
             return false;
     }
-    if (noneWithin(valuesOf(rule.by_year_day), 366))
+    if (noneWithin(ruleValues(rule.by_year_day), 366))
         return false;
-    if (noneWithin(valuesOf(rule.by_week_no), 53))
+    if (noneWithin(ruleValues(rule.by_week_no), 53))
         return false;
     return true;
 }
@@ -67,7 +57,7 @@ bool ruleStepsTooFine(const icalrecurrencetype& rule) {
     if (rule.freq != ICAL_SECONDLY_RECURRENCE && rule.freq != ICAL_MINUTELY_RECURRENCE &&
         rule.freq != ICAL_HOURLY_RECURRENCE)
         return false;
-    return !valuesOf(rule.by_day).empty() || !valuesOf(rule.by_month_day).empty() ||
-           !valuesOf(rule.by_year_day).empty() || !valuesOf(rule.by_week_no).empty() ||
-           !valuesOf(rule.by_month).empty() || !valuesOf(rule.by_set_pos).empty();
+    return !ruleValues(rule.by_day).empty() || !ruleValues(rule.by_month_day).empty() ||
+           !ruleValues(rule.by_year_day).empty() || !ruleValues(rule.by_week_no).empty() ||
+           !ruleValues(rule.by_month).empty() || !ruleValues(rule.by_set_pos).empty();
 }

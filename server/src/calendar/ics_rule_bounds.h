@@ -2,6 +2,19 @@
 
 #include <libical/ical.h>
 
+#include <vector>
+
+// The values of one of a rule's BY lists (by_day, by_month_day, ...), up to libical's end marker.
+template <std::size_t N> std::vector<int> ruleValues(const short (&list)[N]) {
+    std::vector<int> values;
+    for (const short value : list) {
+        if (value == ICAL_RECURRENCE_ARRAY_MAX)
+            break;
+        values.push_back(value);
+    }
+    return values;
+}
+
 // Checks made before a repeat rule is unrolled. libical's iterator searches step by step for the
 // next time a rule allows; for some rules that search never ends or takes minutes inside a single
 // call, where no time budget can stop it. Such rules are not unrolled: their event keeps its first

@@ -110,16 +110,6 @@ void checkPart(std::string_view name, std::string_view value) {
     }
 }
 
-template <std::size_t N> std::vector<int> valuesOf(const short (&list)[N]) {
-    std::vector<int> values;
-    for (const short value : list) {
-        if (value == ICAL_RECURRENCE_ARRAY_MAX)
-            break;
-        values.push_back(value);
-    }
-    return values;
-}
-
 int number(std::string_view text) {
     return integer(text).value_or(0);
 }
@@ -147,9 +137,9 @@ std::string dateText(icaltimetype time) {
 // The day of the month a monthly rule asks for when that day is missing from some months (29, 30
 // or 31, given or taken from the first occurrence); 0 otherwise.
 int dayToClampToMonthEnd(const icalrecurrencetype& rule, icaltimetype start) {
-    if (rule.freq != ICAL_MONTHLY_RECURRENCE || !valuesOf(rule.by_day).empty())
+    if (rule.freq != ICAL_MONTHLY_RECURRENCE || !ruleValues(rule.by_day).empty())
         return 0;
-    const auto days = valuesOf(rule.by_month_day);
+    const auto days = ruleValues(rule.by_month_day);
     const int day = days.empty() ? start.day : days.size() == 1 ? days.front() : 0;
     return day > 28 ? day : 0;
 }
