@@ -205,7 +205,7 @@ QuickAddDraft QuickAddParser::parse(const QString& line, const QList<QuickAddRel
         if (!tokens[i].taken && !tokens[i].givenBack)
             rest.append(i);
     }
-    const auto runOver = [&](int first, int last) -> std::optional<WhenRun> {
+    const auto runOver = [&](int first, int last, QDate from) -> std::optional<WhenRun> {
         QStringList words;
         for (int k = first; k < last; ++k) {
             const Token& token = tokens[rest[k]];
@@ -213,19 +213,29 @@ QuickAddDraft QuickAddParser::parse(const QString& line, const QList<QuickAddRel
                 return std::nullopt;
             words.append(token.text.toLower());
         }
-        return readWhenRun(words, today, m_locale);
+        return readWhenRun(words, from, m_locale);
     };
     const int count = int(rest.size());
     std::optional<WhenRun> run;
     int runFirst = 0;
     for (int first = std::max(1, count - longestRun); first < count && !run; ++first) {
-        run = runOver(first, count);
+        run = runOver(first, count, today);
         runFirst = first;
     }
     if (!run)
         runFirst = 0;
-    for (int last = std::min(count - 1, longestRun); last >= 1 && !run; --last)
-        run = runOver(0, last);
+    int runLast = count;
+    for (int last = std::min(count - 1, longestRun); last >= 1 && !run; --last) {
+        run = runOver(0, last, today);
+        runLast = last;
+    }
+    // "every weekday 9am" typed after nine starts tomorrow rather than with an occurrence already late.
+    if (run && run->repeat && !run->date && run->time && *run->time <= m_now.time()) {
+        if (const std::optional<WhenRun> fromTomorrow = runOver(runFirst, runLast, today.addDays(1))) {
+            run->repeat = fromTomorrow->repeat;
+            run->repeatStart = fromTomorrow->repeatStart;
+        }
+    }
     if (run) {
         if (run->date && take(Kind::Date, dateLabel(*run->date, today), rest[runFirst + run->dateWords.first],
                               rest[runFirst + run->dateWords.last - 1]))

@@ -184,7 +184,7 @@ void TestQuickAddParser::readsRepeatPhrases_data() {
     QTest::newRow("every day") << "Water plants every day"
                                << "Water plants"
                                << "FREQ=DAILY" << wed;
-    QTest::newRow("every weekday, with a time") << "Standup every weekday 9am"
+    QTest::newRow("every weekday, with a time") << "Standup every weekday 11am"
                                                 << "Standup"
                                                 << "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR" << wed;
     QTest::newRow("every monday starts on the coming one") << "Gym every monday"
@@ -205,6 +205,16 @@ void TestQuickAddParser::readsRepeatPhrases_data() {
     QTest::newRow("at the start") << "Every year renew insurance"
                                   << "renew insurance"
                                   << "FREQ=YEARLY" << wed;
+    QTest::newRow("a time already past starts tomorrow") << "Standup every day 9am"
+                                                         << "Standup"
+                                                         << "FREQ=DAILY" << wed.addDays(1);
+    QTest::newRow("a weekday already past today starts next week")
+        << "Review every wednesday 8am"
+        << "Review"
+        << "FREQ=WEEKLY;BYDAY=WE" << wed.addDays(7);
+    QTest::newRow("a time still ahead starts today") << "Review every wednesday 3pm"
+                                                     << "Review"
+                                                     << "FREQ=WEEKLY;BYDAY=WE" << wed;
     QTest::newRow("weekly stays title") << "Weekly report"
                                         << "Weekly report" << QString() << QDate();
     QTest::newRow("every alone stays title") << "Every day"
