@@ -57,7 +57,7 @@ Window {
                     taskId: modelData.taskId
                     priority: modelData.priority
                     colors: window.colors
-                    onToggleRequested: window.feed.toggle(taskRow.taskId)
+                    onToggleRequested: window.feed.toggle(taskRow.taskId, taskRow.modelData.occurrence)
                 }
             }
 

@@ -60,11 +60,14 @@ void WidgetFeed::previousPage() {
     emit changed();
 }
 
-void WidgetFeed::toggle(int taskId) {
+void WidgetFeed::toggle(int taskId, const QString& occurrence) {
     if (taskId < 0)
         return;
+    QStringList arguments{QStringLiteral("--complete-task"), QString::number(taskId)};
+    if (!occurrence.isEmpty())
+        arguments << QStringLiteral("--occurrence") << occurrence;
     // A program of this user, not a link: links can come from anywhere and only ever open a task.
-    if (!QProcess::startDetached(m_appProgram, {QStringLiteral("--complete-task"), QString::number(taskId)}))
+    if (!QProcess::startDetached(m_appProgram, arguments))
         qDebug().noquote() << QStringLiteral("Could not tick the task: %1 did not start").arg(m_appProgram);
 }
 
@@ -96,6 +99,7 @@ void WidgetFeed::reload() {
                     {QStringLiteral("sub"), readText(prefix + QStringLiteral("sub"))},
                     {QStringLiteral("taskId"), readInt(prefix + QStringLiteral("id"), -1)},
                     {QStringLiteral("priority"), readInt(prefix + QStringLiteral("priority"), 0)},
+                    {QStringLiteral("occurrence"), readText(prefix + QStringLiteral("occurrence"))},
                 });
             }
             pages.append(page);

@@ -41,8 +41,9 @@ public:
     // Pages wrap around at both ends.
     Q_INVOKABLE void nextPage();
     Q_INVOKABLE void previousPage();
-    // Starts `brenu --complete-task N`, which completes the task in the running app or on its own.
-    Q_INVOKABLE void toggle(int taskId);
+    // Starts `brenu --complete-task N`, which completes the task in the running app or on its own;
+    // for a repeating task with `--occurrence YYYY-MM-DD`, the one the row showed.
+    Q_INVOKABLE void toggle(int taskId, const QString& occurrence = QString());
     // The brenu program the tick starts; by default the one installed beside this widget.
     void setAppProgram(const QString& program) { m_appProgram = program; }
 

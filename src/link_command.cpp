@@ -47,8 +47,13 @@ int runCompletionCommand(int argc, char* argv[]) {
     const QCommandLineOption completeOption(
         QStringLiteral("complete-task"),
         QStringLiteral("Complete the task with this id (the widget's tick)."), QStringLiteral("ID"));
+    const QCommandLineOption occurrenceOption(
+        QStringLiteral("occurrence"),
+        QStringLiteral("With --complete-task: the due date of the repeating task's occurrence."),
+        QStringLiteral("YYYY-MM-DD"));
     parser.addOption(apiBaseOption);
     parser.addOption(completeOption);
+    parser.addOption(occurrenceOption);
     parser.process(app);
 
     QString apiBase = qEnvironmentVariable("BRENU_API_BASE");
@@ -64,17 +69,31 @@ int runCompletionCommand(int argc, char* argv[]) {
     const std::optional<int> taskId = completionTaskId(parser.value(completeOption));
     if (!taskId)
         return 1;
-    if (CompletionHandoff::sendToRunningApp(*taskId))
+    std::optional<QDate> occurrence;
+    if (parser.isSet(occurrenceOption)) {
+        occurrence = completionOccurrence(parser.value(occurrenceOption));
+        if (!occurrence)
+            return 1;
+    }
+    const QString occurrenceText = occurrence ? occurrence->toString(Qt::ISODate) : QString();
+    if (CompletionHandoff::sendToRunningApp(*taskId, occurrenceText))
         return 0;
     KeychainSecureStorage keychain;
-    QCoro::waitFor(completeWithoutTheApp(*taskId, QUrl(AppConfig::apiUrl()), &keychain));
+    const QUrl apiUrl(AppConfig::apiUrl());
+    QCoro::waitFor(completeWithoutTheApp(*taskId, occurrence, apiUrl, &keychain));
     return 0;
 }
 
 std::unique_ptr<CompletionReceiver> listenForCompletions(ApiClient* api, TodoProvider* todos) {
     auto receiver = std::make_unique<CompletionReceiver>();
     QObject::connect(receiver.get(), &CompletionReceiver::completionRequested, receiver.get(),
-                     [api, todos](int taskId) { completeInTheApp(taskId, api, todos); });
+                     [api, todos](int taskId, const QString& text) {
+                         // Sent by our own program; an occurrence that is no date drops the tick.
+                         std::optional<QDate> occurrence;
+                         if (!text.isEmpty() && !(occurrence = completionOccurrence(text)))
+                             return;
+                         completeInTheApp(taskId, occurrence, api, todos);
+                     });
     if (!receiver->listen())
         return nullptr;
     return receiver;

@@ -8,13 +8,13 @@
 
 namespace CompletionHandoff {
 
-bool sendToRunningApp(int taskId) {
+bool sendToRunningApp(int taskId, const QString& occurrence) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(serviceName()))
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), objectPath(), interfaceName(),
                                                        QStringLiteral("Complete"));
-    call << taskId;
+    call << taskId << occurrence;
     const QDBusMessage answer = bus.call(call, QDBus::Block, 5000);
     if (answer.type() == QDBusMessage::ErrorMessage) {
         qDebug().noquote()
@@ -58,8 +58,9 @@ bool CompletionReceiver::listen() {
     return true;
 }
 
-void CompletionReceiver::Complete(int taskId) {
+void CompletionReceiver::Complete(int taskId, const QString& occurrence) {
     // Queued, so the caller's bus call returns before the work starts.
     QMetaObject::invokeMethod(
-        this, [this, taskId] { emit completionRequested(taskId); }, Qt::QueuedConnection);
+        this, [this, taskId, occurrence] { emit completionRequested(taskId, occurrence); },
+        Qt::QueuedConnection);
 }

@@ -18,8 +18,9 @@ inline QString interfaceName() {
     return QStringLiteral("app.brenu.Completion");
 }
 
-// True when a running app took the task.
-bool sendToRunningApp(int taskId);
+// True when a running app took the task. `occurrence` (YYYY-MM-DD, or empty) names the occurrence
+// of a repeating task the tick completes.
+bool sendToRunningApp(int taskId, const QString& occurrence = QString());
 
 } // namespace CompletionHandoff
 
@@ -37,10 +38,10 @@ public:
 
 public slots:
     // Called over the bus. Answers at once; the task is completed afterwards.
-    Q_SCRIPTABLE void Complete(int taskId);
+    Q_SCRIPTABLE void Complete(int taskId, const QString& occurrence);
 
 signals:
-    void completionRequested(int taskId);
+    void completionRequested(int taskId, const QString& occurrence);
 
 private:
     bool m_listening = false;

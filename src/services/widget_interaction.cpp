@@ -22,9 +22,10 @@ void logFailure(const std::exception& error) {
     qDebug().noquote() << QStringLiteral("Widget tick failed: %1").arg(QString::fromUtf8(error.what()));
 }
 
-QCoro::Task<> complete(TodoService& todos, int id) {
+QCoro::Task<> complete(TodoService& todos, int id, std::optional<QDate> occurrence) {
     TodoChanges changes;
     changes.completed = true;
+    changes.occurrence = occurrence;
     co_await todos.updateTodo(id, changes);
 }
 
@@ -39,6 +40,15 @@ std::optional<int> completionTaskId(const QString& text) {
         return std::nullopt;
     }
     return id;
+}
+
+std::optional<QDate> completionOccurrence(const QString& text) {
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (text.size() != 10 || !day.isValid()) {
+        qDebug().noquote() << QStringLiteral("Widget tick ignored: %1 is not a date").arg(text.left(20));
+        return std::nullopt;
+    }
+    return day;
 }
 
 std::optional<int> linkTaskId(const QUrl& link) {
@@ -60,7 +70,8 @@ std::optional<int> linkTaskId(const QUrl& link) {
     return id;
 }
 
-QCoro::Task<> completeWithoutTheApp(int taskId, QUrl apiUrl, SecureStorage* storage) {
+QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence, QUrl apiUrl,
+                                    SecureStorage* storage) {
     try {
         ApiClient api(apiUrl, storage);
         api.setRenewalLockPath(renewal_lock::defaultPath());
@@ -70,7 +81,7 @@ QCoro::Task<> completeWithoutTheApp(int taskId, QUrl apiUrl, SecureStorage* stor
             co_return;
         }
         TodoService todos(&api);
-        co_await complete(todos, taskId);
+        co_await complete(todos, taskId, occurrence);
         const QList<Todo> tasks = co_await todos.fetchTodos();
         co_await WidgetService::instance().update(tasks);
         co_await NotificationService::instance().sync(tasks);
@@ -79,7 +90,8 @@ QCoro::Task<> completeWithoutTheApp(int taskId, QUrl apiUrl, SecureStorage* stor
     }
 }
 
-QCoro::Task<> completeInTheApp(int taskId, ApiClient* api, TodoProvider* todos) {
+QCoro::Task<> completeInTheApp(int taskId, std::optional<QDate> occurrence, ApiClient* api,
+                               TodoProvider* todos) {
     if (!api->access()) {
         qDebug().noquote() << "Widget tick ignored: nobody is signed in";
         co_return;
@@ -87,7 +99,7 @@ QCoro::Task<> completeInTheApp(int taskId, ApiClient* api, TodoProvider* todos) 
     QPointer<TodoProvider> store(todos);
     try {
         TodoService service(api);
-        co_await complete(service, taskId);
+        co_await complete(service, taskId, occurrence);
     } catch (const std::exception& error) {
         logFailure(error);
         co_return;

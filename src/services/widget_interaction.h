@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDate>
 #include <QUrl>
 #include <optional>
 
@@ -21,12 +22,20 @@ std::optional<int> linkTaskId(const QUrl& link);
 // The task id given to --complete-task; none, with a log line, unless it is a positive number.
 std::optional<int> completionTaskId(const QString& text);
 
+// The occurrence given to --occurrence (the due date the widget showed for a repeating task); none,
+// with a log line, unless it is a YYYY-MM-DD date.
+std::optional<QDate> completionOccurrence(const QString& text);
+
 // The widget's tick without the app: a client of its own on the stored tokens completes the task,
 // then the widget feed and the reminders are rewritten from the service's tasks. Nothing happens
 // while nobody is signed in; a failure (a task that is not the user's, no connection) changes
 // nothing and is logged. Never fails.
-QCoro::Task<> completeWithoutTheApp(int taskId, QUrl apiUrl, SecureStorage* storage);
+// `occurrence`, when given, is the occurrence of a repeating task the tick completes: a second tap
+// on the same one moves the task on once.
+QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence, QUrl apiUrl,
+                                    SecureStorage* storage);
 
 // The widget's tick in the running app: completes the task through the app's own client and
 // reloads the task store, which rewrites the feed and the reminders and shows the tick. Never fails.
-QCoro::Task<> completeInTheApp(int taskId, ApiClient* api, TodoProvider* todos);
+QCoro::Task<> completeInTheApp(int taskId, std::optional<QDate> occurrence, ApiClient* api,
+                               TodoProvider* todos);

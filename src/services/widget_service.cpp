@@ -99,11 +99,17 @@ QCoro::Task<> WidgetService::update(QList<Todo> tasks) {
                     // A task the user may only view gets no id, so the widget offers no tick.
                     _write(itemKey(i, j, "id"), task.canEdit() ? task.id() : -1);
                     _write(itemKey(i, j, "priority"), task.priority());
+                    // The occurrence a tick completes, so a second tap cannot move a repeating
+                    // task on twice.
+                    _write(itemKey(i, j, "occurrence"), task.repeats() && task.hasDueDate()
+                                                            ? task.dueDate().toString(Qt::ISODate)
+                                                            : QString());
                 } else {
                     _write(itemKey(i, j, "title"), QString());
                     _write(itemKey(i, j, "sub"), QString());
                     _write(itemKey(i, j, "id"), -1);
                     _write(itemKey(i, j, "priority"), 0);
+                    _write(itemKey(i, j, "occurrence"), QString());
                 }
             }
         }

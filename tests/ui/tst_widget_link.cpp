@@ -23,6 +23,7 @@ private slots:
     void withoutTheAppTheTickCompletesAndRewritesTheFeed();
     void badTicksChangeNothing_data();
     void badTicksChangeNothing();
+    void aRepeatingTaskMovesOnOnce();
     void signedOutTheTickDoesNothing();
     void theRunningAppTakesTheTick();
     void linksOnlyOpenTheTask_data();
@@ -141,6 +142,43 @@ void TestWidgetLink::badTicksChangeNothing() {
     QCOMPARE(feedValue(QStringLiteral("open_count")), feedBefore);
 }
 
+// The widget's row names the occurrence of a repeating task it shows; a second tap on it, before the
+// feed is rewritten, does not move the task on again.
+void TestWidgetLink::aRepeatingTaskMovesOnOnce() {
+    TodoService owner(&m_owner->api);
+    NewTodo values = newTask(QStringLiteral("Water the plants"), QDate(2031, 1, 6));
+    values.recurrence = QStringLiteral("FREQ=WEEKLY");
+    const Todo plants = resultOf(owner.createTodo(values));
+    storeTokensInKeychain(m_owner->api);
+    const QString id = QString::number(plants.id());
+    const QStringList tap{QStringLiteral("--complete-task"), id, QStringLiteral("--occurrence"),
+                          QStringLiteral("2031-01-06")};
+
+    const Run first = start(tap);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.log));
+    QCOMPARE(serverCopy(owner, plants.id()).dueDate(), QDate(2031, 1, 13));
+    // The rewritten feed names the next occurrence for the next tap.
+    QString shown;
+    for (int j = 0; j < feedValue(QStringLiteral("group_0_count")).toInt(); ++j) {
+        if (feedValue(QStringLiteral("group_0_item_%1_title").arg(j)) == u"Water the plants")
+            shown = feedValue(QStringLiteral("group_0_item_%1_occurrence").arg(j));
+    }
+    QCOMPARE(shown, QStringLiteral("2031-01-13"));
+
+    const Run again = start(tap);
+    QVERIFY2(again.exitCode == 0, qPrintable(again.log));
+    const Todo after = serverCopy(owner, plants.id());
+    QCOMPARE(after.dueDate(), QDate(2031, 1, 13));
+    QVERIFY(!after.completed());
+    QCOMPARE(after.completions().size(), 1);
+
+    const Run nonsense = start(
+        {QStringLiteral("--complete-task"), id, QStringLiteral("--occurrence"), QStringLiteral("soon")});
+    QVERIFY2(nonsense.log.contains(QStringLiteral("Widget tick ignored: soon is not a date")),
+             qPrintable(nonsense.log));
+    QCOMPARE(serverCopy(owner, plants.id()).dueDate(), QDate(2031, 1, 13));
+}
+
 void TestWidgetLink::signedOutTheTickDoesNothing() {
     TodoService owner(&m_owner->api);
     const Todo task = resultOf(owner.createTodo(newTask(QStringLiteral("Signed out"))));
@@ -176,6 +214,20 @@ void TestWidgetLink::theRunningAppTakesTheTick() {
     QTRY_VERIFY(!app.root->todoProvider()->todos().isEmpty() &&
                 app.root->todoProvider()->todos().first().completed());
     QCOMPARE(app.sent(QStringLiteral("/todos/%1/").arg(task.id())), 1);
+
+    // The occurrence travels with the handoff: two taps on one occurrence move the task on once.
+    NewTodo values = newTask(QStringLiteral("Take out the bins"), QDate(2031, 1, 6));
+    values.recurrence = QStringLiteral("FREQ=WEEKLY");
+    const Todo bins = resultOf(todos.createTodo(values));
+    const QStringList tap{QStringLiteral("--complete-task"), QString::number(bins.id()),
+                          QStringLiteral("--occurrence"), QStringLiteral("2031-01-06")};
+    for (int i = 0; i < 2; ++i) {
+        const Run tapped = start(tap);
+        QVERIFY2(tapped.exitCode == 0, qPrintable(tapped.log));
+        QTRY_COMPARE(app.sent(QStringLiteral("/todos/%1/").arg(bins.id())), i + 1);
+    }
+    QCOMPARE(serverCopy(todos, bins.id()).dueDate(), QDate(2031, 1, 13));
+    QCOMPARE(serverCopy(todos, bins.id()).completions().size(), 1);
 }
 
 void TestWidgetLink::linksOnlyOpenTheTask_data() {

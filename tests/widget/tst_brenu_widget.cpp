@@ -98,6 +98,7 @@ private slots:
     void initTestCase();
     void drawsThePagesOfTheFeed();
     void tapOnCircleStartsTheTick();
+    void aRepeatingTaskNamesItsOccurrence();
     void followsTheAppsRedrawRequests();
 
 private:
@@ -181,6 +182,29 @@ void TestBrenuWidget::tapOnCircleStartsTheTick() {
     QCOMPARE(recorded.readAll(), QByteArray("--complete-task 42 "));
     // A second tap on the same circle sends nothing more while the app works on it.
     QVERIFY(!widget.find("taskCircle", widget.find("taskRow1"))->isEnabled());
+}
+
+// A repeating task's tick names the occurrence the row shows, so a second tap before the feed is
+// rewritten cannot move the task on twice.
+void TestBrenuWidget::aRepeatingTaskNamesItsOccurrence() {
+    InMemoryWidgetBridge bridge;
+    SettingsService settings(&bridge.values);
+    WidgetService service(&bridge, &settings);
+    const QJsonObject repeating{
+        {"id", 43}, {"title", "Water plants"}, {"due_date", "2031-01-06"}, {"recurrence", "FREQ=WEEKLY"}};
+    test::waitFor(service.update({Todo::fromJson(repeating)}));
+    WidgetFeed feed(&bridge.values);
+    WidgetUnderTest widget(&feed);
+    QVERIFY(QTest::qWaitForWindowExposed(widget.window));
+
+    QTemporaryDir dir;
+    const QString program = argumentRecorder(dir);
+    feed.setAppProgram(program);
+    widget.click(widget.find("taskCircle", widget.find("taskRow0")));
+    QFile recorded(program + QStringLiteral(".args"));
+    QTRY_VERIFY(recorded.exists() && recorded.size() > 0);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(recorded.readAll(), QByteArray("--complete-task 43 --occurrence 2031-01-06 "));
 }
 
 void TestBrenuWidget::followsTheAppsRedrawRequests() {
