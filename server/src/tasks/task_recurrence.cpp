@@ -2,13 +2,13 @@
 
 #include "calendar/ics_rule_bounds.h"
 #include "http/http_error.h"
+#include "tasks/task_zone.h"
 
 #include <libical/ical.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
@@ -110,30 +110,6 @@ void checkPart(std::string_view name, std::string_view value) {
     }
 }
 
-int number(std::string_view text) {
-    return integer(text).value_or(0);
-}
-
-icaltimetype startOf(const RepeatSeries& series) {
-    icaltimetype start = icaltime_null_time();
-    start.year = number(std::string_view(series.start).substr(0, 4));
-    start.month = number(std::string_view(series.start).substr(5, 2));
-    start.day = number(std::string_view(series.start).substr(8, 2));
-    if (series.time) {
-        start.hour = number(std::string_view(*series.time).substr(0, 2));
-        start.minute = number(std::string_view(*series.time).substr(3, 2));
-    } else {
-        start.is_date = 1;
-    }
-    return start;
-}
-
-std::string dateText(icaltimetype time) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", time.year, time.month, time.day);
-    return text;
-}
-
 // The day of the month a monthly rule asks for when that day is missing from some months (29, 30
 // or 31, given or taken from the first occurrence); 0 otherwise.
 int dayToClampToMonthEnd(const icalrecurrencetype& rule, icaltimetype start) {
@@ -158,7 +134,7 @@ template <typename Visit> void walkSeries(const RepeatSeries& series, Visit visi
     }
     if (!series.countsOccurrences)
         rule.count = 0;
-    const icaltimetype start = startOf(series);
+    const icaltimetype start = localMoment(series.start, series.time);
     const int clampedDay = dayToClampToMonthEnd(rule, start);
     if (clampedDay) {
         // Unrolled as "the last day of each month" and then moved back to the asked-for day where

@@ -23,20 +23,29 @@ int number(std::string_view text) {
 }
 
 icaltimetype dateOf(const std::string& date) {
-    icaltimetype day = icaltime_null_date();
-    day.year = number(std::string_view(date).substr(0, 4));
-    day.month = number(std::string_view(date).substr(5, 2));
-    day.day = number(std::string_view(date).substr(8, 2));
-    return day;
-}
-
-std::string textOf(icaltimetype day) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
-    return text;
+    return localMoment(date, std::nullopt);
 }
 
 } // namespace
+
+icaltimetype localMoment(const std::string& date, const std::optional<std::string>& time) {
+    icaltimetype moment = icaltime_null_time();
+    moment.is_date = time ? 0 : 1;
+    moment.year = number(std::string_view(date).substr(0, 4));
+    moment.month = number(std::string_view(date).substr(5, 2));
+    moment.day = number(std::string_view(date).substr(8, 2));
+    if (time) {
+        moment.hour = number(std::string_view(*time).substr(0, 2));
+        moment.minute = number(std::string_view(*time).substr(3, 2));
+    }
+    return moment;
+}
+
+std::string dateText(icaltimetype time) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", time.year, time.month, time.day);
+    return text;
+}
 
 bool isKnownTimeZone(std::string_view name) {
     // libical reads zone names as files below its zone database: a name that climbs out of it
@@ -48,7 +57,7 @@ bool isKnownTimeZone(std::string_view name) {
 
 std::string todayIn(const std::optional<std::string>& zone) {
     if (icaltimezone* tz = zoneNamed(zone))
-        return textOf(icaltime_current_time_with_zone(tz));
+        return dateText(icaltime_current_time_with_zone(tz));
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -77,12 +86,10 @@ std::int64_t dueMomentIn(const std::string& date, const std::optional<std::strin
     icaltimezone* tz = zoneNamed(zone);
     if (!tz)
         return localDueMoment(date, time);
-    icaltimetype moment = dateOf(date);
-    moment.is_date = 0;
-    if (time) {
-        moment.hour = number(std::string_view(*time).substr(0, 2));
-        moment.minute = number(std::string_view(*time).substr(3, 2));
-    } else {
+    icaltimetype moment = localMoment(date, time);
+    if (!time) {
+        // The end of the day: the next day's midnight.
+        moment.is_date = 0;
         icaltime_adjust(&moment, 1, 0, 0, 0);
     }
     return static_cast<std::int64_t>(icaltime_as_timet_with_zone(moment, tz)) * 1000;
@@ -96,5 +103,5 @@ int daysBetween(const std::string& from, const std::string& to) {
 std::string addDays(const std::string& date, int days) {
     icaltimetype day = dateOf(date);
     icaltime_adjust(&day, days, 0, 0, 0);
-    return textOf(day);
+    return dateText(day);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <libical/ical.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,6 +9,13 @@
 
 // A task's dates and times are local wall-clock texts; these answer what they mean in the user's
 // time zone (an IANA name such as "Europe/Berlin"). Without a zone the server's own is used.
+
+// A task's day ("YYYY-MM-DD") and optional time ("HH:MM") as a libical time without a zone: the
+// date alone, or that day at that time. Both texts were checked when they were stored.
+icaltimetype localMoment(const std::string& date, const std::optional<std::string>& time);
+
+// "YYYY-MM-DD" of a libical time.
+std::string dateText(icaltimetype time);
 
 // True for a zone name the server's zone database knows.
 bool isKnownTimeZone(std::string_view name);
