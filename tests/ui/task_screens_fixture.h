@@ -10,6 +10,17 @@
 #include <QQmlEngine>
 #include <QtQuickTest/quicktest.h>
 
+// Picks in the open date dialog with the keyboard: `days` steps right (left when negative), then
+// Return.
+inline void pickDateByKeys(const AppUnderTest& app, int days) {
+    QTRY_VERIFY(app.find("dateGrid"));
+    QTRY_VERIFY(app.find("dateGrid")->hasActiveFocus());
+    for (int i = 0; i < std::abs(days); ++i)
+        app.press(days > 0 ? Qt::Key_Right : Qt::Key_Left);
+    app.press(Qt::Key_Return);
+    QTRY_VERIFY(!app.find("dateGrid"));
+}
+
 // An account with the app started on it: the stored tokens sign it in without typing.
 struct SignedInApp {
     SignedInApp(const TestServer& server, const QString& name, QSize size = QSize(1100, 720))

@@ -19,16 +19,6 @@ QDate lastDayOfMonth(QDate day) {
     return QDate(day.year(), day.month(), day.daysInMonth());
 }
 
-// Picks in the open date dialog with the keyboard: `days` steps right, then Return.
-void pickDateByKeys(const AppUnderTest& app, int days) {
-    QTRY_VERIFY(app.find("dateGrid"));
-    QTRY_VERIFY(app.find("dateGrid")->hasActiveFocus());
-    for (int i = 0; i < days; ++i)
-        app.press(Qt::Key_Right);
-    app.press(Qt::Key_Return);
-    QTRY_VERIFY(!app.find("dateGrid"));
-}
-
 // Opens a menu of the form by its spoken name and picks the entry that reads `entry`.
 void chooseIn(SignedInApp& signedIn, const QString& menuName, const QString& entry) {
     AppUnderTest& app = signedIn.app;

@@ -20,16 +20,6 @@ void clearField(const AppUnderTest& app, QQuickItem* field) {
     app.press(Qt::Key_Backspace);
 }
 
-// Picks in the open date dialog with the keyboard: `days` steps right, then Return.
-void pickDateByKeys(const AppUnderTest& app, int days) {
-    QTRY_VERIFY(app.find("dateGrid"));
-    QTRY_VERIFY(app.find("dateGrid")->hasActiveFocus());
-    for (int i = 0; i < std::abs(days); ++i)
-        app.press(days > 0 ? Qt::Key_Right : Qt::Key_Left);
-    app.press(Qt::Key_Return);
-    QTRY_VERIFY(!app.find("dateGrid"));
-}
-
 // Sets the open time dialog to `time` and presses OK.
 void pickTime(const AppUnderTest& app, QTime time) {
     QTRY_VERIFY(app.find("timeHours"));
