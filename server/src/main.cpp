@@ -22,22 +22,67 @@
 
 namespace {
 
+// The whole story of the options, on standard output for --help (the manual page is made from it),
+// and the one-line synopsis on standard error after a bad command line.
+void printHelp() {
+    const Config defaults;
+    const ServerLimits& limits = defaults.limits;
+    std::printf("Usage: brenu-server --config FILE | --data DIR | --database URL [OPTION]...\n"
+                "   or: brenu-server COMMAND [OPTION]...\n"
+                "Serves the brenu to-do and planning service over HTTP.\n"
+                "\n"
+                "Options:\n"
+                "  --config FILE             read options from FILE, one \"name = value\" per line with the\n"
+                "                            names below without their dashes; the command line wins\n"
+                "  --data DIR                keep the SQLite database and the uploaded files in DIR\n"
+                "  --database URL            keep the data in PostgreSQL (postgresql://...); also read from\n"
+                "                            BRENU_DATABASE, where other users cannot see a password\n"
+                "  --host HOST               address to listen on (default %s)\n"
+                "  --port N                  port to listen on (default %d; 0 picks a free one)\n"
+                "  --public-base URL         address the clients reach the service at (default: as bound)\n"
+                "  --trusted-proxy ADDRESS   a reverse proxy whose X-Forwarded-For names the client; may be\n"
+                "                            given several times\n"
+                "  --access-ttl SECONDS      lifetime of an access token (default %lld)\n"
+                "  --refresh-ttl SECONDS     lifetime of a refresh token (default %lld)\n"
+                "  --keep-refresh-token      renewal leaves the refresh token valid instead of replacing it\n"
+                "  --max-upload-bytes N      largest file a task may have (default %lld)\n"
+                "  --storage-quota-bytes N   room for the files of one account (default %lld)\n"
+                "  --request-timeout SECONDS deadline for a request's headers (default %lld)\n"
+                "  --idle-timeout SECONDS    how long a kept-alive connection waits (default %lld)\n"
+                "  --workers N               threads that answer requests (default %zu)\n"
+                "  --queue-limit N           requests waiting for a thread before 503 (default %zu)\n"
+                "  --max-connections N       open connections at most (default %zu)\n"
+                "  --smtp URL                mail server for address confirmations (smtp:// or smtps://);\n"
+                "                            also read from BRENU_SMTP\n"
+                "  --mail-from ADDRESS       sender of those mails\n"
+                "  --seed-demo               create the demo account and its tasks at start\n"
+                "  --demo-email ADDRESS      address of the demo account (default %s)\n"
+                "  --demo-password PASSWORD  its password; also read from BRENU_DEMO_PASSWORD\n"
+                "  --help                    show this help and exit\n"
+                "  --version                 show the version and exit\n"
+                "\n"
+                "Commands:\n"
+                "  import-ics --config FILE | --data DIR | --database URL --user EMAIL --feed NAME FILE.ics\n"
+                "                            add a calendar file's events to an account as a feed\n"
+                "  confirm-email --config FILE | --data DIR | --database URL --email ADDRESS\n"
+                "                            confirm an account's address without a mail\n"
+                "  migrate-to-postgresql --data DIR --database URL\n"
+                "                            copy a SQLite data folder into an empty PostgreSQL database\n"
+                "\n"
+                "The database is brought up to date at every start; a restart applies a changed\n"
+                "configuration file.\n",
+                defaults.host.c_str(), defaults.port, static_cast<long long>(defaults.accessTtlSeconds),
+                static_cast<long long>(defaults.refreshTtlSeconds),
+                static_cast<long long>(defaults.maxUploadBytes),
+                static_cast<long long>(defaults.storageQuotaBytes),
+                static_cast<long long>(limits.headerTimeout.count()),
+                static_cast<long long>(limits.idleTimeout.count()), limits.workerThreads, limits.queueLimit,
+                limits.maxConnections, defaults.demoEmail.c_str());
+}
+
 void printUsage() {
-    std::fprintf(
-        stderr,
-        "usage: brenu-server --data DIR | --database postgresql://... [--host HOST] [--port N]\n"
-        "                    [--access-ttl SECONDS]\n"
-        "                    [--refresh-ttl SECONDS] [--max-upload-bytes N] [--public-base URL]\n"
-        "                    [--trusted-proxy ADDRESS]... [--keep-refresh-token]\n"
-        "                    [--request-timeout SECONDS] [--idle-timeout SECONDS] [--workers N]\n"
-        "                    [--queue-limit N] [--max-connections N] [--storage-quota-bytes N]\n"
-        "                    [--smtp URL --mail-from ADDRESS] (the URL may also be given in BRENU_SMTP)\n"
-        "                    [--seed-demo [--demo-email E] [--demo-password P]]\n"
-        "       (the demo password may also be given in BRENU_DEMO_PASSWORD)\n"
-        "       (the database URL may also be given in BRENU_DATABASE)\n"
-        "       brenu-server import-ics --data DIR | --database URL --user EMAIL --feed NAME FILE.ics\n"
-        "       brenu-server confirm-email --data DIR | --database URL --email ADDRESS\n"
-        "       brenu-server migrate-to-postgresql --data DIR --database URL\n");
+    std::fprintf(stderr, "usage: brenu-server --config FILE | --data DIR | --database URL [OPTION]...\n"
+                         "Try 'brenu-server --help' for the options and commands.\n");
 }
 
 // Blocks SIGINT and SIGTERM in this thread and in every thread started after it, so that only
@@ -132,7 +177,11 @@ int main(int argc, char** argv) {
         if (!args.empty() && args.front() == "import-ics")
             return runImportIcs(std::vector<std::string>(args.begin() + 1, args.end()));
         if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
-            printUsage();
+            printHelp();
+            return 0;
+        }
+        if (!args.empty() && args.front() == "--version") {
+            std::printf("brenu-server %s\n", BRENU_VERSION);
             return 0;
         }
         return runServer(args);

@@ -12,10 +12,11 @@
 namespace {
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "brenu-server confirm-email: %s\n"
-                 "usage: brenu-server confirm-email --data DIR | --database URL --email ADDRESS\n",
-                 problem.c_str());
+    std::fprintf(
+        stderr,
+        "brenu-server confirm-email: %s\n"
+        "usage: brenu-server confirm-email --config FILE | --data DIR | --database URL --email ADDRESS\n",
+        problem.c_str());
     return 2;
 }
 
@@ -25,7 +26,8 @@ int runConfirmEmail(const std::vector<std::string>& args) {
     Config config;
     std::optional<std::string> email;
     try {
-        const ParsedOptions parsed = parseOptions(args, {"--data", "--database", "--email"});
+        ParsedOptions parsed = parseOptions(args, {"--config", "--data", "--database", "--email"});
+        takeStorageFromConfigFile(parsed);
         if (!parsed.positional.empty())
             return usage("unexpected argument " + parsed.positional.front());
         config.dataDir = parsed.value("--data").value_or("");
@@ -35,7 +37,7 @@ int runConfirmEmail(const std::vector<std::string>& args) {
         return usage(error.what());
     }
     if (config.dataDir.empty() && !config.usesPostgres())
-        return usage("--data (or --database) is required");
+        return usage("--config, --data or --database is required");
     if (!email || email->empty())
         return usage("--email is required");
     try {

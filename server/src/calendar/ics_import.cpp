@@ -22,7 +22,8 @@ int usage(const std::string& problem) {
     std::fprintf(
         stderr,
         "brenu-server import-ics: %s\n"
-        "usage: brenu-server import-ics --data DIR | --database URL --user EMAIL --feed NAME [--colour "
+        "usage: brenu-server import-ics --config FILE | --data DIR | --database URL --user EMAIL --feed NAME "
+        "[--colour "
         "#RRGGBB]\n"
         "                               [--expand-from YYYY-MM-DD] [--expand-to YYYY-MM-DD] FILE.ics\n",
         problem.c_str());
@@ -53,8 +54,9 @@ std::string readWholeFile(const std::string& path) {
 int runImportIcs(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     try {
-        parsed = parseOptions(
-            args, {"--data", "--database", "--user", "--feed", "--colour", "--expand-from", "--expand-to"});
+        parsed = parseOptions(args, {"--config", "--data", "--database", "--user", "--feed", "--colour",
+                                     "--expand-from", "--expand-to"});
+        takeStorageFromConfigFile(parsed);
     } catch (const std::invalid_argument& error) {
         return usage(error.what());
     }
@@ -68,7 +70,7 @@ int runImportIcs(const std::vector<std::string>& args) {
         return usage(error.what());
     }
     if ((!dataDir || dataDir->empty()) && databaseUrl.empty())
-        return usage("--data (or --database) is required");
+        return usage("--config, --data or --database is required");
     if (!email || email->empty())
         return usage("--user is required");
     if (!feed || feed->empty())

@@ -1,10 +1,12 @@
 #include "http/config.h"
 
 #include "http/client_address.h"
+#include "http/config_file.h"
 #include "storage/database.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -69,29 +71,74 @@ std::string databaseUrlFrom(const std::optional<std::string>& option) {
     return url;
 }
 
+namespace {
+
+const std::vector<std::string> kValueOptions{"--data",
+                                             "--host",
+                                             "--port",
+                                             "--access-ttl",
+                                             "--refresh-ttl",
+                                             "--max-upload-bytes",
+                                             "--public-base",
+                                             "--demo-email",
+                                             "--demo-password",
+                                             "--trusted-proxy",
+                                             "--database",
+                                             "--request-timeout",
+                                             "--idle-timeout",
+                                             "--workers",
+                                             "--queue-limit",
+                                             "--max-connections",
+                                             "--storage-quota-bytes",
+                                             "--smtp",
+                                             "--mail-from"};
+const std::vector<std::string> kFlagOptions{"--seed-demo", "--keep-refresh-token"};
+// Fault injection is for tests: a command line may ask for it, a configuration file may not.
+const std::string kTestOnlyOption = "--crash-during-upload";
+
+// The command line's options, with those of the configuration file it names in front of them.
+// An option given on the command line replaces the file's, all of its lines (--trusted-proxy
+// may be given several times).
+ParsedOptions withConfigFile(ParsedOptions commandLine) {
+    const auto path = commandLine.value("--config");
+    if (!path)
+        return commandLine;
+    const auto fromFile = readConfigFile(*path, kValueOptions, kFlagOptions);
+    if (configFileExposesPassword(*path, fromFile))
+        std::fprintf(stderr,
+                     "brenu-server: %s holds a password and every user of this machine can read it; "
+                     "keep passwords in BRENU_DATABASE, BRENU_SMTP or BRENU_DEMO_PASSWORD instead\n",
+                     path->c_str());
+    ParsedOptions merged;
+    for (const auto& option : fromFile) {
+        if (!commandLine.value(option.first))
+            merged.options.push_back(option);
+    }
+    for (const auto& option : commandLine.options) {
+        if (option.first != "--config")
+            merged.options.push_back(option);
+    }
+    merged.positional = std::move(commandLine.positional);
+    return merged;
+}
+
+} // namespace
+
+void takeStorageFromConfigFile(ParsedOptions& parsed) {
+    const auto path = parsed.value("--config");
+    if (!path)
+        return;
+    const bool ownStorage = parsed.value("--data") || parsed.value("--database");
+    for (const auto& option : readConfigFile(*path, kValueOptions, kFlagOptions)) {
+        if (!ownStorage && (option.first == "--data" || option.first == "--database"))
+            parsed.options.insert(parsed.options.begin(), option);
+    }
+}
+
 Config parseConfig(const std::vector<std::string>& args) {
-    const auto parsed = parseOptions(args,
-                                     {"--data",
-                                      "--host",
-                                      "--port",
-                                      "--access-ttl",
-                                      "--refresh-ttl",
-                                      "--max-upload-bytes",
-                                      "--public-base",
-                                      "--demo-email",
-                                      "--demo-password",
-                                      "--trusted-proxy",
-                                      "--crash-during-upload",
-                                      "--database",
-                                      "--request-timeout",
-                                      "--idle-timeout",
-                                      "--workers",
-                                      "--queue-limit",
-                                      "--max-connections",
-                                      "--storage-quota-bytes",
-                                      "--smtp",
-                                      "--mail-from"},
-                                     {"--seed-demo", "--keep-refresh-token"});
+    auto commandLineOptions = kValueOptions;
+    commandLineOptions.insert(commandLineOptions.end(), {"--config", kTestOnlyOption});
+    const auto parsed = withConfigFile(parseOptions(args, commandLineOptions, kFlagOptions));
     if (!parsed.positional.empty())
         throw std::invalid_argument("unexpected argument " + parsed.positional.front());
 
@@ -166,6 +213,6 @@ Config parseConfig(const std::vector<std::string>& args) {
     config.databaseUrl = databaseUrlFrom(parsed.value("--database"));
     // With PostgreSQL a node keeps nothing in a folder of its own.
     if (config.dataDir.empty() && !config.usesPostgres())
-        throw std::invalid_argument("--data DIR (or --database URL) is required");
+        throw std::invalid_argument("--data DIR (or --database URL) is required, on the command line or in the --config file");
     return config;
 }

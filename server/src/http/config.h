@@ -66,3 +66,9 @@ struct ParsedOptions {
 };
 ParsedOptions parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
                            const std::vector<std::string>& flagOptions = {});
+
+// For the commands that work on a server's data (confirm-email, import-ics): --config FILE stands
+// for the --data and --database lines of the server's configuration file. Either of them given
+// on the command line replaces both of the file's. Throws std::invalid_argument as
+// readConfigFile() does.
+void takeStorageFromConfigFile(ParsedOptions& parsed);
