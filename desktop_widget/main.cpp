@@ -1,8 +1,10 @@
+#include "build_config.h"
 #include "platform/ini_key_value_store.h"
 #include "platform/widget_channel.h"
 #include "widget_feed.h"
 #include "window_placement.h"
 
+#include <QCommandLineParser>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -18,6 +20,13 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("brenu-widget"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("brenu widget"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brenu-widget"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(BRENU_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Your open brenu tasks in a small window on the desktop, in pages by group."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
     qml_register_types_BrenuWidget();
     QFontDatabase::addApplicationFont(QStringLiteral(":/widget-fonts/MaterialIcons-Regular.ttf"));
 

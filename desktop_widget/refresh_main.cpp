@@ -2,6 +2,7 @@
 // the resident agent does not run it: fetch the tasks with the stored sign-in, rewrite the feed and
 // re-sync the reminders. Once by default; with --repeat every 15 minutes until stopped.
 
+#include "build_config.h"
 #include "config.h"
 #include "platform/keychain_secure_storage.h"
 #include "services/background_refresh.h"
@@ -14,10 +15,12 @@
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brenu"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRENU_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Refreshes the brenu desktop widget and reminders."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption apiBaseOption(QStringLiteral("api-base"),
                                            QStringLiteral("The service's address (also BRENU_API_BASE)."),
                                            QStringLiteral("URL"));

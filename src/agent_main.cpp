@@ -1,12 +1,14 @@
 // brenu-agent: the resident helper without a window that shows reminders while the app is closed,
 // and refreshes the widget feed and the reminders every 15 minutes.
 
+#include "build_config.h"
 #include "config.h"
 #include "platform/keychain_secure_storage.h"
 #include "platform/pending_reminder_file.h"
 #include "platform/reminder_agent.h"
 #include "services/background_refresh.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDebug>
 #include <csignal>
@@ -17,6 +19,14 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brenu"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRENU_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Shows brenu's reminders while the app is closed and refreshes the widget's tasks "
+                       "every 15 minutes. The app starts it, and at login its autostart entry does."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
 
     ReminderAgent reminders(PendingReminderFile(),
                             QCoreApplication::applicationDirPath() + QStringLiteral("/brenu"));

@@ -1,4 +1,5 @@
 #include "brenu_app.h"
+#include "build_config.h"
 #include "config.h"
 #include "link_command.h"
 #include "platform/app_activation.h"
@@ -50,10 +51,12 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("brenu"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("brenu"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brenu"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(BRENU_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("brenu, your todos and your week"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption apiBaseOption(QStringLiteral("api-base"),
                                            QStringLiteral("The service's address (also BRENU_API_BASE)."),
                                            QStringLiteral("URL"));
