@@ -22,13 +22,15 @@ QColor lerpColor(const QColor& from, const QColor& to, double t) {
 AppPalette AppPalette::light() {
     return {QColor(0xF6, 0xF7, 0xFB), QColor(0xFF, 0xFF, 0xFF), QColor(0xE7, 0xE9, 0xF0),
             QColor(0x0F, 0x12, 0x22), QColor(0x6B, 0x72, 0x80), QColor(0x9A, 0xA1, 0xAD),
-            QColor(0x0D, 0x94, 0x88), QColor(0xFF, 0xFF, 0xFF)};
+            QColor(0x0D, 0x94, 0x88), QColor(0xFF, 0xFF, 0xFF), QColor(0xF0, 0xFD, 0xFA),
+            QColor(0x0F, 0x76, 0x6E)};
 }
 
 AppPalette AppPalette::dark() {
     return {QColor(0x0B, 0x0D, 0x12), QColor(0x14, 0x16, 0x1C), QColor(0x26, 0x2A, 0x33),
             QColor(0xF3, 0xF4, 0xF6), QColor(0x9A, 0xA1, 0xAD), QColor(0x6B, 0x72, 0x80),
-            QColor(0x2D, 0xD4, 0xBF), QColor(0x0B, 0x0D, 0x12)};
+            QColor(0x2D, 0xD4, 0xBF), QColor(0x0B, 0x0D, 0x12), QColor(0x14, 0x33, 0x35),
+            QColor(0x5E, 0xEA, 0xD4)};
 }
 
 AppPalette AppPalette::lerp(const std::optional<AppPalette>& other, double t) const {
@@ -37,7 +39,8 @@ AppPalette AppPalette::lerp(const std::optional<AppPalette>& other, double t) co
     return {lerpColor(background, other->background, t), lerpColor(surface, other->surface, t),
             lerpColor(border, other->border, t),         lerpColor(text, other->text, t),
             lerpColor(muted, other->muted, t),           lerpColor(faint, other->faint, t),
-            lerpColor(accent, other->accent, t),         lerpColor(onAccent, other->onAccent, t)};
+            lerpColor(accent, other->accent, t),         lerpColor(onAccent, other->onAccent, t),
+            lerpColor(selection, other->selection, t),   lerpColor(onSelection, other->onSelection, t)};
 }
 
 Theme::Theme(SettingsProvider* settings, QObject* parent)

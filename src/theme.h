@@ -9,7 +9,7 @@
 
 class SettingsProvider;
 
-// The seven colour roles every screen colours itself by, never by fixed colours.
+// The colour roles every screen colours itself by, never by fixed colours.
 class AppPalette {
     Q_GADGET
     QML_VALUE_TYPE(appPalette)
@@ -22,6 +22,10 @@ class AppPalette {
     Q_PROPERTY(QColor accent MEMBER accent CONSTANT)
     // Text on an `accent` button: white on light, near-black on dark.
     Q_PROPERTY(QColor onAccent MEMBER onAccent CONSTANT)
+    // What is chosen or current (the selected side item, today's column, a chosen chip) is drawn
+    // on `selection` with its text in `onSelection`: a pale teal on light, a deep one on dark.
+    Q_PROPERTY(QColor selection MEMBER selection CONSTANT)
+    Q_PROPERTY(QColor onSelection MEMBER onSelection CONSTANT)
 
 public:
     QColor background;
@@ -32,6 +36,8 @@ public:
     QColor faint;
     QColor accent;
     QColor onAccent;
+    QColor selection;
+    QColor onSelection;
 
     static AppPalette light();
     static AppPalette dark();

@@ -27,7 +27,7 @@ Rectangle {
             x: heads.rulerWidth + index * heads.columnWidth
             width: heads.columnWidth
             height: heads.height - 1
-            color: today ? (Theme.dark ? Qt.tint(Theme.palette.surface, "#2e14b8a6") : "#f0fdfa") : "transparent"
+            color: today ? Theme.palette.selection : "transparent"
             Accessible.role: Accessible.ColumnHeader
             Accessible.name: modelData.longLabel + (today ? ", today" : "")
 
@@ -39,7 +39,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: heads.singleDay ? cell.modelData.longLabel : cell.modelData.shortLabel
-                color: cell.today ? (Theme.dark ? "#5eead4" : "#0f766e") : Theme.palette.muted
+                color: cell.today ? Theme.palette.onSelection : Theme.palette.muted
                 font.family: Theme.fontFamily
                 font.pixelSize: heads.singleDay ? 14 : 11.5
                 font.bold: true

@@ -42,7 +42,7 @@ RowLayout {
 
             background: Rectangle {
                 radius: 10
-                color: segment.selected ? "#f0fdfa" : Theme.palette.surface
+                color: segment.selected ? Theme.palette.selection : Theme.palette.surface
                 border.width: segment.visualFocus ? 2 : 1
                 border.color: segment.selected || segment.visualFocus ? "#14b8a6" : Theme.palette.border
             }
@@ -52,7 +52,7 @@ RowLayout {
                 text: segment.modelData
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                color: segment.selected ? "#0d9488" : Theme.palette.muted
+                color: segment.selected ? Theme.palette.accent : Theme.palette.muted
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.bold: segment.selected

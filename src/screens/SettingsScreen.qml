@@ -536,14 +536,14 @@ Page {
                             contentItem: Text {
                                 textFormat: Text.PlainText
                                 text: chip.modelData.label
-                                color: chip.chosen ? "#0f766e" : Theme.palette.text
+                                color: chip.chosen ? Theme.palette.onSelection : Theme.palette.text
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 13
                                 font.bold: chip.chosen
                             }
                             background: Rectangle {
                                 radius: 16
-                                color: chip.chosen ? "#f0fdfa" : "transparent"
+                                color: chip.chosen ? Theme.palette.selection : "transparent"
                                 border.width: chip.visualFocus ? 2 : 1
                                 border.color: chip.chosen || chip.visualFocus ? "#14b8a6" : Theme.palette.border
                             }

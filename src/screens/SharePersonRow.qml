@@ -34,7 +34,7 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: row.person.badge
-                color: "#0f766e"
+                color: Theme.palette.onSelection
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.bold: true

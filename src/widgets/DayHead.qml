@@ -10,10 +10,10 @@ Rectangle {
     property bool today: false
 
     // Light teal on a light surface; on a dark one the same teal, faint, so it does not glare.
-    readonly property color todayText: Theme.dark ? "#5eead4" : "#0f766e"
+    readonly property color todayText: Theme.palette.onSelection
 
     height: 48
-    color: today ? (Theme.dark ? Qt.tint(Theme.palette.surface, "#2e14b8a6") : "#f0fdfa") : Theme.palette.surface
+    color: today ? Theme.palette.selection : Theme.palette.surface
     Accessible.role: Accessible.ColumnHeader
     Accessible.name: caption + " " + number + (today ? ", today" : "")
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Brenu
 
 // Where a carried task would land: a teal box over the hours it would take, with its times.
 Rectangle {
@@ -17,7 +18,7 @@ Rectangle {
         width: parent.width - 9
         clip: true
         text: parent.text
-        color: "#0f766e"
+        color: Theme.palette.onSelection
         font.bold: true
         font.pixelSize: 10
     }

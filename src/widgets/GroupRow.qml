@@ -20,11 +20,9 @@ Rectangle {
     signal toggled
     signal menuRequested
 
-    readonly property color deepTeal: "#0d9488"
-
     implicitHeight: 36
     radius: 8
-    color: selected ? "#f0fdfa" : "transparent"
+    color: selected ? Theme.palette.selection : "transparent"
 
     Accessible.role: Accessible.ListItem
     Accessible.name: name + (total > 0 ? ", " + total + (total === 1 ? " task" : " tasks") : "")
@@ -84,7 +82,7 @@ Rectangle {
             Layout.fillWidth: true
             text: row.name
             elide: Text.ElideRight
-            color: row.selected ? row.deepTeal : Theme.palette.text
+            color: row.selected ? Theme.palette.accent : Theme.palette.text
             font.family: Theme.fontFamily
             font.pixelSize: 14
             font.weight: row.selected ? Font.ExtraBold : Font.DemiBold
@@ -104,7 +102,7 @@ Rectangle {
             objectName: "groupTotal"
             visible: row.total > 0
             text: row.total
-            color: row.selected ? row.deepTeal : Theme.palette.muted
+            color: row.selected ? Theme.palette.accent : Theme.palette.muted
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.weight: Font.DemiBold

@@ -73,7 +73,7 @@ ListView {
             width: parent.width
             implicitHeight: 36
             radius: 8
-            color: line.selected ? "#f0fdfa" : "transparent"
+            color: line.selected ? Theme.palette.selection : "transparent"
             Accessible.role: Accessible.ListItem
             Accessible.name: "All groups"
             Accessible.selectable: true
@@ -86,14 +86,14 @@ ListView {
 
                 IconGlyph {
                     text: "\ue156" // inbox
-                    color: line.selected ? "#0d9488" : Theme.palette.muted
+                    color: line.selected ? Theme.palette.accent : Theme.palette.muted
                 }
 
                 Text {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "All groups"
-                    color: line.selected ? "#0d9488" : Theme.palette.text
+                    color: line.selected ? Theme.palette.accent : Theme.palette.text
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.DemiBold

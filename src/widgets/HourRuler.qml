@@ -11,6 +11,9 @@ Item {
     // The immersive timeline shows only some hours.
     property int firstHour: 0
     property int hours: 24
+    // The first visible pixel of the ruler: a label whose line sits at the top edge moves below it
+    // to show whole.
+    property real visibleTop: 0
     readonly property bool wide: rulerWidth >= 46
 
     width: rulerWidth
@@ -22,7 +25,9 @@ Item {
             textFormat: Text.PlainText
             required property int index
             x: 0
-            y: index * ruler.hourHeight - (index > 0 ? 6 : 0)
+            objectName: "hourLabel" + (ruler.firstHour + index)
+            readonly property real lineY: index * ruler.hourHeight
+            y: Math.max(lineY - 6, Math.min(ruler.visibleTop, lineY))
             width: ruler.rulerWidth - 6
             horizontalAlignment: Text.AlignRight
             text: ruler.wide ? (ruler.firstHour + index) + ":00" : String(ruler.firstHour + index)

@@ -12,11 +12,9 @@ Rectangle {
     property bool selected: false
     signal tapped
 
-    readonly property color darkTeal: "#0f766e"
-
     implicitHeight: 38
     radius: 10
-    color: selected ? "#f0fdfa" : "transparent"
+    color: selected ? Theme.palette.selection : "transparent"
 
     Accessible.role: Accessible.Button
     Accessible.name: label
@@ -29,14 +27,14 @@ Rectangle {
 
         IconGlyph {
             text: item.glyph
-            color: item.selected ? item.darkTeal : Theme.palette.muted
+            color: item.selected ? Theme.palette.onSelection : Theme.palette.muted
         }
 
         Text {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             text: item.label
-            color: item.selected ? item.darkTeal : Theme.palette.text
+            color: item.selected ? Theme.palette.onSelection : Theme.palette.text
             font.family: Theme.fontFamily
             font.pixelSize: 14
             font.weight: Font.DemiBold
@@ -56,7 +54,7 @@ Rectangle {
                 objectName: "navCount"
                 anchors.centerIn: parent
                 text: item.count
-                color: item.selected ? item.darkTeal : Theme.palette.muted
+                color: item.selected ? Theme.palette.onSelection : Theme.palette.muted
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.DemiBold

@@ -14,7 +14,7 @@ Rectangle {
 
     implicitHeight: row.implicitHeight + 24
     radius: 12
-    color: "#f0fdfa"
+    color: Theme.palette.selection
     border.width: 1
     border.color: Qt.rgba(0x14 / 255, 0xb8 / 255, 0xa6 / 255, 0.35)
 
@@ -27,7 +27,7 @@ Rectangle {
         IconGlyph {
             objectName: "sharedBannerIcon"
             text: banner.canEdit ? "\ue7ef" : "\ue8f4" // group : visibility
-            color: "#0f766e"
+            color: Theme.palette.onSelection
         }
 
         Text {
@@ -36,7 +36,7 @@ Rectangle {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: banner.text
-            color: "#0f766e"
+            color: Theme.palette.onSelection
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.DemiBold

@@ -197,7 +197,7 @@ Rectangle {
                     Layout.fillWidth: true
                     label: "Finishes"
                     value: "by itself when the deadline passes"
-                    valueColor: "#0f766e"
+                    valueColor: Theme.palette.onSelection
                     strong: true
                 }
 

@@ -187,6 +187,7 @@ FocusScope {
             HourRuler {
                 hourHeight: gridState.hourHeight
                 rulerWidth: grid.rulerWidth
+                visibleTop: body.contentY
             }
 
             Repeater {

@@ -28,7 +28,9 @@ void TestTheme::halfwayIsTheMidpointOfEveryRole() {
         {half.text, {light.text, dark.text}},
         {half.muted, {light.muted, dark.muted}},
         {half.faint, {light.faint, dark.faint}},
-        {half.accent, {light.accent, dark.accent}}};
+        {half.accent, {light.accent, dark.accent}},
+        {half.selection, {light.selection, dark.selection}},
+        {half.onSelection, {light.onSelection, dark.onSelection}}};
     for (const auto& [mid, ends] : roles) {
         QVERIFY(qAbs(mid.red() - (ends.first.red() + ends.second.red()) / 2.0) <= 0.5);
         QVERIFY(qAbs(mid.green() - (ends.first.green() + ends.second.green()) / 2.0) <= 0.5);

@@ -1,5 +1,6 @@
 #include "models/schedule_deadlines.h"
 #include "providers/settings_provider.h"
+#include "theme.h"
 #include "tst_todo_list_fixture.h"
 #include "widgets/week_grid_state.h"
 
@@ -108,6 +109,8 @@ private slots:
     void wideWeekResizesByTheBottomEdge();
     void readOnlyBlocksStartNoDrag();
     void refusedRescheduleShowsTheServersSentence();
+    void wideWeekShowsItsFirstHourAndSelectionWhole_data();
+    void wideWeekShowsItsFirstHourAndSelectionWhole();
 
 private:
     void chooseWeek(AppUnderTest& app);
@@ -481,6 +484,52 @@ void TestWeekView::refusedRescheduleShowsTheServersSentence() {
     QCOMPARE(block->y(), top);
     TodoService ownersTasks(&owner.api);
     QCOMPARE(serverCopy(ownersTasks, shared.id()).dueTime(), std::optional<QString>(QStringLiteral("10:00")));
+}
+
+void TestWeekView::wideWeekShowsItsFirstHourAndSelectionWhole_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// An empty week opens at 8:00, with that hour's line at the top edge of the hours: its label stands
+// whole under the day heads, not cut in half. The selected side item is drawn in the theme's selection,
+// which is dark in the dark theme.
+void TestWeekView::wideWeekShowsItsFirstHourAndSelectionWhole() {
+    QFETCH(bool, dark);
+    static int accounts = 0;
+    SignedInApp signedIn(*m_server, QStringLiteral("opening%1").arg(++accounts), QSize(1300, 800));
+    AppUnderTest& app = signedIn.app;
+    if (dark)
+        app.root->settingsProvider()->setAppTheme(AppThemeChoice::Dark);
+    const AppPalette palette = dark ? AppPalette::dark() : AppPalette::light();
+    QTRY_COMPARE(app.root->theme()->palette(), palette);
+    chooseWeek(app);
+
+    QQuickItem* body = app.find(QStringLiteral("gridBody"));
+    WeekGridState* state = gridStateOf(app);
+    QVERIFY(body && state);
+    const double top = body->property("contentY").toDouble();
+    QCOMPARE(top, 8 * state->hourHeight());
+    const int firstHour = 8;
+    QQuickItem* label = app.find(QStringLiteral("hourLabel%1").arg(firstHour));
+    QVERIFY(label);
+    QVERIFY2(sceneRect(label).top() >= sceneRect(body).top(),
+             qPrintable(QStringLiteral("%1:00 begins %2 px above the hours")
+                            .arg(firstHour)
+                            .arg(sceneRect(body).top() - sceneRect(label).top())));
+    QCOMPARE(textOf(label), QStringLiteral("%1:00").arg(firstHour));
+
+    QQuickItem* selected = app.find(QStringLiteral("navAllTasks"));
+    QVERIFY(selected && selected->property("selected").toBool());
+    const QRectF item = sceneRect(selected);
+    const QImage shot = app.window->grabWindow();
+    const qreal scale = shot.width() / qreal(app.window->width());
+    const QColor fill =
+        shot.pixelColor(QPointF((item.left() + 4) * scale, item.center().y() * scale).toPoint());
+    QCOMPARE(fill.rgb(), palette.selection.rgb());
+    QVERIFY(dark ? fill.lightness() < 80 : fill.lightness() > 200);
+    app.screenshot(dark ? QStringLiteral("week-grid-dark") : QStringLiteral("week-grid-light"));
 }
 
 QTEST_MAIN(TestWeekView)
