@@ -3,18 +3,29 @@
 #include "config.h"
 #include "platform/completion_handoff.h"
 #include "platform/keychain_secure_storage.h"
+#include "providers/todo_provider.h"
 #include "services/widget_interaction.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QTextStream>
 
 namespace {
 
 const char* linkScheme = "brenu:";
 const char* completionFlag = "--complete-task";
+
+// A tick handed over by the widget: completed through the app's client, then the task store
+// reloads, which shows the tick and rewrites the feed and the reminders.
+QCoro::Task<> completeAndReload(int taskId, std::optional<QDate> occurrence, ApiClient* api,
+                                TodoProvider* todos) {
+    QPointer<TodoProvider> store(todos);
+    if (co_await completeInTheApp(taskId, occurrence, api) && store)
+        co_await store->load();
+}
 
 } // namespace
 
@@ -92,7 +103,7 @@ std::unique_ptr<CompletionReceiver> listenForCompletions(ApiClient* api, TodoPro
                          std::optional<QDate> occurrence;
                          if (!text.isEmpty() && !(occurrence = completionOccurrence(text)))
                              return;
-                         completeInTheApp(taskId, occurrence, api, todos);
+                         completeAndReload(taskId, occurrence, api, todos);
                      });
     if (!receiver->listen())
         return nullptr;

@@ -3,7 +3,6 @@
 #include "models/date_format.h"
 #include "models/local_time.h"
 #include "models/schedule_deadlines.h"
-#include "models/visible_text.h"
 
 #include <algorithm>
 
@@ -57,12 +56,6 @@ QString readOnlyNotice(const std::optional<QString>& ownerName) {
     if (!ownerName)
         return QStringLiteral("Shared with you as view-only.");
     return QStringLiteral("%1 shared this with you as view-only.").arg(*ownerName);
-}
-
-QString sharedByLine(const Category& group) {
-    const QString owner = group.ownerName() ? isolated(*group.ownerName()) : QStringLiteral("someone");
-    const QString access = group.canEdit() ? QStringLiteral("you can edit") : QStringLiteral("view only");
-    return QStringLiteral("Shared by %1 · %2").arg(owner, access);
 }
 
 QString wideHeaderSubtitle(const std::optional<Category>& activeGroup, const QDateTime& now) {

@@ -3,6 +3,7 @@
 #include "models/category.h"
 #include "models/todo.h"
 #include "services/settings_choices.h"
+#include "widgets/group_sheet_texts.h"
 
 #include <QDateTime>
 #include <QList>
@@ -41,9 +42,6 @@ QString allClearMessage(const std::optional<Category>& activeGroup);
 
 // The toast shown when a view-only task's check box is tapped.
 QString readOnlyNotice(const std::optional<QString>& ownerName);
-
-// "Shared by {owner} · {access}" for a group someone else owns.
-QString sharedByLine(const Category& group);
 
 // The wide header's second line: today's date, or who shares the active group.
 // The quiet line about the list's freshness: "Offline · updated 14:05" while the service cannot be

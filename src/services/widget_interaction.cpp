@@ -1,7 +1,6 @@
 #include "services/widget_interaction.h"
 
 #include "platform/renewal_lock.h"
-#include "providers/todo_provider.h"
 #include "services/api_client.h"
 #include "services/notification_service.h"
 #include "services/todo_service.h"
@@ -90,20 +89,17 @@ QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence,
     }
 }
 
-QCoro::Task<> completeInTheApp(int taskId, std::optional<QDate> occurrence, ApiClient* api,
-                               TodoProvider* todos) {
+QCoro::Task<bool> completeInTheApp(int taskId, std::optional<QDate> occurrence, ApiClient* api) {
     if (!api->access()) {
         qDebug().noquote() << "Widget tick ignored: nobody is signed in";
-        co_return;
+        co_return false;
     }
-    QPointer<TodoProvider> store(todos);
     try {
         TodoService service(api);
         co_await complete(service, taskId, occurrence);
     } catch (const std::exception& error) {
         logFailure(error);
-        co_return;
+        co_return false;
     }
-    if (store)
-        co_await store->load();
+    co_return true;
 }

@@ -7,7 +7,6 @@
 
 class ApiClient;
 class SecureStorage;
-class TodoProvider;
 
 // What a tap on a task's circle in the desktop widget does: the widget starts
 // `brenu --complete-task N`, and task N is completed on the service. It always completes; it never
@@ -35,7 +34,7 @@ std::optional<QDate> completionOccurrence(const QString& text);
 QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence, QUrl apiUrl,
                                     SecureStorage* storage);
 
-// The widget's tick in the running app: completes the task through the app's own client and
-// reloads the task store, which rewrites the feed and the reminders and shows the tick. Never fails.
-QCoro::Task<> completeInTheApp(int taskId, std::optional<QDate> occurrence, ApiClient* api,
-                               TodoProvider* todos);
+// The widget's tick in the running app: completes the task through the app's own client. True when
+// it was completed; false, with a log line, while nobody is signed in or when the service refused.
+// Never fails. The caller reloads its tasks, which rewrites the feed and the reminders.
+QCoro::Task<bool> completeInTheApp(int taskId, std::optional<QDate> occurrence, ApiClient* api);

@@ -1,7 +1,12 @@
 #include "group_sheet_texts.h"
 
 #include "models/visible_text.h"
-#include "screens/todo_list_rules.h"
+
+QString sharedByLine(const Category& group) {
+    const QString owner = group.ownerName() ? isolated(*group.ownerName()) : QStringLiteral("someone");
+    const QString access = group.canEdit() ? QStringLiteral("you can edit") : QStringLiteral("view only");
+    return QStringLiteral("Shared by %1 · %2").arg(owner, access);
+}
 
 QString groupSharingLine(const Category& group) {
     if (group.sharedWithMe())

@@ -6,6 +6,9 @@
 
 // The sentences of a group's sheet: who it is shared with, and what the user may do in it.
 
+// "Shared by {owner} · {access}" for a group someone else owns; the task list's header says it too.
+QString sharedByLine(const Category& group);
+
 // "Shared by {owner} · {access}", "Only you" or "Shared with {n} person(s)".
 QString groupSharingLine(const Category& group);
 
