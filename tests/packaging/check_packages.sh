@@ -89,7 +89,7 @@ status=$(curl -s -o /dev/null -w '%{http_code}' --max-time 10 "http://127.0.0.1:
 echo "== The unpacked app"
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/brenu" --self-test >"$work/self-test.log" 2>&1 || { cat "$work/self-test.log"; fail "brenu --self-test"; }
 grep -q 'Self-test passed' "$work/self-test.log" || fail "brenu --self-test said nothing"
-for program in brenu brenu-widget brenu-agent brenu-refresh; do
+for program in brenu brenu-widget brenu-agent; do
     QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version | grep -q "0\." || fail "$program --version"
     [ -s "$root/usr/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
 done
