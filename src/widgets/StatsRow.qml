@@ -19,20 +19,53 @@ Rectangle {
         color: Theme.palette.border
     }
 
-    Text {
+    // Each count in bold in the muted colour, its label in the faint one. Plain texts side by side:
+    // no colour is ever turned into markup.
+    Row {
         objectName: "statsText"
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.leftMargin: 20
-        textFormat: Text.StyledText
-        color: Theme.palette.faint
-        font.family: Theme.fontFamily
-        font.pixelSize: 12
-        text: stats.count(stats.total, "total") + "  ·  " + stats.count(stats.dueToday, "due today")
-              + "  ·  " + stats.count(stats.done, "done")
-    }
+        spacing: 4
+        Accessible.role: Accessible.StaticText
+        Accessible.name: stats.total + " total, " + stats.dueToday + " due today, " + stats.done + " done"
 
-    function count(value: int, label: string): string {
-        return "<b><font color=\"" + Theme.palette.muted + "\">" + value + "</font></b> " + label
+        Repeater {
+            model: [
+                { value: stats.total, label: "total" },
+                { value: stats.dueToday, label: "due today" },
+                { value: stats.done, label: "done" }
+            ]
+            delegate: Row {
+                id: part
+                required property var modelData
+                required property int index
+                spacing: 4
+
+                Text {
+                    textFormat: Text.PlainText
+                    visible: part.index > 0
+                    text: " · "
+                    color: Theme.palette.faint
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    text: part.modelData.value
+                    color: Theme.palette.muted
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    font.bold: true
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    text: part.modelData.label
+                    color: Theme.palette.faint
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                }
+            }
+        }
     }
 }
