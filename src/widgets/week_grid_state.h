@@ -40,6 +40,7 @@ class WeekGridState : public QObject {
 public:
     static constexpr double shortestHour = 14;
     static constexpr double tallestHour = 600;
+    static constexpr int dayMinutes = 24 * 60;
     static constexpr double openingHour = 56;
     static constexpr double zoomStep = 1.4;
 
