@@ -4,6 +4,7 @@ import QtQuick.Controls
 // A round icon button of the header.
 AbstractButton {
     id: button
+    Accessible.onPressAction: if (enabled) clicked()
 
     required property string glyph
     required property WidgetPalette colors

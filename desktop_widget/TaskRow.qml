@@ -29,6 +29,7 @@ Item {
 
     AbstractButton {
         id: circle
+        Accessible.onPressAction: if (enabled) clicked()
         objectName: "taskCircle"
         visible: row.taskId >= 0
         anchors.left: parent.left

@@ -79,6 +79,8 @@ Window {
     Menu {
         id: menu
         MenuItem {
+            Accessible.onPressAction: if (enabled) clicked()
+            Accessible.name: text
             text: "Close widget"
             onTriggered: Qt.quit()
         }

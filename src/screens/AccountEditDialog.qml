@@ -110,6 +110,7 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "accountEditCancel"
             Layout.bottomMargin: 16
             text: "Cancel"
@@ -119,6 +120,7 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "accountEditSave"
             Layout.bottomMargin: 16
             Layout.rightMargin: 16

@@ -6,6 +6,7 @@ import Brenu
 // The round avatar at the end of the compact top bar, with the account's menu.
 ToolButton {
     id: button
+    Accessible.onPressAction: if (enabled) clicked()
 
     required property TodoListController controller
     signal settingsRequested
@@ -45,6 +46,8 @@ ToolButton {
         }
 
         MenuItem {
+            Accessible.onPressAction: if (enabled) clicked()
+            Accessible.name: text
             enabled: false
             text: button.controller.userName
             contentItem: ColumnLayout {
@@ -72,6 +75,8 @@ ToolButton {
         MenuSeparator {}
 
         MenuItem {
+            Accessible.onPressAction: if (enabled) clicked()
+            Accessible.name: text
             objectName: "menuSettings"
             text: "Settings"
             contentItem: Row {
@@ -94,6 +99,8 @@ ToolButton {
         }
 
         MenuItem {
+            Accessible.onPressAction: if (enabled) clicked()
+            Accessible.name: text
             objectName: "menuLogout"
             text: "Log out"
             contentItem: Row {

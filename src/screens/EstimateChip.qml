@@ -5,6 +5,7 @@ import Brenu
 // One quick estimate under the estimate field: filled deep teal when the field holds its label.
 AbstractButton {
     id: chip
+    Accessible.onPressAction: if (enabled) clicked()
 
     property string label
     property bool selected: false

@@ -124,6 +124,7 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "passwordCancel"
             Layout.bottomMargin: 16
             text: "Cancel"
@@ -133,6 +134,7 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "passwordSave"
             Layout.bottomMargin: 16
             Layout.rightMargin: 16

@@ -5,6 +5,7 @@ import Brenu
 // An outlined button with an icon and a label cut with an ellipsis; opens a picker.
 AbstractButton {
     id: button
+    Accessible.onPressAction: if (enabled) clicked()
 
     property string glyph
     property string label

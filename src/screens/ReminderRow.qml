@@ -7,6 +7,7 @@ import Brenu
 // button. A press on the row changes the moment.
 AbstractButton {
     id: row
+    Accessible.onPressAction: if (enabled) clicked()
 
     property string label
     property string moment
@@ -64,6 +65,7 @@ AbstractButton {
         }
 
         ToolButton {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "reminderRemove"
             Layout.rightMargin: 4
             Accessible.name: "Remove " + row.label

@@ -6,6 +6,7 @@ import Brenu
 // An outlined button with a leading icon, for the page's secondary actions.
 Button {
     id: button
+    Accessible.onPressAction: if (enabled) clicked()
 
     property string glyph
 

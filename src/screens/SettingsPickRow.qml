@@ -6,6 +6,7 @@ import Brenu
 // A choosable row: a radio mark, a title (bold when chosen) and a muted subtitle.
 ItemDelegate {
     id: row
+    Accessible.onPressAction: if (enabled) clicked()
 
     property string title
     property string subtitle

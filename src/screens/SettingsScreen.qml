@@ -34,6 +34,7 @@ Page {
             anchors.leftMargin: 4
 
             ToolButton {
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "settingsBack"
                 Accessible.name: "Back"
                 ToolTip.visible: hovered

@@ -109,6 +109,7 @@ ColumnLayout {
 
         ToolButton {
             id: removeButton
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "sharePersonRemove"
             enabled: !row.busy
             focusPolicy: Qt.StrongFocus

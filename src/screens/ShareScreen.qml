@@ -76,6 +76,7 @@ Page {
 
             ToolButton {
                 id: backButton
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "shareBack"
                 focusPolicy: Qt.StrongFocus
                 ToolTip.visible: hovered || visualFocus
@@ -214,6 +215,7 @@ Page {
                         },
                         Button {
                             id: turnOff
+                            Accessible.onPressAction: if (enabled) clicked()
                             objectName: "shareLinkTurnOff"
                             visible: controller.hasLink
                             text: "Turn off"
@@ -339,6 +341,7 @@ Page {
 
                     Button {
                         id: resetLink
+                        Accessible.onPressAction: if (enabled) clicked()
                         objectName: "shareLinkReset"
                         visible: controller.hasLink
                         text: "Reset link"

@@ -40,6 +40,7 @@ Rectangle {
 
         Button {
             id: copyButton
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "shareLinkCopy"
             text: "Copy"
             flat: true

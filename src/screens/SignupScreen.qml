@@ -32,6 +32,7 @@ Page {
         }
 
         ToolButton {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "signupBackButton"
             text: "\ue5c4" // arrow_back
             font.family: Theme.iconFontFamily

@@ -104,6 +104,7 @@ FocusScope {
                 }
 
                 ToolButton {
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "editorShare"
                     visible: form.canShare
                     Accessible.name: "Share this task"
@@ -118,6 +119,7 @@ FocusScope {
                 }
 
                 ToolButton {
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "editorClose"
                     Accessible.name: "Close"
                     ToolTip.visible: hovered
@@ -352,6 +354,7 @@ FocusScope {
                         }
                     }
                     Button {
+                        Accessible.onPressAction: if (enabled) clicked()
                         objectName: "editorClearDue"
                         visible: form.hasDueDate || form.hasDueTime
                         flat: true
@@ -503,6 +506,7 @@ FocusScope {
                         }
                     }
                     Button {
+                        Accessible.onPressAction: if (enabled) clicked()
                         objectName: "editorAddReminder"
                         flat: true
                         Accessible.name: form.addReminderLabel

@@ -42,6 +42,7 @@ Rectangle {
                 spacing: 6
 
                 ToolButton {
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "drawerButton"
                     ToolTip.visible: hovered
                     ToolTip.text: "Groups"
@@ -138,6 +139,7 @@ Rectangle {
 
     RoundButton {
         id: addButton
+        Accessible.onPressAction: if (enabled) clicked()
         objectName: "addButton"
         visible: compact.controller.canAdd
         anchors.right: parent.right

@@ -127,6 +127,7 @@ ColumnLayout {
                 }
 
                 ToolButton {
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "attachmentSave"
                     enabled: !files.busy
                     Accessible.name: "Save a copy of " + fileRow.modelData.name
@@ -141,6 +142,7 @@ ColumnLayout {
                 }
 
                 ToolButton {
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "attachmentRemove"
                     visible: !files.readOnly
                     enabled: !files.busy
@@ -170,6 +172,7 @@ ColumnLayout {
 
     AbstractButton {
         id: attach
+        Accessible.onPressAction: if (enabled) clicked()
         objectName: "attachButton"
         visible: !files.readOnly
         enabled: !files.busy

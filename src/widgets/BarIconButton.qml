@@ -5,6 +5,7 @@ import Brenu
 // A round icon button of the planner bars, with its tooltip as its name.
 ToolButton {
     id: button
+    Accessible.onPressAction: if (enabled) clicked()
 
     property string glyph
     property string tip

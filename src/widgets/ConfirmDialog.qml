@@ -70,6 +70,7 @@ Dialog {
 
         Button {
             id: cancelButton
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "confirmCancel"
             Layout.bottomMargin: 16
             text: "Cancel"

@@ -71,6 +71,7 @@ Dialog {
         spacing: 4
 
         ToolButton {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "datePreviousMonth"
             Layout.leftMargin: 8
             Layout.topMargin: 8
@@ -100,6 +101,7 @@ Dialog {
         }
 
         ToolButton {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "dateNextMonth"
             Layout.rightMargin: 8
             Layout.topMargin: 8
@@ -219,6 +221,7 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "dateCancel"
             text: "Cancel"
             Accessible.name: "Cancel"
@@ -228,6 +231,7 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "dateOk"
             text: "OK"
             Accessible.name: "OK"

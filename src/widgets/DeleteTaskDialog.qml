@@ -60,6 +60,7 @@ Dialog {
 
         Button {
             id: keep
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "deleteKeep"
             text: "Keep it"
             flat: true
@@ -71,6 +72,7 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "deleteConfirm"
             text: "Delete"
             Accessible.name: "Delete"

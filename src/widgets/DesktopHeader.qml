@@ -51,6 +51,7 @@ Item {
 
         Button {
             id: addButton
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "newTaskButton"
             visible: header.canAdd
             text: "New task"

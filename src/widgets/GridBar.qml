@@ -39,6 +39,7 @@ RowLayout {
     }
 
     Button {
+        Accessible.onPressAction: if (enabled) clicked()
         objectName: "gridToday"
         visible: !bar.viewState.isCurrent
         Layout.leftMargin: 6
@@ -72,6 +73,7 @@ RowLayout {
     }
 
     Button {
+        Accessible.onPressAction: if (enabled) clicked()
         objectName: "gridImmersive"
         flat: true
         focusPolicy: Qt.NoFocus

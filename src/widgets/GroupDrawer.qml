@@ -42,6 +42,7 @@ Drawer {
             }
 
             ToolButton {
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "drawerNewGroup"
                 ToolTip.visible: hovered
                 ToolTip.text: "New group"

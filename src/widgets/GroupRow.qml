@@ -52,6 +52,7 @@ Rectangle {
             Layout.fillHeight: true
 
             ToolButton {
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "groupToggle"
                 anchors.centerIn: parent
                 visible: row.showToggle

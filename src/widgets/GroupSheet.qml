@@ -98,6 +98,7 @@ Popup {
         }
 
         ItemDelegate {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "groupSheetShare"
             Layout.fillWidth: true
             visible: sheet.mine

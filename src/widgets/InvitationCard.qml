@@ -77,6 +77,8 @@ Rectangle {
             spacing: 8
 
             Button {
+                Accessible.onPressAction: if (enabled) clicked()
+                Accessible.name: text
                 objectName: "invitationDecline"
                 text: "No thanks"
                 flat: true

@@ -5,6 +5,8 @@ import Brenu
 // A tappable word in bold teal that reaches the keyboard like any button.
 AbstractButton {
     id: link
+    Accessible.onPressAction: if (enabled) clicked()
+    Accessible.name: text
 
     font.family: Theme.fontFamily
     font.pixelSize: 14

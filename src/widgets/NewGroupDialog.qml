@@ -144,6 +144,8 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
+            Accessible.name: text
             objectName: "newGroupCancel"
             Layout.bottomMargin: 16
             text: "Cancel"
@@ -152,6 +154,8 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
+            Accessible.name: text
             objectName: "newGroupAdd"
             Layout.bottomMargin: 16
             Layout.rightMargin: 16

@@ -5,6 +5,7 @@ import Brenu
 // A secondary action: the label in `tint` inside a thin outline of the border colour.
 Button {
     id: button
+    Accessible.onPressAction: if (enabled) clicked()
 
     property color tint: Theme.palette.text
 

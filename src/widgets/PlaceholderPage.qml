@@ -23,6 +23,7 @@ Page {
             anchors.fill: parent
 
             ToolButton {
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "placeholderBack"
                 ToolTip.visible: hovered
                 ToolTip.text: "Back"

@@ -6,6 +6,8 @@ import Brenu
 // its label.
 Button {
     id: button
+    Accessible.onPressAction: if (enabled) clicked()
+    Accessible.name: text
 
     property bool busy: false
 

@@ -108,6 +108,7 @@ Rectangle {
             }
 
             ToolButton {
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "panelNewGroup"
                 implicitWidth: 30
                 implicitHeight: 30
@@ -191,6 +192,7 @@ Rectangle {
             }
 
             ToolButton {
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "panelSettings"
                 implicitWidth: 32
                 ToolTip.visible: hovered
@@ -203,6 +205,7 @@ Rectangle {
             }
 
             ToolButton {
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "panelLogout"
                 implicitWidth: 32
                 ToolTip.visible: hovered

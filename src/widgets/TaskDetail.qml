@@ -117,6 +117,7 @@ Rectangle {
                 }
 
                 ToolButton {
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "detailClose"
                     Accessible.name: "Close"
                     ToolTip.visible: hovered
@@ -315,6 +316,7 @@ Rectangle {
                 spacing: 8
 
                 Button {
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "detailEdit"
                     visible: detail.facts.canEdit === true
                     text: "Edit"

@@ -93,6 +93,7 @@ Dialog {
 
         Button {
             id: afternoon
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "timeMeridiem"
             checkable: true
             text: checked ? "PM" : "AM"
@@ -112,6 +113,7 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "timeCancel"
             text: "Cancel"
             flat: true
@@ -121,6 +123,7 @@ Dialog {
         }
 
         Button {
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "timeOk"
             text: "OK"
             Accessible.name: "OK"

@@ -51,6 +51,7 @@ RowLayout {
     }
 
     Button {
+        Accessible.onPressAction: if (enabled) clicked()
         objectName: "weekToday"
         visible: !bar.viewState.isCurrent
         text: bar.viewState.todayText

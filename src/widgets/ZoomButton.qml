@@ -5,6 +5,7 @@ import Brenu
 // A small arrow button of the zoom corner.
 ToolButton {
     id: button
+    Accessible.onPressAction: if (enabled) clicked()
 
     property string glyph
     property string tip

@@ -65,6 +65,17 @@ public:
         });
     }
 
+    // Presses `item` the way a screen reader does: through its accessibility Press action, which is
+    // what the desktop's accessibility bus calls. False when the item offers no Press action.
+    static bool pressByScreenReader(QQuickItem* item) {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        QAccessibleActionInterface* actions = face ? face->actionInterface() : nullptr;
+        if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            return false;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        return true;
+    }
+
     // The first visible item, in the visual tree from the window's root, that `matches`.
     QQuickItem* findWhere(const std::function<bool(QQuickItem*)>& matches) const {
         if (!window)
