@@ -325,6 +325,9 @@ Page {
                         enabled: !settings.weekSaving
                         Accessible.role: Accessible.CheckBox
                         Accessible.name: "Show Saturday and Sunday"
+                        // A screen reader's Toggle (or Press) flips the switch and runs what a click runs.
+                        Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
+                        Accessible.onPressAction: if (enabled) { toggle(); toggled() }
 
                         indicator: Rectangle {
                             implicitWidth: 44

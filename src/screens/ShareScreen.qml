@@ -298,6 +298,9 @@ Page {
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                         Accessible.name: text
+                        // A screen reader's Toggle (or Press) flips the switch and runs what a click runs.
+                        Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
+                        Accessible.onPressAction: if (enabled) { toggle(); toggled() }
                         onToggled: {
                             const wanted = checked
                             // The switch follows the service: it shows the new value once fetched.

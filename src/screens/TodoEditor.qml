@@ -438,6 +438,9 @@ FocusScope {
                         palette.window: "white"
                         checked: form.autoComplete
                         Accessible.name: "Mark it done by itself"
+                        // A screen reader's Toggle (or Press) flips the switch and runs what a click runs.
+                        Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
+                        Accessible.onPressAction: if (enabled) { toggle(); toggled() }
                         onToggled: form.autoComplete = checked
                     }
                 }

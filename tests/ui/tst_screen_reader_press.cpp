@@ -13,6 +13,8 @@ private slots:
     void buttonsAnswerThePressAction_data();
     void buttonsAnswerThePressAction();
     void aDisabledButtonStaysQuiet();
+    void aSwitchAnswersTheToggleAction_data();
+    void aSwitchAnswersTheToggleAction();
 
 private:
     std::unique_ptr<TestServer> m_server;
@@ -80,6 +82,36 @@ void TestScreenReaderPress::aDisabledButtonStaysQuiet() {
     button->setEnabled(true);
     QVERIFY(AppUnderTest::pressByScreenReader(button));
     QTRY_VERIFY(app.find("editorHeading"));
+}
+
+void TestScreenReaderPress::aSwitchAnswersTheToggleAction_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Toggle") << QAccessibleActionInterface::toggleAction();
+    QTest::newRow("Press") << QAccessibleActionInterface::pressAction();
+}
+
+// Qt's own Toggle flips a switch without telling anyone, so the form never heard of it; ours runs
+// what a click runs.
+void TestScreenReaderPress::aSwitchAnswersTheToggleAction() {
+    QFETCH(QString, action);
+    static int accounts = 0;
+    SignedInClient reader(*m_server, QStringLiteral("switcher%1").arg(++accounts));
+    AppUnderTest app(m_server->apiUrl(), &reader.storage, QSize(1100, 720));
+    QTRY_VERIFY(app.findByAccessibleName("New task"));
+    QVERIFY(AppUnderTest::pressByScreenReader(app.findByAccessibleName("New task")));
+    QTRY_VERIFY(app.findByAccessibleName("Mark it done by itself"));
+    QObject* form = app.window->findChild<QObject*>(QStringLiteral("todoEditorController"));
+    QVERIFY(form);
+    QCOMPARE(form->property("autoComplete").toBool(), false);
+
+    QAccessibleInterface* face =
+        QAccessible::queryAccessibleInterface(app.findByAccessibleName("Mark it done by itself"));
+    QVERIFY(face && face->actionInterface());
+    face->actionInterface()->doAction(action);
+    QTRY_COMPARE(form->property("autoComplete").toBool(), true);
+    QVERIFY(app.findByAccessibleName("Mark it done by itself")->property("checked").toBool());
+    face->actionInterface()->doAction(action);
+    QTRY_COMPARE(form->property("autoComplete").toBool(), false);
 }
 
 QTEST_MAIN(TestScreenReaderPress)
