@@ -1,19 +1,13 @@
 #include "http/config_file.h"
 
+#include "http/json_input.h"
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
