@@ -1,5 +1,5 @@
 #include "models/schedule_week.h"
-#include "widgets/week_grid_state.h"
+#include "widgets/planner/week_grid_state.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>

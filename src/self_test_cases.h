@@ -9,7 +9,7 @@
 // (sheet, dialog, drawer, menu) is opened once it is made.
 struct SelfTestCase {
     QString name;
-    // Relative to the module, e.g. "screens/TodoListScreen.qml", or a full URL.
+    // Relative to the module, e.g. "screens/tasks/TodoListScreen.qml", or a full URL.
     QString file;
     QVariantMap properties = {};
 };

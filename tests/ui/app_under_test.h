@@ -3,7 +3,7 @@
 #include "brenu_app.h"
 #include "platform/in_memory_key_value_store.h"
 #include "platform/in_memory_secure_storage.h"
-#include "screens/todo_list_screen.h"
+#include "screens/tasks/todo_list_screen.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "providers/todo_provider.h"
-#include "screens/task_screens.h"
-#include "screens/todo_editor_controller.h"
+#include "screens/tasks/task_screens.h"
+#include "screens/editor/todo_editor_controller.h"
 #include "tst_todo_list_fixture.h"
-#include "widgets/attachment_list_controller.h"
-#include "widgets/task_detail_controller.h"
+#include "widgets/attachments/attachment_list_controller.h"
+#include "widgets/tasks/task_detail_controller.h"
 
 #include <QQmlEngine>
 #include <QtQuickTest/quicktest.h>

@@ -1,4 +1,4 @@
-#include "widgets/group_tree.h"
+#include "widgets/groups/group_tree.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "widgets/group_tree_model.h"
+#include "widgets/groups/group_tree_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonObject>

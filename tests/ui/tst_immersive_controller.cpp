@@ -1,6 +1,6 @@
 #include "../client/tst_schedule_fixtures.h"
 #include "models/schedule_week.h"
-#include "screens/immersive_screen.h"
+#include "screens/immersive/immersive_screen.h"
 
 #include <QSignalSpy>
 #include <QtTest>

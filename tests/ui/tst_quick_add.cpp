@@ -1,7 +1,7 @@
 #include "task_screens_fixture.h"
 
 #include "models/date_format.h"
-#include "screens/quick_add_controller.h"
+#include "screens/quick_add/quick_add_controller.h"
 
 #include <QTest>
 

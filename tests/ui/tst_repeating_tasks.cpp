@@ -3,9 +3,9 @@
 #include "models/date_format.h"
 #include "models/repeat_rule.h"
 #include "models/schedule_deadlines.h"
-#include "screens/todo_editor_repeat.h"
-#include "screens/todo_editor_rules.h"
-#include "widgets/week_grid_state.h"
+#include "screens/editor/todo_editor_repeat.h"
+#include "screens/editor/todo_editor_rules.h"
+#include "widgets/planner/week_grid_state.h"
 
 #include <QTest>
 

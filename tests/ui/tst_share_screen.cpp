@@ -1,7 +1,7 @@
 #include "platform/in_memory_clipboard.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
-#include "screens/share_controller.h"
+#include "screens/sharing/share_controller.h"
 #include "tst_todo_list_fixture.h"
 
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "screens/share_screen_rules.h"
+#include "screens/sharing/share_screen_rules.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -2,8 +2,8 @@
 #include "models/todo.h"
 #include "models/visible_text.h"
 #include "platform/document_files.h"
-#include "screens/todo_editor_rules.h"
-#include "widgets/task_detail_facts.h"
+#include "screens/editor/todo_editor_rules.h"
+#include "widgets/tasks/task_detail_facts.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "models/visible_text.h"
-#include "screens/todo_list_rules.h"
-#include "widgets/group_sheet_texts.h"
-#include "widgets/invitation_texts.h"
-#include "widgets/todo_tile_facts.h"
+#include "screens/tasks/todo_list_rules.h"
+#include "widgets/groups/group_sheet_texts.h"
+#include "widgets/sharing/invitation_texts.h"
+#include "widgets/tasks/todo_tile_facts.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,9 +1,9 @@
 #include "../client/tst_schedule_fixtures.h"
 #include "models/schedule_week.h"
 #include "time_zone.h"
-#include "widgets/week_grid_state.h"
-#include "widgets/week_view_state.h"
-#include "widgets/week_view_texts.h"
+#include "widgets/planner/week_grid_state.h"
+#include "widgets/planner/week_view_state.h"
+#include "widgets/planner/week_view_texts.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 #include "providers/settings_provider.h"
 #include "theme.h"
 #include "tst_todo_list_fixture.h"
-#include "widgets/week_grid_state.h"
+#include "widgets/planner/week_grid_state.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

@@ -1,0 +1,71 @@
+// account/: signing in, signing up, and the dialogs that change the account itself.
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Brenu
+
+// The home screen: waiting while the session is checked, then the sign-in screen or the signed-in
+// screen, swapped whenever the sign-in state changes. Screens pushed above it close themselves.
+FocusScope {
+    id: gate
+    objectName: "authGate"
+
+    AuthGateController {
+        id: controller
+    }
+
+    Connections {
+        target: gate.Window.window
+        function onFrameSwapped() {
+            controller.frameShown()
+        }
+    }
+
+    Loader {
+        id: screen
+        objectName: "gateScreen"
+        anchors.fill: parent
+        focus: true
+        sourceComponent: {
+            switch (AuthProvider.status) {
+            case AuthProvider.Authenticated:
+                return signedIn
+            case AuthProvider.Unauthenticated:
+                return signIn
+            default:
+                return waiting
+            }
+        }
+    }
+
+    Component {
+        id: waiting
+        Rectangle {
+            objectName: "waitingScreen"
+            color: Theme.palette.background
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: true
+            }
+        }
+    }
+
+    Component {
+        id: signIn
+        LoginScreen {
+            onCreateAccountRequested: gate.StackView.view.push(signup)
+        }
+    }
+
+    Component {
+        id: signup
+        SignupScreen {}
+    }
+
+    Component {
+        id: signedIn
+        TodoListScreen {
+            focus: true
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#include "screens/account/sign_in_form.h"
+
+#include "providers/auth_provider.h"
+#include "services/api_exception.h"
+
+#include <QDebug>
+
+void SignInForm::setAuth(AuthProvider* auth) {
+    if (m_auth == auth)
+        return;
+    if (m_auth)
+        disconnect(m_auth, nullptr, this, nullptr);
+    m_auth = auth;
+    if (m_auth)
+        connect(m_auth, &AuthProvider::changed, this, &SignInForm::busyChanged);
+    emit authChanged();
+    emit busyChanged();
+}
+
+bool SignInForm::busy() const {
+    return m_auth && m_auth->busy();
+}
+
+void SignInForm::setError(const QString& error) {
+    if (m_error == error)
+        return;
+    m_error = error;
+    emit errorChanged();
+}
+
+void SignInForm::submit() {
+    // A second request while one runs would only race the first (a second sign-up even fails
+    // with "already exists" after the first succeeded), so Enter is refused like the button.
+    if (!m_auth || busy())
+        return;
+    if (!checkFields())
+        return;
+    setError(QString());
+    [](QPointer<SignInForm> self, QPointer<AuthProvider> auth) -> QCoro::Task<> {
+        QString failure;
+        bool failed = true;
+        try {
+            co_await self->call(auth);
+            failed = false;
+        } catch (const ApiException& error) {
+            failure = error.message();
+        } catch (const std::exception& error) {
+            qDebug().noquote() << "Sign-in failed:" << error.what();
+            failure = QStringLiteral("Could not reach the server. Check your connection.");
+        }
+        if (!self)
+            co_return;
+        if (failed)
+            self->setError(failure);
+        else
+            emit self->succeeded();
+    }(this, m_auth);
+}

@@ -1,0 +1,40 @@
+#include "screens/sharing/invitation_link.h"
+
+#include "providers/todo_provider.h"
+#include "screens/common/reported_request.h"
+
+#include <QCoroTask>
+#include <QDebug>
+
+void InvitationLink::join(const QString& link) {
+    if (!m_store || m_busy)
+        return;
+    const QString trimmed = link.trimmed();
+    if (trimmed.isEmpty()) {
+        finish(QStringLiteral("Paste the invitation link."));
+        return;
+    }
+    m_busy = true;
+    m_error.clear();
+    emit stateChanged();
+    // Named values only: GCC 12 mishandles temporaries passed into a coroutine.
+    const QPointer<TodoProvider> store = m_store;
+    const std::function<QCoro::Task<>()> call = [store, trimmed]() -> QCoro::Task<> {
+        co_await store->claimInvitation(trimmed);
+    };
+    const std::function<void(const QString&)> done = [this](const QString& failure) {
+        finish(failure);
+        if (failure.isEmpty())
+            emit joined();
+    };
+    const QPointer<QObject> self(this);
+    runReporting(self, call, done);
+}
+
+void InvitationLink::finish(const QString& failure) {
+    if (!failure.isEmpty())
+        qDebug().noquote() << "Joining with an invitation link failed:" << failure;
+    m_busy = false;
+    m_error = failure;
+    emit stateChanged();
+}

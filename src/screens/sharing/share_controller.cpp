@@ -1,0 +1,309 @@
+#include "screens/sharing/share_controller.h"
+
+#include "brenu_app.h"
+#include "platform/system_clipboard.h"
+#include "providers/auth_provider.h"
+#include "providers/todo_provider.h"
+#include "screens/sharing/share_screen_rules.h"
+#include "services/api_client.h"
+#include "services/api_exception.h"
+#include "services/share_service.h"
+
+#include <QDebug>
+
+namespace {
+
+const QString unreachable = QStringLiteral("Could not reach the server.");
+
+// The sentence a failed request shows: the service's own, or ours when it could not be reached.
+QString failureSentence(const std::exception& error, const char* what) {
+    if (const auto* api = dynamic_cast<const ApiException*>(&error))
+        return api->message();
+    qDebug().noquote() << QString::fromUtf8(what) + QStringLiteral(" failed: ") +
+                              QString::fromUtf8(error.what());
+    return unreachable;
+}
+
+// The changes answer with the changed record, which the screen does not use: it fetches again.
+template <typename T> QCoro::Task<> ignoringResult(QCoro::Task<T> task) {
+    co_await std::move(task);
+}
+
+std::optional<int> idFrom(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const int id = value.toInt(&ok);
+    return ok ? std::optional<int>(id) : std::nullopt;
+}
+
+QVariant variantOf(const std::optional<int>& id) {
+    return id ? QVariant(*id) : QVariant();
+}
+
+} // namespace
+
+ShareController::ShareController(QObject* parent)
+    : QObject(parent)
+    , m_clipboard(SystemClipboard::instance()) {
+    if (BrenuApp* app = BrenuApp::current()) {
+        m_api = app->authProvider()->api();
+        m_store = app->todoProvider();
+    }
+}
+
+ShareController::ShareController(ApiClient* api, TodoProvider* store, Clipboard* clipboard, QObject* parent)
+    : QObject(parent)
+    , m_api(api)
+    , m_store(store)
+    , m_clipboard(clipboard) {}
+
+ShareController::~ShareController() = default;
+
+void ShareController::setTitle(const QString& title) {
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+QVariant ShareController::categoryId() const {
+    return variantOf(m_target.categoryId);
+}
+
+void ShareController::setCategoryId(const QVariant& id) {
+    m_target.categoryId = idFrom(id);
+    emit changed();
+}
+
+QVariant ShareController::todoId() const {
+    return variantOf(m_target.todoId);
+}
+
+void ShareController::setTodoId(const QVariant& id) {
+    m_target.todoId = idFrom(id);
+    emit changed();
+}
+
+QString ShareController::bodyName() const {
+    switch (shareBody(m_loading, m_error.has_value())) {
+    case ShareBody::Loading:
+        return QStringLiteral("loading");
+    case ShareBody::Error:
+        return QStringLiteral("error");
+    case ShareBody::Content:
+        break;
+    }
+    return QStringLiteral("content");
+}
+
+QVariantList ShareController::people() const {
+    QVariantList rows;
+    if (!m_info)
+        return rows;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const Share& share : m_info->shares()) {
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), share.id()},
+            {QStringLiteral("name"), shareName(share)},
+            {QStringLiteral("email"), share.email()},
+            {QStringLiteral("badge"), shareBadge(share)},
+            {QStringLiteral("statusLine"), shareStatusLine(share, now)},
+            {QStringLiteral("access"), share.access()},
+            {QStringLiteral("offersInviteLink"), offersInviteLink(share)},
+            {QStringLiteral("inviteUrl"), share.inviteUrl()},
+        });
+    }
+    return rows;
+}
+
+bool ShareController::hasLink() const {
+    return m_info && m_info->link().has_value();
+}
+
+QString ShareController::linkUrl() const {
+    return hasLink() ? m_info->link()->url() : QString();
+}
+
+QString ShareController::viewLine() const {
+    return hasLink() ? viewCountLine(*m_info->link(), QDateTime::currentDateTime()) : QString();
+}
+
+bool ShareController::showCompleted() const {
+    return hasLink() && m_info->link()->showCompleted();
+}
+
+void ShareController::componentComplete() {
+    load();
+}
+
+void ShareController::load() {
+    fetchInto(this);
+}
+
+QCoro::Task<> ShareController::fetchInto(QPointer<ShareController> self) {
+    if (!self || !self->m_api)
+        co_return;
+    // Fetches may overlap (a refresh while a change reloads); only the last one started reports,
+    // so an older answer never replaces a newer one.
+    const int generation = ++self->m_fetchGeneration;
+    self->m_loading = true;
+    self->m_error.reset();
+    emit self->changed();
+
+    ShareService service(self->m_api);
+    std::optional<SharingInfo> fetched;
+    QString failure;
+    try {
+        fetched = co_await service.fetch(self->m_target);
+    } catch (const std::exception& error) {
+        failure = failureSentence(error, "Sharing fetch");
+    }
+    if (!self || generation != self->m_fetchGeneration)
+        co_return;
+    if (fetched)
+        self->m_info = std::move(fetched);
+    else
+        self->m_error = failure;
+    self->m_loading = false;
+    emit self->changed();
+}
+
+bool ShareController::run(Action action, QString done, std::function<void(bool)> finished) {
+    // A second change never starts while one runs, whichever control asked for it.
+    if (m_busy || !m_api)
+        return false;
+    setBusy(true);
+    runChange(this, std::move(action), std::move(done), std::move(finished));
+    return true;
+}
+
+QCoro::Task<> ShareController::runChange(QPointer<ShareController> self, Action action, QString done,
+                                         std::function<void(bool)> finished) {
+    ShareService service(self->m_api);
+    QPointer<TodoProvider> store = self->m_store;
+    std::optional<QString> failure;
+    try {
+        co_await action(&service);
+    } catch (const std::exception& error) {
+        failure = failureSentence(error, "Sharing change");
+    }
+    // A screen closed meanwhile lets the change finish on the service and drops its report.
+    if (!self)
+        co_return;
+    if (!failure) {
+        co_await fetchInto(self);
+        if (self && store)
+            co_await store->load();
+        if (self && !done.isEmpty())
+            emit self->toastRequested(done);
+    } else {
+        emit self->toastRequested(*failure);
+    }
+    if (!self)
+        co_return;
+    self->setBusy(false);
+    if (finished)
+        finished(!failure.has_value());
+    emit self->changeFinished();
+}
+
+void ShareController::setBusy(bool busy) {
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit changed();
+}
+
+std::optional<Share> ShareController::findShare(int shareId) const {
+    if (!m_info)
+        return std::nullopt;
+    for (const Share& share : m_info->shares()) {
+        if (share.id() == shareId)
+            return share;
+    }
+    return std::nullopt;
+}
+
+bool ShareController::invite(const QString& typed, const QString& access) {
+    const std::optional<QString> address = inviteAddress(typed);
+    if (!address) {
+        emit toastRequested(QStringLiteral("Enter an email address."));
+        return false;
+    }
+    const ShareTarget target = m_target;
+    const QString email = *address;
+    return run([email, access, target](
+                   ShareService* service) { return ignoringResult(service->invite(email, access, target)); },
+               QStringLiteral("Shared with %1.").arg(email),
+               [this](bool succeeded) { emit inviteFinished(succeeded); });
+}
+
+void ShareController::setAccess(int shareId, const QString& access) {
+    const std::optional<Share> share = findShare(shareId);
+    if (!share || share->access() == access)
+        return;
+    run([shareId,
+         access](ShareService* service) { return ignoringResult(service->setAccess(shareId, access)); },
+        QString());
+}
+
+void ShareController::revoke(int shareId) {
+    run([shareId](ShareService* service) { return service->revoke(shareId); },
+        QStringLiteral("Access removed."));
+}
+
+void ShareController::publish() {
+    const ShareTarget target = m_target;
+    run([target](ShareService* service) { return ignoringResult(service->publish(target)); },
+        QStringLiteral("Public link created."));
+}
+
+void ShareController::unpublish() {
+    if (!hasLink())
+        return;
+    const int linkId = m_info->link()->id();
+    run([linkId](ShareService* service) { return service->unpublish(linkId); },
+        QStringLiteral("Public link switched off."));
+}
+
+void ShareController::rotate() {
+    if (!hasLink())
+        return;
+    const int linkId = m_info->link()->id();
+    run([linkId](ShareService* service) { return ignoringResult(service->rotate(linkId)); },
+        QStringLiteral("New link issued."));
+}
+
+void ShareController::setShowCompleted(bool show) {
+    if (!hasLink())
+        return;
+    const int linkId = m_info->link()->id();
+    run([linkId,
+         show](ShareService* service) { return ignoringResult(service->setShowCompleted(linkId, show)); },
+        QString());
+}
+
+void ShareController::copy(const QString& text, const QString& what) {
+    if (m_clipboard)
+        m_clipboard->setText(text);
+    emit toastRequested(QStringLiteral("%1 copied.").arg(what));
+}
+
+QVariantMap ShareController::revokeQuestion(int shareId) const {
+    const std::optional<Share> share = findShare(shareId);
+    return {
+        {QStringLiteral("title"), QStringLiteral("Remove %1?").arg(share ? shareName(*share) : QString())},
+        {QStringLiteral("message"), QStringLiteral("They lose access straight away.")},
+        {QStringLiteral("action"), QStringLiteral("Remove")},
+    };
+}
+
+QVariantMap ShareController::rotateQuestion() const {
+    return {
+        {QStringLiteral("title"), QStringLiteral("Reset the link?")},
+        {QStringLiteral("message"),
+         QStringLiteral("The current link stops working for everyone you sent it to.")},
+        {QStringLiteral("action"), QStringLiteral("Reset")},
+    };
+}

@@ -1,0 +1,433 @@
+// tasks/: the signed-in home screen in its compact and wide layouts, and what it opens.
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Brenu
+
+// The home screen of a signed-in user: the compact layout below 900 pixels, the wide one from 900
+// up. Screens opened from here are pushed as pages over it. The keyboard goes down a chain of
+// focus scopes to the task list, so the arrow keys work without a click.
+FocusScope {
+    id: screen
+
+    property alias pollIntervalMs: listController.pollIntervalMs
+    readonly property bool wide: listController.isWide(width)
+
+    objectName: "todoListScreen"
+
+    TodoListController {
+        id: listController
+        objectName: "todoListController"
+        onToastRequested: message => toast.show(message)
+    }
+
+    Connections {
+        id: firstFrame
+        target: screen.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            listController.firstFrameShown()
+        }
+    }
+
+    // Sheets open over the list (editor, detail); while one is open the list's own keys rest.
+    property int openSheets: 0
+
+    function openPage(title: string) {
+        pages.push(placeholder, { title: title })
+    }
+
+    function openSettings() {
+        if (!(pages.currentItem instanceof SettingsScreen))
+            pages.push(settingsPage)
+    }
+
+    // A clicked reminder names its task; it opens as soon as the store holds it, with the list
+    // filter and the chosen group widened when they would hide it.
+    function openPendingTask() {
+        const todoId = AppActivation.pendingTask
+        if (todoId <= 0 || !listController.knowsTask(todoId))
+            return
+        // Taken first: widening the filter below changes the store, which comes back here.
+        AppActivation.taskOpened()
+        const todo = listController.revealTask(todoId)
+        const window = screen.Window.window
+        if (window) {
+            window.raise()
+            window.requestActivate()
+        }
+        if (screen.wide)
+            listController.selectTask(todoId)
+        else
+            TaskScreens.showTaskDetail(todo)
+    }
+
+    Connections {
+        target: AppActivation
+        function onOpenTaskRequested() {
+            screen.openPendingTask()
+        }
+    }
+
+    Connections {
+        target: TodoProvider
+        function onChanged() {
+            screen.openPendingTask()
+        }
+    }
+
+    // A task opens in the detail sheet, or in the wide layout beside the list.
+    function openTask(todoId: int) {
+        if (screen.wide) {
+            listController.selectTask(todoId)
+            return
+        }
+        const row = listController.visibleTodos.rowOf(todoId)
+        if (row >= 0)
+            TaskScreens.showTaskDetail(listController.visibleTodos.todoAt(row))
+    }
+
+    function showTodoEditor(todo: var) {
+        editorSheet.createObject(screen, { todo: todo === undefined ? null : todo }).open()
+    }
+
+    function showTodoDraft(draft: var) {
+        editorSheet.createObject(screen, { todo: null, draft: draft }).open()
+    }
+
+    function showTaskDetail(todo: var) {
+        detailSheet.createObject(screen, { todo: todo }).open()
+    }
+
+    // The one way to the share screen of a task, from the detail and the editor.
+    function openShareScreen(title: string, todoId: int) {
+        screen.openShare(title, null, todoId)
+    }
+
+    Connections {
+        target: TaskScreens
+        function onTodoEditorRequested(todo) {
+            screen.showTodoEditor(todo)
+        }
+        function onTodoDraftRequested(draft) {
+            screen.showTodoDraft(draft)
+        }
+        function onTaskDetailRequested(todo) {
+            screen.showTaskDetail(todo)
+        }
+        function onShareScreenRequested(title, todoId) {
+            screen.openShareScreen(title, todoId)
+        }
+    }
+
+    Component {
+        id: editorSheet
+        TodoEditorSheet {
+            onAboutToShow: screen.openSheets += 1
+            onAboutToHide: screen.openSheets -= 1
+        }
+    }
+
+    Component {
+        id: detailSheet
+        TaskDetailSheet {
+            onAboutToShow: screen.openSheets += 1
+            onAboutToHide: screen.openSheets -= 1
+        }
+    }
+
+    // The share screen for a group (categoryId) or a task (todoId); the other id is null.
+    function openShare(title: string, categoryId: var, todoId: var) {
+        pages.push(shareScreen, { title: title, categoryId: categoryId, todoId: todoId })
+    }
+
+    function openImmersive(singleDay: bool) {
+        pages.push(immersive, { singleDay: singleDay })
+    }
+
+    function openGroupSheet(group: var) {
+        fillGroupSheet(group)
+        groupSheet.open()
+    }
+
+    // The sheet shows what the store holds now: a poll that brings a new share count or owner
+    // name while it is open updates it in place.
+    function fillGroupSheet(group: var) {
+        const texts = listController.groupSheetTexts(group)
+        groupSheet.groupId = group.id
+        groupSheet.name = group.name
+        groupSheet.dotColor = group.colorValue
+        groupSheet.mine = group.isMine
+        groupSheet.canEdit = group.canEdit
+        groupSheet.sharingLine = texts.sharingLine
+        groupSheet.accessTitle = texts.accessTitle
+        groupSheet.accessHint = texts.accessHint
+    }
+
+    Connections {
+        target: listController
+        enabled: groupSheet.opened
+        function onChanged() {
+            const groups = listController.groups
+            for (let i = 0; i < groups.length; ++i) {
+                if (groups[i].id === groupSheet.groupId) {
+                    screen.fillGroupSheet(groups[i])
+                    return
+                }
+            }
+        }
+    }
+
+    function openNewGroup() {
+        newGroup.prepare(listController.groups)
+        newGroup.open()
+    }
+
+    StackView {
+        id: pages
+        objectName: "listPages"
+        anchors.fill: parent
+        focus: true
+        initialItem: layouts
+    }
+
+    Component {
+        id: layouts
+        Loader {
+            focus: true
+            sourceComponent: screen.wide ? wideLayout : compactLayout
+        }
+    }
+
+    Component {
+        id: compactLayout
+        TodoListCompact {
+            controller: listController
+            onOpenTask: id => screen.openTask(id)
+            onNewTaskRequested: TaskScreens.showTodoEditor()
+            onImmersiveRequested: singleDay => screen.openImmersive(singleDay)
+            onSettingsRequested: screen.openSettings()
+            onGroupSheetRequested: group => screen.openGroupSheet(group)
+            onNewGroupRequested: screen.openNewGroup()
+        }
+    }
+
+    Component {
+        id: wideLayout
+        TodoListWide {
+            controller: listController
+            detailKeysEnabled: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible
+                               && !screen.finderOpen && !screen.typing
+            onNewTaskRequested: TaskScreens.showTodoEditor()
+            onImmersiveRequested: singleDay => screen.openImmersive(singleDay)
+            onSettingsRequested: screen.openSettings()
+            onGroupSheetRequested: group => screen.openGroupSheet(group)
+            onNewGroupRequested: screen.openNewGroup()
+        }
+    }
+
+    Component {
+        id: immersive
+        ImmersiveScreen {
+            onLeaveRequested: pages.pop()
+        }
+    }
+
+    Component {
+        id: placeholder
+        PlaceholderPage {
+            onCloseRequested: pages.pop()
+        }
+    }
+
+    Component {
+        id: shareScreen
+        ShareScreen {
+            onCloseRequested: pages.pop()
+        }
+    }
+
+    Component {
+        id: settingsPage
+        SettingsScreen {
+            onCloseRequested: pages.pop()
+        }
+    }
+
+    GroupSheet {
+        id: groupSheet
+        parent: screen
+        onShareRequested: screen.openShare(groupSheet.name, groupSheet.groupId, null)
+    }
+
+    NewGroupDialog {
+        id: newGroup
+        parent: screen
+        onAddRequested: (name, color, parentId) => listController.addGroup(name, color, parentId)
+    }
+
+    Toast {
+        id: toast
+    }
+
+    // The finders lie over the list without counting as sheets: what they offer is what the list
+    // in front can do. While one is open the window's keys rest.
+    readonly property bool finderOpen: palette.visible || searchSheet.visible || shortcutSheet.visible
+
+    CommandPalette {
+        id: palette
+        // After the palette has closed, so the command sees the list in front again.
+        onChosen: (kind, id) => Qt.callLater(screen.runChoice, kind, id)
+    }
+
+    SearchSheet {
+        id: searchSheet
+        onOpenRequested: todoId => Qt.callLater(screen.revealAndOpen, todoId)
+    }
+
+    ShortcutSheet {
+        id: shortcutSheet
+    }
+
+    // What the command list's rules need to know about the window.
+    Binding {
+        target: CommandList
+        property: "context"
+        value: ({
+            listOnTop: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible,
+            canAdd: listController.canAdd,
+            groupChosen: screen.activeGroup() !== null,
+            groupShareable: screen.activeGroup() !== null && screen.activeGroup().isMine
+        })
+    }
+
+    // A key typed into a field is a letter, not a command.
+    readonly property bool typing: screen.Window.activeFocusItem instanceof TextInput
+                                   || screen.Window.activeFocusItem instanceof TextEdit
+
+    // Every key of the window, bound from the command list.
+    Repeater {
+        model: CommandList.windowKeys
+        delegate: Item {
+            id: binding
+            required property var modelData
+
+            Shortcut {
+                sequences: binding.modelData.keys
+                enabled: CommandList.revision >= 0 && CommandList.isEnabled(binding.modelData.id)
+                         && !screen.finderOpen && !(screen.typing && binding.modelData.keys[0].length === 1)
+                onActivated: CommandList.trigger(binding.modelData.id)
+            }
+        }
+    }
+
+    Connections {
+        target: CommandList
+        function onTriggered(id) {
+            screen.runCommand(id)
+        }
+    }
+
+    function activeGroup() {
+        const groups = listController.groups
+        for (let i = 0; i < groups.length; ++i) {
+            if (groups[i].id === listController.activeGroupId)
+                return groups[i]
+        }
+        return null
+    }
+
+    // A task chosen in the palette or in search: the filter and the group widen when they would
+    // hide it, as for a clicked reminder.
+    function revealAndOpen(todoId: int) {
+        if (!listController.knowsTask(todoId))
+            return
+        const todo = listController.revealTask(todoId)
+        if (screen.wide)
+            listController.selectTask(todoId)
+        else
+            TaskScreens.showTaskDetail(todo)
+    }
+
+    function runChoice(kind: string, id: var) {
+        if (kind === "command")
+            CommandList.trigger(id)
+        else if (kind === "group")
+            listController.chooseGroup(id)
+        else if (kind === "task")
+            screen.revealAndOpen(id)
+    }
+
+    function runCommand(id: string) {
+        const views = ["viewAutomatic", "viewList", "viewWeek", "viewDay"]
+        const filters = ["showAll", "showToday", "showActive", "showCompleted"]
+        if (views.indexOf(id) >= 0) {
+            listController.chooseView(views.indexOf(id))
+            return
+        }
+        if (id === "showAll") {
+            listController.showAllTasks()
+            return
+        }
+        if (filters.indexOf(id) >= 0) {
+            listController.chooseFilter(filters.indexOf(id))
+            return
+        }
+        switch (id) {
+        case "newTask":
+            TaskScreens.showTodoEditor()
+            break
+        case "quickAdd": {
+            const layout = pages.get(0)
+            if (layout && layout.item)
+                layout.item.focusQuickAdd()
+            break
+        }
+        case "search":
+            searchSheet.open()
+            break
+        case "refresh":
+            listController.refresh()
+            break
+        case "immersive":
+            screen.openImmersive(false)
+            break
+        case "newGroup":
+            screen.openNewGroup()
+            break
+        case "groupOptions": {
+            const group = screen.activeGroup()
+            if (group)
+                screen.openGroupSheet(group)
+            break
+        }
+        case "shareGroup": {
+            const group = screen.activeGroup()
+            if (group)
+                screen.openShare(group.name, group.id, null)
+            break
+        }
+        case "palette":
+            palette.open()
+            break
+        case "shortcuts":
+            shortcutSheet.open()
+            break
+        case "settings":
+            screen.openSettings()
+            break
+        case "toggleDark":
+            SettingsProvider.appTheme = Theme.dark ? Choices.Light : Choices.Dark
+            break
+        case "fullScreen": {
+            const window = screen.Window.window
+            if (window)
+                window.visibility = window.visibility === Window.FullScreen ? Window.Windowed : Window.FullScreen
+            break
+        }
+        case "logout":
+            AuthProvider.requestLogout()
+            break
+        }
+    }
+}

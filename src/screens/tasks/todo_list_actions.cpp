@@ -1,0 +1,206 @@
+#include "todo_list_screen.h"
+
+#include "providers/settings_provider.h"
+#include "providers/todo_provider.h"
+#include "widgets/sharing/invitation_texts.h"
+#include "todo_list_store_calls.h"
+
+// What the user does on the task list screen: choosing a filter, view or group, ticking,
+// deleting and revealing tasks, adding groups and answering invitations.
+
+void TodoListController::chooseFilter(int filter) {
+    if (m_store && filter >= 0 && filter <= int(TodoFilter::completed))
+        m_store->setFilter(TodoFilter(filter));
+}
+
+void TodoListController::chooseView(int choice) {
+    const QList<ViewChoice> choices = Choices::values<ViewChoice>();
+    if (choice < 0 || choice >= choices.size())
+        return;
+    m_viewOverride = choices[choice];
+    rebuild();
+}
+
+void TodoListController::chooseGroup(const QVariant& groupId) {
+    if (m_store)
+        withoutWaiting(m_store->setCategoryFilter(optionalId(groupId)), QStringLiteral("Choosing a group"));
+}
+
+void TodoListController::showAllTasks() {
+    if (!m_store)
+        return;
+    m_store->setFilter(TodoFilter::all);
+    withoutWaiting(m_store->setCategoryFilter(std::nullopt), QStringLiteral("Choosing all tasks"));
+}
+
+void TodoListController::toggleGroupFolded(int groupId) {
+    if (m_store)
+        m_store->toggleGroupExpanded(groupId);
+}
+
+void TodoListController::reload() {
+    if (m_store)
+        withoutWaiting(m_store->load(), QStringLiteral("Task load"));
+}
+
+void TodoListController::refresh() {
+    if (!m_store || m_refreshing)
+        return;
+    m_refreshing = true;
+    emit changed();
+    [](QPointer<TodoListController> self, QPointer<TodoProvider> store) -> QCoro::Task<> {
+        co_await withoutWaiting(store->load(), QStringLiteral("Task load"));
+        if (!self)
+            co_return;
+        self->m_refreshing = false;
+        emit self->changed();
+    }(this, m_store);
+}
+
+void TodoListController::toggleTask(int todoId) {
+    const std::optional<Todo> todo = findTodo(todoId);
+    if (!todo)
+        return;
+    if (!todo->canEdit()) {
+        emit toastRequested(readOnlyNotice(todo->ownerName()));
+        return;
+    }
+    withoutWaiting(m_store->toggle(*todo), QStringLiteral("Ticking a task"));
+}
+
+void TodoListController::toggleTaskQuietly(int todoId) {
+    if (const std::optional<Todo> todo = findTodo(todoId))
+        withoutWaiting(m_store->toggle(*todo), QStringLiteral("Ticking a task"));
+}
+
+void TodoListController::deleteTask(int todoId) {
+    const std::optional<Todo> todo = findTodo(todoId);
+    if (!todo || !todo->canEdit())
+        return;
+    [](QPointer<TodoListController> self, QPointer<TodoProvider> store, int todoId) -> QCoro::Task<> {
+        QString failure;
+        try {
+            co_await store->deleteTodo(todoId);
+        } catch (const std::exception& error) {
+            qDebug().noquote() << QStringLiteral("Deleting a task failed: ") +
+                                      QString::fromUtf8(error.what());
+            failure = unsavedReason(error);
+        }
+        if (self && !failure.isEmpty())
+            emit self->toastRequested(QStringLiteral("Couldn't delete the task. %1").arg(failure));
+    }(this, m_store, todoId);
+}
+
+void TodoListController::retrySave(int todoId) {
+    if (m_store)
+        m_store->retrySave(todoId);
+}
+
+void TodoListController::discardUnsaved(int todoId) {
+    if (m_store)
+        m_store->discardUnsaved(todoId);
+}
+
+bool TodoListController::knowsTask(int todoId) const {
+    if (!m_store)
+        return false;
+    const auto byId = [todoId](const Todo& todo) { return todo.id() == todoId; };
+    return std::any_of(m_store->todos().cbegin(), m_store->todos().cend(), byId) ||
+           std::any_of(m_store->allTodos().cbegin(), m_store->allTodos().cend(), byId);
+}
+
+QVariant TodoListController::revealTask(int todoId) {
+    if (!m_store)
+        return QVariant();
+    // Any task of the account, whichever group is chosen.
+    std::optional<Todo> todo = findTodo(todoId);
+    for (const Todo& candidate : m_store->allTodos()) {
+        if (!todo && candidate.id() == todoId)
+            todo = candidate;
+    }
+    if (!todo)
+        return QVariant();
+    if (m_store->visibleTodosModel()->rowOf(todoId) < 0) {
+        const bool inChosenGroup = std::any_of(m_store->todos().cbegin(), m_store->todos().cend(),
+                                               [todoId](const Todo& t) { return t.id() == todoId; });
+        m_store->setFilter(TodoFilter::all);
+        if (!inChosenGroup)
+            withoutWaiting(m_store->setCategoryFilter(std::nullopt), QStringLiteral("Choosing all tasks"));
+    }
+    return QVariant::fromValue(*todo);
+}
+
+void TodoListController::selectTask(int todoId) {
+    m_selectedId = todoId;
+    emit changed();
+}
+
+void TodoListController::clearSelection() {
+    m_selectedId.reset();
+    emit changed();
+}
+
+TileFacts TodoListController::tileFacts(const QVariant& todo, const QDateTime& now) const {
+    return TileFacts::of(todo.value<Todo>(), now.isValid() ? now : m_now);
+}
+
+QVariantMap TodoListController::groupSheetTexts(const QVariant& group) const {
+    const Category category = group.value<Category>();
+    return {{QStringLiteral("sharingLine"), groupSharingLine(category)},
+            {QStringLiteral("accessTitle"), groupAccessTitle(category)},
+            {QStringLiteral("accessHint"), groupAccessHint(category)}};
+}
+
+void TodoListController::addGroup(const QString& name, const QString& color, const QVariant& parentId) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !m_store)
+        return;
+    [](QPointer<TodoListController> self, QPointer<TodoProvider> store, QString name, QString color,
+       std::optional<int> parent) -> QCoro::Task<> {
+        QString failure;
+        try {
+            co_await store->addCategory(name, color, parent);
+        } catch (const std::exception& error) {
+            qDebug().noquote() << QStringLiteral("Adding a group failed: ") + QString::fromUtf8(error.what());
+            failure = unsavedReason(error);
+        }
+        if (self && !failure.isEmpty())
+            emit self->toastRequested(QStringLiteral("Couldn't add the group \"%1\". %2").arg(name, failure));
+    }(this, m_store, trimmed, color, optionalId(parentId));
+}
+
+void TodoListController::respondToInvitation(int invitationId, bool accept) {
+    if (!m_store)
+        return;
+    std::optional<Invitation> found;
+    for (const Invitation& invitation : m_store->invitations()) {
+        if (invitation.id() == invitationId)
+            found = invitation;
+    }
+    if (!found)
+        return;
+    // The card goes away as soon as the store drops the invitation, so the answer is carried by
+    // the screen, which outlives it.
+    [](QPointer<TodoListController> self, QPointer<TodoProvider> store, Invitation invitation,
+       bool accept) -> QCoro::Task<> {
+        QString failure;
+        try {
+            if (accept)
+                co_await store->acceptInvitation(invitation);
+            else
+                co_await store->declineInvitation(invitation);
+        } catch (const std::exception& error) {
+            failure = failureReason(error);
+        }
+        if (!self || !store)
+            co_return;
+        if (failure.isEmpty()) {
+            if (accept)
+                emit self->toastRequested(acceptedToast(invitation));
+            co_return;
+        }
+        co_await withoutWaiting(store->load(), QStringLiteral("Task load"));
+        if (self)
+            emit self->toastRequested(answerFailedToast(failure));
+    }(this, m_store, *found, accept);
+}

@@ -1,0 +1,84 @@
+// tasks/: a task's row, its detail and the small parts both are made of.
+
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Brenu
+
+// One task row: tick box, title and the facts under it. Rows the user may edit can be swiped (or
+// dragged with the mouse) to the left to delete them.
+SwipeDelegate {
+    id: tile
+
+    required property var todo
+    required property tileFacts facts
+    property bool swipeToDelete: false
+    property bool current: false
+    // The sentence of a tick the service has not taken; empty when all is saved.
+    property string unsavedMessage: ""
+    signal toggleRequested
+    signal retryRequested
+    signal discardRequested
+    signal deleteRequested
+    // A click that did not travel: a sideways drag over a row that cannot be swiped opens nothing.
+    signal openRequested
+
+    property real pressStartX: 0
+
+    readonly property color red: "#f43f5e"
+
+    // A row reads its title and state; the facts under the title are read with it.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: unsavedMessage === "" ? facts.spokenSummary : facts.spokenSummary + ". " + unsavedMessage
+    Accessible.checkable: true
+    Accessible.checked: todo.completed
+
+    padding: 0
+    swipe.enabled: swipeToDelete && !facts.readOnly
+    implicitHeight: contentItem.implicitHeight
+    hoverEnabled: true
+
+    background: Item {}
+
+    swipe.right: Rectangle {
+        objectName: "deletePanel"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Delete " + tile.todo.title
+        width: tile.width
+        height: tile.height
+        anchors.right: parent.right
+        radius: 14
+        color: tile.red
+
+        IconGlyph {
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\ue872" // delete
+            size: 22
+            color: "white"
+        }
+    }
+
+    swipe.onCompleted: tile.deleteRequested()
+
+    // The list hands the keyboard to its current row. Space ticks that row, as it would the list;
+    // taken here, it never reaches the button underneath, which would take it for a click.
+    Keys.onSpacePressed: tile.toggleRequested()
+
+    onPressed: pressStartX = pressX
+    onClicked: {
+        if (Math.abs(pressX - pressStartX) < Qt.styleHints.startDragDistance)
+            tile.openRequested()
+    }
+
+    contentItem: TodoTileCard {
+        todo: tile.todo
+        facts: tile.facts
+        current: tile.current
+        unsaved: tile.unsavedMessage
+        onToggleRequested: tile.toggleRequested()
+        onRetryRequested: tile.retryRequested()
+        onDiscardRequested: tile.discardRequested()
+    }
+}
