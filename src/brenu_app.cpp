@@ -3,6 +3,7 @@
 #include "platform/reminder_agent_launcher.h"
 #include "providers/auth_provider.h"
 #include "providers/command_list.h"
+#include "providers/plan_source.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
 #include "services/notification_service.h"
@@ -26,6 +27,7 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     m_settings->load();
     m_theme = std::make_unique<Theme>(m_settings.get());
     m_commands = std::make_unique<CommandList>();
+    m_plans = std::make_unique<PlanSource>(m_auth.get(), m_todos.get());
     connect(m_auth.get(), &AuthProvider::changed, this, &BrenuApp::followSignIn);
     g_current = this;
 }

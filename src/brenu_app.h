@@ -6,6 +6,7 @@
 class ApiClient;
 class AuthProvider;
 class CommandList;
+class PlanSource;
 class SettingsProvider;
 class TodoProvider;
 class SettingsService;
@@ -30,6 +31,8 @@ public:
     SettingsProvider* settingsProvider() const { return m_settings.get(); }
     Theme* theme() const { return m_theme.get(); }
     CommandList* commandList() const { return m_commands.get(); }
+    // What the week view and the immersive timeline plan from.
+    PlanSource* planSource() const { return m_plans.get(); }
 
 private:
     // Reminders belong to the signed-in account: the agent that shows them starts at login while
@@ -43,6 +46,7 @@ private:
     std::unique_ptr<SettingsProvider> m_settings;
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<CommandList> m_commands;
+    std::unique_ptr<PlanSource> m_plans;
     int m_signInStatus = -1;
 };
 

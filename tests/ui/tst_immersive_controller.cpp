@@ -1,6 +1,8 @@
 #include "../client/tst_schedule_fixtures.h"
 #include "models/schedule_week.h"
+#include "providers/plan_source.h"
 #include "screens/immersive/immersive_screen.h"
+#include "widgets/planner/week_view_state.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -19,12 +21,14 @@ WeekPlan weekOf(const QList<Todo>& todos, const QList<CalendarEvent>& events) {
 // A controller on fixed tasks at a moment that can be moved.
 struct Screen {
     QDateTime clock;
+    PlanSource plans;
     ImmersiveController controller;
 
     Screen(QDateTime at, const QList<Todo>& todos = {}, bool singleDay = false, int weekStartsOn = 1)
         : clock(std::move(at)) {
-        controller.setClock([this] { return clock; });
-        controller.setInputs(todos, {}, weekStartsOn, true);
+        plans.setClock([this] { return clock; });
+        plans.setInputs(todos, {}, weekStartsOn, true);
+        controller.setPlanSource(&plans);
         controller.setSingleDayInput(singleDay);
         controller.setHideDelayMs(60);
         controller.componentComplete();
@@ -216,6 +220,38 @@ private slots:
         QCOMPARE(screen.controller.bannerTitle(), QStringLiteral("Task 1"));
         QCOMPARE(screen.controller.bannerLine(), QStringLiteral("45 minutes left   +1 more"));
         QCOMPARE(screen.controller.undatedCount(), 0);
+    }
+
+    // The timeline opened over the week view reads the week view's plan and clock: a task that
+    // arrives, or a minute that passes, reaches both without anyone passing it along.
+    void timelineAndWeekViewShareOnePlan() {
+        Screen screen(at(wednesday, 9), {taskBetween(1, wednesday, QTime(10, 0), QTime(11, 0))});
+        WeekViewState week;
+        week.setPlanSource(&screen.plans);
+        week.componentComplete();
+        QCOMPARE(week.plan().deadlines(), 1);
+        QCOMPARE(screen.controller.plan().deadlines(), 1);
+        QCOMPARE(week.now(), screen.controller.now());
+
+        QSignalSpy timelineChanged(&screen.controller, &ImmersiveController::changed);
+        QSignalSpy weekChanged(&week, &WeekViewState::changed);
+        screen.plans.setInputs({taskBetween(1, wednesday, QTime(10, 0), QTime(11, 0)),
+                                taskBetween(2, wednesday, QTime(9, 0), QTime(9, 45)), task(3)},
+                               {}, 1, true);
+        QCOMPARE(timelineChanged.size(), 1);
+        QCOMPARE(weekChanged.size(), 1);
+        QCOMPARE(screen.controller.bannerTitle(), QStringLiteral("Task 2"));
+        QCOMPARE(week.runningTitle(), QStringLiteral("Task 2"));
+        QCOMPARE(screen.controller.undatedCount(), 1);
+        QCOMPARE(week.undated().size(), 1);
+
+        screen.clock = at(wednesday, 10, 30);
+        screen.controller.rebuild();
+        week.rebuild();
+        QCOMPARE(week.now(), at(wednesday, 10, 30));
+        QCOMPARE(screen.controller.now(), week.now());
+        QCOMPARE(screen.controller.bannerTitle(), QStringLiteral("Task 1"));
+        QCOMPARE(week.runningTitle(), QStringLiteral("Task 1"));
     }
 };
 

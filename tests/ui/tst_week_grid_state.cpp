@@ -1,5 +1,6 @@
 #include "../client/tst_schedule_fixtures.h"
 #include "models/schedule_week.h"
+#include "providers/plan_source.h"
 #include "time_zone.h"
 #include "widgets/planner/week_grid_state.h"
 #include "widgets/planner/week_view_state.h"
@@ -102,10 +103,12 @@ private slots:
 
     void viewStateWordsTheCurrentPeriod() {
         QDateTime clock = at(wednesday, 9);
+        PlanSource plans;
         WeekViewState view;
-        view.setClock([&clock] { return clock; });
-        view.setInputs({editable(1, wednesday, "10:00", 60), editable(2, monday.addDays(9), "", {})}, {}, 1,
-                       true);
+        view.setPlanSource(&plans);
+        plans.setClock([&clock] { return clock; });
+        plans.setInputs({editable(1, wednesday, "10:00", 60), editable(2, monday.addDays(9), "", {})}, {}, 1,
+                        true);
         view.componentComplete();
         QVERIFY(view.isCurrent());
         QCOMPARE(view.weekTitle(), QStringLiteral("Mar 3 \u2013 9"));
@@ -129,11 +132,13 @@ private slots:
 
     void nowBanner() {
         QDateTime clock = at(wednesday, 9, 35);
+        PlanSource plans;
         WeekViewState view;
-        view.setClock([&clock] { return clock; });
+        view.setPlanSource(&plans);
+        plans.setClock([&clock] { return clock; });
         const CalendarEvent standUp = calendarEvent("Stand-up", "2025-03-05T09:30:00", "2025-03-05T09:45:00");
-        view.setInputs({editable(1, wednesday, "10:00", 60), editable(2, wednesday, "11:00", 120)}, {standUp},
-                       1, true);
+        plans.setInputs({editable(1, wednesday, "10:00", 60), editable(2, wednesday, "11:00", 120)},
+                        {standUp}, 1, true);
         view.componentComplete();
         QVERIFY(view.hasRunning());
         // Of three running items the event ends first.
@@ -160,9 +165,11 @@ private slots:
         QFETCH(int, weekStartsOn);
         ScopedTimeZone berlin("Europe/Berlin");
         QDateTime clock(today, QTime(12, 0));
+        PlanSource plans;
         WeekViewState view;
-        view.setClock([&clock] { return clock; });
-        view.setInputs({}, {}, weekStartsOn, true);
+        view.setPlanSource(&plans);
+        plans.setClock([&clock] { return clock; });
+        plans.setInputs({}, {}, weekStartsOn, true);
         view.componentComplete();
         const QDateTime first = view.start();
         for (int week = 1; week <= 3; ++week) {
@@ -181,9 +188,11 @@ private slots:
 
     void singleDayPagingShowsTheHiddenWeekend() {
         QDateTime clock = at(QDate(2025, 3, 7), 12); // a Friday
+        PlanSource plans;
         WeekViewState view;
-        view.setClock([&clock] { return clock; });
-        view.setInputs({}, {}, 1, false);
+        view.setPlanSource(&plans);
+        plans.setClock([&clock] { return clock; });
+        plans.setInputs({}, {}, 1, false);
         view.setSingleDay(true);
         view.componentComplete();
         QStringList titles;
@@ -197,10 +206,12 @@ private slots:
 
     void wideStateFollowsNowUntilPaged() {
         QDateTime clock = at(QDate(2025, 3, 9), 23, 50); // Sunday night
+        PlanSource widePlans;
         WeekViewState wide;
+        wide.setPlanSource(&widePlans);
         wide.setFollowNow(true);
-        wide.setClock([&clock] { return clock; });
-        wide.setInputs({}, {}, 1, true);
+        widePlans.setClock([&clock] { return clock; });
+        widePlans.setInputs({}, {}, 1, true);
         wide.componentComplete();
         QCOMPARE(wide.start().date(), monday);
         clock = at(QDate(2025, 3, 10), 0, 10);
@@ -208,10 +219,14 @@ private slots:
         QCOMPARE(wide.start().date(), QDate(2025, 3, 10));
         QVERIFY(wide.isCurrent());
 
+        PlanSource compactPlans;
+
         WeekViewState compact;
+
+        compact.setPlanSource(&compactPlans);
         clock = at(QDate(2025, 3, 9), 23, 50);
-        compact.setClock([&clock] { return clock; });
-        compact.setInputs({}, {}, 1, true);
+        compactPlans.setClock([&clock] { return clock; });
+        compactPlans.setInputs({}, {}, 1, true);
         compact.componentComplete();
         clock = at(QDate(2025, 3, 10), 0, 10);
         compact.rebuild();

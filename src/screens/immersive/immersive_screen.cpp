@@ -2,12 +2,9 @@
 
 #include "brenu_app.h"
 #include "models/local_time.h"
-#include "models/schedule_deadlines.h"
 #include "models/schedule_duration.h"
-#include "models/schedule_week.h"
 #include "models/timeline_geometry.h"
-#include "providers/auth_provider.h"
-#include "providers/todo_provider.h"
+#include "providers/plan_source.h"
 
 #include <algorithm>
 
@@ -58,14 +55,8 @@ std::optional<double> nowY(const QDateTime& anchor, bool singleDay, const QDateT
 
 ImmersiveController::ImmersiveController(QObject* parent)
     : QObject(parent) {
-    if (BrenuApp* app = BrenuApp::current()) {
-        m_auth = app->authProvider();
-        m_store = app->todoProvider();
-    }
-    if (m_auth)
-        connect(m_auth, &AuthProvider::changed, this, &ImmersiveController::rebuild);
-    if (m_store)
-        connect(m_store, &TodoProvider::changed, this, &ImmersiveController::rebuild);
+    BrenuApp* app = BrenuApp::current();
+    setPlanSource(app ? app->planSource() : new PlanSource(this));
     m_tick.setInterval(defaultTickMs);
     connect(&m_tick, &QTimer::timeout, this, &ImmersiveController::rebuild);
     m_hideTimer.setSingleShot(true);
@@ -74,23 +65,23 @@ ImmersiveController::ImmersiveController(QObject* parent)
 }
 
 void ImmersiveController::componentComplete() {
-    m_now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    m_now = currentTime();
     m_anchor = startFor(m_now);
     rebuild();
     m_tick.start();
     wake();
 }
 
-void ImmersiveController::setInputs(QList<Todo> todos, QList<CalendarEvent> events, int weekStartsOn,
-                                    bool showWeekend) {
-    m_todos = std::move(todos);
-    m_events = std::move(events);
-    m_weekStartsOn = weekStartsOn;
-    m_showWeekend = showWeekend;
+void ImmersiveController::setPlanSource(PlanSource* source) {
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source)
+        connect(m_source, &PlanSource::changed, this, &ImmersiveController::rebuild);
 }
 
-void ImmersiveController::setClock(std::function<QDateTime()> clock) {
-    m_clock = std::move(clock);
+QDateTime ImmersiveController::currentTime() const {
+    return m_source ? m_source->now() : QDateTime::currentDateTime();
 }
 
 void ImmersiveController::setSingleDayInput(bool singleDay) {
@@ -124,29 +115,16 @@ void ImmersiveController::setTickIntervalMs(int ms) {
 }
 
 QDateTime ImmersiveController::startFor(const QDateTime& moment) const {
-    if (m_singleDay)
-        return localMidnight(moment.toLocalTime().date());
-    int weekStartsOn = m_weekStartsOn;
-    if (!m_todos) {
-        const std::optional<User> user = m_auth ? m_auth->user() : std::nullopt;
-        weekStartsOn = user ? user->weekStartsOn() : 1;
-    }
-    return weekStartFor(moment, weekStartsOn);
+    if (m_source)
+        return m_source->periodStart(moment, m_singleDay);
+    return localMidnight(moment.toLocalTime().date());
 }
 
 void ImmersiveController::rebuild() {
-    m_now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    m_now = currentTime();
     if (!m_anchor.isValid())
         m_anchor = startFor(m_now);
-    bool showWeekend = m_showWeekend;
-    if (!m_todos) {
-        const std::optional<User> user = m_auth ? m_auth->user() : std::nullopt;
-        showWeekend = user ? user->showWeekend() : false;
-    }
-    const QList<Todo> todos = m_todos ? *m_todos : (m_store ? m_store->visibleTodos() : QList<Todo>());
-    const QList<CalendarEvent> events =
-        m_todos ? m_events : (m_store ? m_store->events() : QList<CalendarEvent>());
-    m_plan = buildWeek(todos, m_anchor, events, m_now, m_singleDay ? 1 : 7, showWeekend);
+    m_plan = m_source ? m_source->plan(m_anchor, m_singleDay, m_now) : WeekPlan();
     m_hours = immersive::gridBounds(m_plan);
     emit changed();
     relayout();

@@ -15,8 +15,7 @@
 #include <functional>
 #include <optional>
 
-class AuthProvider;
-class TodoProvider;
+class PlanSource;
 
 // The hours the immersive timeline shows: never less than 08:00 to 18:00.
 struct HourRange {
@@ -78,9 +77,9 @@ public:
     // Opens on the period that contains now and shows the controls for their first seconds.
     void componentComplete() override;
 
-    // For tests: fixed inputs instead of the app's stores, and a clock.
-    void setInputs(QList<Todo> todos, QList<CalendarEvent> events, int weekStartsOn, bool showWeekend);
-    void setClock(std::function<QDateTime()> clock);
+    // Where the plan and the clock come from; the app's own unless a test hands in another. Not
+    // owned.
+    void setPlanSource(PlanSource* source);
 
     bool singleDay() const { return m_singleDay; }
     // The opener's span, before the screen opens.
@@ -136,13 +135,9 @@ private:
     void relayout();
     void hideControls();
 
-    QPointer<AuthProvider> m_auth;
-    QPointer<TodoProvider> m_store;
-    std::optional<QList<Todo>> m_todos;
-    QList<CalendarEvent> m_events;
-    int m_weekStartsOn = 1;
-    bool m_showWeekend = false;
-    std::function<QDateTime()> m_clock;
+    QDateTime currentTime() const;
+
+    QPointer<PlanSource> m_source;
 
     bool m_singleDay = false;
     QDateTime m_anchor;

@@ -2,9 +2,7 @@
 
 #include "brenu_app.h"
 #include "models/local_time.h"
-#include "models/schedule_deadlines.h"
-#include "models/schedule_week.h"
-#include "providers/auth_provider.h"
+#include "providers/plan_source.h"
 #include "providers/todo_provider.h"
 #include "services/api_exception.h"
 #include "week_view_texts.h"
@@ -13,14 +11,10 @@
 
 WeekViewState::WeekViewState(QObject* parent)
     : QObject(parent) {
-    if (BrenuApp* app = BrenuApp::current()) {
-        m_auth = app->authProvider();
+    BrenuApp* app = BrenuApp::current();
+    if (app)
         m_store = app->todoProvider();
-    }
-    if (m_auth)
-        connect(m_auth, &AuthProvider::changed, this, &WeekViewState::rebuild);
-    if (m_store)
-        connect(m_store, &TodoProvider::changed, this, &WeekViewState::rebuild);
+    setPlanSource(app ? app->planSource() : new PlanSource(this));
     m_timer.setInterval(defaultRefreshIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &WeekViewState::rebuild);
 }
@@ -57,41 +51,22 @@ void WeekViewState::setRefreshIntervalMs(int ms) {
     emit changed();
 }
 
-void WeekViewState::setInputs(QList<Todo> todos, QList<CalendarEvent> events, int weekStartsOn,
-                              bool showWeekend) {
-    m_todos = std::move(todos);
-    m_events = std::move(events);
-    m_weekStartsOn = weekStartsOn;
-    m_showWeekend = showWeekend;
-    rebuild();
-}
-
-void WeekViewState::setClock(std::function<QDateTime()> clock) {
-    m_clock = std::move(clock);
+void WeekViewState::setPlanSource(PlanSource* source) {
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source)
+        connect(m_source, &PlanSource::changed, this, &WeekViewState::rebuild);
 }
 
 QDateTime WeekViewState::currentTime() const {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
-}
-
-int WeekViewState::weekStartsOn() const {
-    if (m_todos)
-        return m_weekStartsOn;
-    const std::optional<User> user = m_auth ? m_auth->user() : std::nullopt;
-    return user ? user->weekStartsOn() : 1;
-}
-
-bool WeekViewState::showWeekend() const {
-    if (m_todos)
-        return m_showWeekend;
-    const std::optional<User> user = m_auth ? m_auth->user() : std::nullopt;
-    return user ? user->showWeekend() : false;
+    return m_source ? m_source->now() : QDateTime::currentDateTime();
 }
 
 QDateTime WeekViewState::startFor(const QDateTime& when) const {
-    if (m_singleDay)
-        return localMidnight(when.toLocalTime().date());
-    return weekStartFor(when, weekStartsOn());
+    if (m_source)
+        return m_source->periodStart(when, m_singleDay);
+    return localMidnight(when.toLocalTime().date());
 }
 
 QDateTime WeekViewState::start() const {
@@ -104,10 +79,7 @@ bool WeekViewState::isCurrent() const {
 
 void WeekViewState::rebuild() {
     m_now = currentTime();
-    const QList<Todo> todos = m_todos ? *m_todos : (m_store ? m_store->visibleTodos() : QList<Todo>());
-    const QList<CalendarEvent> events =
-        m_todos ? m_events : (m_store ? m_store->events() : QList<CalendarEvent>());
-    m_plan = buildWeek(todos, start(), events, m_now, m_singleDay ? 1 : 7, showWeekend());
+    m_plan = m_source ? m_source->plan(start(), m_singleDay, m_now) : WeekPlan();
     QVariantList undated;
     for (const Todo& todo : m_plan.undated())
         undated.append(undatedCard(todo));

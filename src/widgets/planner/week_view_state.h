@@ -16,13 +16,13 @@
 #include <functional>
 #include <optional>
 
-class AuthProvider;
+class PlanSource;
 class TodoProvider;
 
 // The planner's own state, for the compact week view and the wide layout's week and day body: the
-// period on show, the plan of the store's visible tasks and calendar events for it, rebuilt when
-// the stores change and every 30 seconds so the banner and the now line follow the clock, and the
-// words of the bars and the now banner.
+// period on show, its plan from the app's PlanSource, rebuilt when the plan's inputs change and
+// every 30 seconds so the banner and the now line follow the clock, and the words of the bars and
+// the now banner.
 class WeekViewState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -64,9 +64,8 @@ public:
     // Opens on the period that contains now, once the view has said whether it shows one day.
     void componentComplete() override;
 
-    // For tests: fixed inputs instead of the app's stores, and a clock.
-    void setInputs(QList<Todo> todos, QList<CalendarEvent> events, int weekStartsOn, bool showWeekend);
-    void setClock(std::function<QDateTime()> clock);
+    // Where the plan comes from; the app's own unless a test hands in another. Not owned.
+    void setPlanSource(PlanSource* source);
 
     const WeekPlan& plan() const { return m_plan; }
     QVariant planValue() const { return QVariant::fromValue(m_plan); }
@@ -106,16 +105,9 @@ signals:
 private:
     QCoro::Task<> storeReschedule(Todo todo, QDateTime deadline, int estimatedMinutes);
     QDateTime currentTime() const;
-    int weekStartsOn() const;
-    bool showWeekend() const;
 
-    QPointer<AuthProvider> m_auth;
+    QPointer<PlanSource> m_source;
     QPointer<TodoProvider> m_store;
-    std::optional<QList<Todo>> m_todos;
-    QList<CalendarEvent> m_events;
-    int m_weekStartsOn = 1;
-    bool m_showWeekend = false;
-    std::function<QDateTime()> m_clock;
 
     bool m_singleDay = false;
     bool m_followNow = false;
