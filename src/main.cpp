@@ -111,10 +111,10 @@ int main(int argc, char* argv[]) {
     ApiClient api(QUrl(AppConfig::apiUrl()), &keychain);
     api.setRenewalLockPath(renewal_lock::defaultPath());
     BrenuApp root(&api, &SettingsService::instance());
-    // Ticks from the desktop widget reach this run while it lives.
-    const std::unique_ptr<CompletionReceiver> ticks = listenForCompletions(&api, root.todoProvider());
-    // Clicked reminders and links too; the bus name is the one the tick receiver may already hold.
+    // Clicked reminders, links and ticks from the desktop widget reach this run while it lives,
+    // all under the app's one bus name.
     AppActivation::instance().registerOnBus();
+    const std::unique_ptr<CompletionReceiver> ticks = listenForCompletions(&api, root.todoProvider());
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml")));

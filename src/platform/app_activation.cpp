@@ -1,5 +1,6 @@
 #include "platform/app_activation.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -12,16 +13,23 @@ AppActivation& AppActivation::instance() {
     return activation;
 }
 
+AppActivation::~AppActivation() {
+    // The app's own instance goes after the application object, with the bus already closed.
+    if (!m_bus || !QCoreApplication::instance())
+        return;
+    m_bus->unregisterObject(objectPath);
+    m_bus->unregisterService(serviceName);
+}
+
 bool AppActivation::registerOnBus(QDBusConnection bus) {
     if (!bus.isConnected() || !bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots))
         return false;
-    // The app's name is shared with the link receiver: whichever registers first takes it.
-    if (bus.interface()->serviceOwner(serviceName).value() == bus.baseService())
-        return true;
-    if (bus.registerService(serviceName))
-        return true;
-    bus.unregisterObject(objectPath);
-    return false;
+    if (!bus.registerService(serviceName)) {
+        bus.unregisterObject(objectPath);
+        return false;
+    }
+    m_bus = bus;
+    return true;
 }
 
 bool AppActivation::forwardToRunningApp(int taskId, QDBusConnection bus) {

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 // How the desktop reaches a running app: a click on a reminder, shown by the reminder agent, asks the
 // app over D-Bus to open that task. The first app of the session holds the name; a later start with
@@ -17,12 +18,14 @@ public:
     static inline const QString objectPath = QStringLiteral("/app/brenu/Brenu");
 
     explicit AppActivation(QObject* parent = nullptr);
+    // Gives the name back, so the next app of the session can take it.
+    ~AppActivation() override;
 
     // The one object of the app; QML reads it as a singleton.
     static AppActivation& instance();
 
-    // Listens on the session bus under the app's name (shared with the brenu:// link receiver).
-    // False when another app holds the name already.
+    // Listens on the session bus under the app's name, which only this object claims; the
+    // widget's tick receiver lives under it too. False when another app holds the name already.
     bool registerOnBus(QDBusConnection bus = QDBusConnection::sessionBus());
     // Asks the app that holds the name to open `taskId`. False when none answers.
     static bool forwardToRunningApp(int taskId, QDBusConnection bus = QDBusConnection::sessionBus());
@@ -41,4 +44,5 @@ signals:
 
 private:
     int m_pendingTask = 0;
+    std::optional<QDBusConnection> m_bus;
 };

@@ -1,5 +1,7 @@
 #include "platform/completion_handoff.h"
 
+#include "platform/app_activation.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -10,10 +12,10 @@ namespace CompletionHandoff {
 
 bool sendToRunningApp(int taskId, const QString& occurrence) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(serviceName()))
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(AppActivation::serviceName))
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), objectPath(), interfaceName(),
-                                                       QStringLiteral("Complete"));
+    QDBusMessage call = QDBusMessage::createMethodCall(AppActivation::serviceName, objectPath(),
+                                                       interfaceName(), QStringLiteral("Complete"));
     call << taskId << occurrence;
     const QDBusMessage answer = bus.call(call, QDBus::Block, 5000);
     if (answer.type() == QDBusMessage::ErrorMessage) {
@@ -32,9 +34,7 @@ CompletionReceiver::CompletionReceiver(QObject* parent)
 CompletionReceiver::~CompletionReceiver() {
     if (!m_listening)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterObject(CompletionHandoff::objectPath());
-    bus.unregisterService(CompletionHandoff::serviceName());
+    QDBusConnection::sessionBus().unregisterObject(CompletionHandoff::objectPath());
 }
 
 bool CompletionReceiver::listen() {
@@ -44,12 +44,6 @@ bool CompletionReceiver::listen() {
         return false;
     }
     if (!bus.registerObject(CompletionHandoff::objectPath(), this, QDBusConnection::ExportScriptableSlots)) {
-        qDebug().noquote()
-            << QStringLiteral("Ticks from the widget unavailable: %1").arg(bus.lastError().message());
-        return false;
-    }
-    if (!bus.registerService(CompletionHandoff::serviceName())) {
-        bus.unregisterObject(CompletionHandoff::objectPath());
         qDebug().noquote()
             << QStringLiteral("Ticks from the widget unavailable: %1").arg(bus.lastError().message());
         return false;

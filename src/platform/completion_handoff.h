@@ -8,9 +8,6 @@
 // opens can, as brenu:// links only ever open a task.
 namespace CompletionHandoff {
 
-inline QString serviceName() {
-    return QStringLiteral("app.brenu.Brenu");
-}
 inline QString objectPath() {
     return QStringLiteral("/app/brenu/Completion");
 }
@@ -24,7 +21,8 @@ bool sendToRunningApp(int taskId, const QString& occurrence = QString());
 
 } // namespace CompletionHandoff
 
-// The running app's end: owns the bus name while it lives and hands on every task it is sent.
+// The running app's end: an object on the app's bus connection that hands on every task it is
+// sent. The app's bus name is AppActivation's; a caller finds this object under it.
 class CompletionReceiver : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.brenu.Completion")
@@ -32,8 +30,7 @@ public:
     explicit CompletionReceiver(QObject* parent = nullptr);
     ~CompletionReceiver() override;
 
-    // Takes the bus name. False (and a log line) without a session bus, or when another app
-    // already holds it.
+    // Puts the object on the session bus. False (and a log line) without one.
     bool listen();
 
 public slots:

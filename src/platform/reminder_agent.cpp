@@ -1,5 +1,6 @@
 #include "platform/reminder_agent.h"
 
+#include "platform/app_activation.h"
 #include "platform/notification_batches.h"
 #include "platform/reminder_agent_launcher.h"
 
@@ -154,9 +155,11 @@ void ReminderAgent::notificationClosed(uint serverId, uint reason) {
 
 void ReminderAgent::openTask(int taskId) {
     const QDBusConnectionInterface* busInterface = m_bus.interface();
-    if (busInterface && busInterface->isServiceRegistered(appServiceName).value()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(appServiceName, QStringLiteral("/app/brenu/Brenu"),
-                                                           appServiceName, QStringLiteral("OpenTask"));
+    // A running app opens the clicked task itself.
+    if (busInterface && busInterface->isServiceRegistered(AppActivation::serviceName).value()) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(AppActivation::serviceName, AppActivation::objectPath,
+                                           AppActivation::serviceName, QStringLiteral("OpenTask"));
         call << taskId;
         m_bus.call(call, QDBus::NoBlock);
         return;

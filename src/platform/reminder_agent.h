@@ -23,9 +23,6 @@ public:
 
     // The longest the agent waits before it looks at the clock again.
     static constexpr int longestSleepMs = 60 * 1000;
-    // The D-Bus name of a running app, which opens a clicked task itself.
-    static inline const QString appServiceName = QStringLiteral("app.brenu.Brenu");
-
     // Takes the agent's name and starts watching. False when another agent holds the name already.
     bool start();
 

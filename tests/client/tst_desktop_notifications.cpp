@@ -1,6 +1,7 @@
 // The desktop's own reminder scheduler for real: the pending file, the brenu-agent process and a
 // notification server on the test's private session bus.
 
+#include "platform/app_activation.h"
 #include "platform/desktop_notification_scheduler.h"
 #include "platform/notification_batches.h"
 #include "platform/pending_reminder_file.h"
@@ -216,14 +217,14 @@ void TestDesktopNotifications::clickOpensTheTaskInTheRunningApp() {
     m_server.calls.clear();
     QVERIFY(
         m_bus.registerObject(QStringLiteral("/app/brenu/Brenu"), &m_app, QDBusConnection::ExportAllSlots));
-    QVERIFY(m_bus.registerService(ReminderAgent::appServiceName));
+    QVERIFY(m_bus.registerService(AppActivation::serviceName));
     PendingReminderFile().update([](QList<NotificationRequest>& requests) {
         requests.append({41, QDateTime::currentDateTime(), "Final reminder", "Click me", false, 12});
     });
     QTRY_COMPARE_WITH_TIMEOUT(m_server.calls.size(), 1, 30000);
     emit m_server.ActionInvoked(m_server.calls.first().id, DesktopNotifications::defaultAction);
     QTRY_COMPARE_WITH_TIMEOUT(m_app.opened, QList<int>{12}, 10000);
-    m_bus.unregisterService(ReminderAgent::appServiceName);
+    m_bus.unregisterService(AppActivation::serviceName);
 }
 
 void TestDesktopNotifications::burstIsCappedAndSummarised() {

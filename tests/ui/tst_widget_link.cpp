@@ -8,6 +8,7 @@
 #include "tst_todo_list_fixture.h"
 #include "wait_for.h"
 
+#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,7 @@ private slots:
     void aRepeatingTaskMovesOnOnce();
     void signedOutTheTickDoesNothing();
     void theRunningAppTakesTheTick();
+    void theAppsBusNameHasOneOwner();
     void linksOnlyOpenTheTask_data();
     void linksOnlyOpenTheTask();
     void badLinksAreRefused_data();
@@ -202,6 +204,8 @@ void TestWidgetLink::theRunningAppTakesTheTick() {
     test::waitFor(keychain.remove(QStringLiteral("brenu_refresh")));
 
     AppUnderTest app(m_server->apiUrl(), &account.storage);
+    AppActivation running;
+    QVERIFY(running.registerOnBus());
     const std::unique_ptr<CompletionReceiver> ticks =
         listenForCompletions(&app.api, app.root->todoProvider());
     QVERIFY(ticks);
@@ -228,6 +232,31 @@ void TestWidgetLink::theRunningAppTakesTheTick() {
     }
     QCOMPARE(serverCopy(todos, bins.id()).dueDate(), QDate(2031, 1, 13));
     QCOMPARE(serverCopy(todos, bins.id()).completions().size(), 1);
+}
+
+void TestWidgetLink::theAppsBusNameHasOneOwner() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnectionInterface* names = bus.interface();
+    CompletionReceiver ticks;
+    QVERIFY(ticks.listen());
+    // The tick receiver alone claims nothing.
+    QVERIFY(!names->isServiceRegistered(AppActivation::serviceName).value());
+    {
+        AppActivation first;
+        QVERIFY(first.registerOnBus(bus));
+        QCOMPARE(names->serviceOwner(AppActivation::serviceName).value(), bus.baseService());
+        // A second app, on a connection of its own, finds the name taken.
+        QDBusConnection other =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second app"));
+        {
+            AppActivation second;
+            QVERIFY(!second.registerOnBus(other));
+        }
+        QCOMPARE(names->serviceOwner(AppActivation::serviceName).value(), bus.baseService());
+        QDBusConnection::disconnectFromBus(QStringLiteral("second app"));
+    }
+    // Closing the app frees the name while the receiver object is still there.
+    QTRY_VERIFY(!names->isServiceRegistered(AppActivation::serviceName).value());
 }
 
 void TestWidgetLink::linksOnlyOpenTheTask_data() {
