@@ -271,6 +271,14 @@ QCoro::Task<> TodoProvider::editTodo(int id, TodoChanges changes) {
         co_await load();
 }
 
+std::optional<Todo> TodoProvider::loadedTodo(int id) const {
+    for (const Todo& todo : m_todos) {
+        if (todo.id() == id)
+            return todo;
+    }
+    return std::nullopt;
+}
+
 QCoro::Task<> TodoProvider::deleteTodo(int id) {
     QPointer<TodoProvider> self(this);
     const int generation = m_generation;

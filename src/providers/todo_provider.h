@@ -74,6 +74,8 @@ public:
     QSet<int> collapsedGroups() const { return m_collapsedGroups; }
     Q_INVOKABLE bool isCollapsed(int groupId) const { return m_collapsedGroups.contains(groupId); }
 
+    // The loaded copy of the task `id`; none when it is not among the loaded tasks.
+    std::optional<Todo> loadedTodo(int id) const;
     // Worked out on every read, so "today" is the day of the reading.
     QList<Todo> visibleTodos() const;
     TodoListModel* visibleTodosModel() const { return m_visibleTodos; }

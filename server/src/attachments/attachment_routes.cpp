@@ -33,6 +33,17 @@ void requireRoomFor(Database& db, const Config& config, std::int64_t userId, std
                               " an account may keep for its files. Remove some to make room.");
 }
 
+// The upload's row, inside the caller's transaction. The task may have gone, or the share been
+// withdrawn, while the bytes came in; the account's other uploads may have used up its room.
+AttachmentRecord insertCheckedAttachment(Database& db, const Config& config, std::int64_t userId,
+                                         std::int64_t todoId, const std::string& name,
+                                         const std::string& storedName, const std::string& contentType,
+                                         std::int64_t size) {
+    requireTodoWrite(db, userId, todoId);
+    requireRoomFor(db, config, userId, size);
+    return insertAttachment(db, todoId, userId, name, storedName, contentType, size);
+}
+
 void uploadAttachment(RequestContext& ctx) {
     const std::int64_t todoId = ctx.pathId();
     {
@@ -57,15 +68,13 @@ void uploadAttachment(RequestContext& ctx) {
     const std::string contentType = contentTypeFor(name, part.contentType);
     const std::string storedName = newStoredName();
     const Config& config = ctx.app.config();
+    const auto size = static_cast<std::int64_t>(part.content.size());
     if (config.usesPostgres()) {
         nlohmann::json answer;
         auto db = ctx.app.db();
         db->transaction([&] {
-            requireTodoWrite(*db, ctx.userId, todoId);
-            requireRoomFor(*db, config, ctx.userId, static_cast<std::int64_t>(part.content.size()));
             const AttachmentRecord record =
-                insertAttachment(*db, todoId, ctx.userId, name, storedName, contentType,
-                                 static_cast<std::int64_t>(part.content.size()));
+                insertCheckedAttachment(*db, config, ctx.userId, todoId, name, storedName, contentType, size);
             insertAttachmentChunks(*db, record.id, part.content);
             answer = attachmentJson(record, ctx.app.publicBase());
             crashIfAsked(config, "after-write");
@@ -84,13 +93,8 @@ void uploadAttachment(RequestContext& ctx) {
     try {
         auto db = ctx.app.db();
         db->transaction([&] {
-            // The task may have gone, or the share been withdrawn, while the file was written; the
-            // account's other uploads may have used up its room meanwhile.
-            requireTodoWrite(*db, ctx.userId, todoId);
-            requireRoomFor(*db, config, ctx.userId, static_cast<std::int64_t>(part.content.size()));
             const AttachmentRecord record =
-                insertAttachment(*db, todoId, ctx.userId, name, storedName, contentType,
-                                 static_cast<std::int64_t>(part.content.size()));
+                insertCheckedAttachment(*db, config, ctx.userId, todoId, name, storedName, contentType, size);
             answer = attachmentJson(record, ctx.app.publicBase());
             moveAttachmentFileIntoPlace(config.dataDir, storedName);
             crashIfAsked(config, "after-rename");

@@ -68,13 +68,7 @@ void TodoListController::rebuild() {
 }
 
 std::optional<Todo> TodoListController::findTodo(int todoId) const {
-    if (!m_store)
-        return std::nullopt;
-    for (const Todo& todo : m_store->todos()) {
-        if (todo.id() == todoId)
-            return todo;
-    }
-    return std::nullopt;
+    return m_store ? m_store->loadedTodo(todoId) : std::nullopt;
 }
 
 int TodoListController::filter() const {

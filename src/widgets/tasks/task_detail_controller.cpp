@@ -31,14 +31,8 @@ void TaskDetailController::setTodo(const QVariant& todo) {
 Todo TaskDetailController::currentTodo() const {
     if (!m_given)
         return Todo();
-    if (m_store) {
-        const QList<Todo> todos = m_store->todos();
-        for (const Todo& todo : todos) {
-            if (todo.id() == m_given->id())
-                return todo;
-        }
-    }
-    return *m_given;
+    const std::optional<Todo> loaded = m_store ? m_store->loadedTodo(m_given->id()) : std::nullopt;
+    return loaded.value_or(*m_given);
 }
 
 QVariant TaskDetailController::current() const {
