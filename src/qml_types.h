@@ -1,16 +1,25 @@
 #pragma once
 
 // Types from the non-QML libraries that QML code names: the task list model handed out by the
-// list screen, and the settings choices, which QML reads as Choices.Dark, Choices.Week and so on.
+// list screen, the settings choices, which QML reads as Choices.Dark, Choices.Week and so on, and
+// the item model base class, which Qt 6.4 describes to no QML module, so the tooling could not
+// follow our models down to it.
 
 #include "providers/todo_list_model.h"
 #include "services/settings_choices.h"
 
+#include <QAbstractItemModel>
 #include <QtQml/qqmlregistration.h>
 
 struct TodoListModelForeign {
     Q_GADGET
     QML_FOREIGN(TodoListModel)
+    QML_ANONYMOUS
+};
+
+struct AbstractItemModelForeign {
+    Q_GADGET
+    QML_FOREIGN(QAbstractItemModel)
     QML_ANONYMOUS
 };
 

@@ -125,9 +125,12 @@ QVariantList CommandList::windowKeys() const {
     return rows;
 }
 
-QStringList CommandList::keysOf(const QString& id) const {
-    const Command* command = find(id);
-    return command ? command->keys : QStringList();
+QVariantList CommandList::keysOf(const QString& id) const {
+    QVariantList keys;
+    if (const Command* command = find(id))
+        for (const QString& key : command->keys)
+            keys.append(key);
+    return keys;
 }
 
 QString CommandList::shortcutText(const QString& id) {

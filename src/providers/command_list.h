@@ -55,7 +55,8 @@ public:
 
     Q_INVOKABLE bool isEnabled(const QString& id) const;
     // The keys of a command bound where it acts (the task detail's E and Delete).
-    Q_INVOKABLE QStringList keysOf(const QString& id) const;
+    // A list of key strings, as a Shortcut's `sequences` takes them.
+    Q_INVOKABLE QVariantList keysOf(const QString& id) const;
     // "Ctrl+K" as this desktop writes it.
     Q_INVOKABLE static QString shortcutText(const QString& id);
     // Runs the command when it may run now: `triggered` goes to the window.

@@ -50,6 +50,9 @@ FocusScope {
         }
     }
 
+    // The stack builds its pages in a context of its own (Qt 6.4), so a page reaches this file's
+    // ids by the dynamic scope, which qmllint cannot follow.
+    // qmllint disable unqualified
     Component {
         id: signIn
         LoginScreen {
@@ -61,6 +64,7 @@ FocusScope {
         id: signup
         SignupScreen {}
     }
+    // qmllint enable unqualified
 
     Component {
         id: signedIn

@@ -10,7 +10,7 @@ AbstractButton {
     property string label
     property bool selected: false
 
-    implicitWidth: text.implicitWidth + 28
+    implicitWidth: implicitContentWidth + 28
     implicitHeight: 32
     Accessible.role: Accessible.CheckBox
     Accessible.name: "Estimate " + label
@@ -26,7 +26,6 @@ AbstractButton {
     }
 
     contentItem: Text {
-        id: text
         textFormat: Text.PlainText
         text: chip.label
         horizontalAlignment: Text.AlignHCenter

@@ -29,7 +29,6 @@ AbstractButton {
         spacing: 8
 
         IconGlyph {
-            id: icon
             anchors.verticalCenter: parent.verticalCenter
             text: button.glyph
             size: 18
@@ -39,7 +38,8 @@ AbstractButton {
         Text {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
-            width: button.width - icon.width - 32
+            // Beside the 18-pixel glyph, the paddings and the spacing.
+            width: button.width - 18 - 32
             text: button.label
             elide: Text.ElideRight
             color: Theme.palette.text

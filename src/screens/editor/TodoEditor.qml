@@ -258,12 +258,15 @@ FocusScope {
                         objectName: "editorGroup"
                         Layout.fillWidth: true
                         implicitHeight: 44
-                        model: [{ label: "No group", color: "transparent" }].concat(form.groupChoices)
+                        model: [{ label: "No group", color: "transparent" }, ...form.groupChoices]
                         textRole: "label"
                         currentIndex: form.groupIndex
                         Accessible.name: "Group: " + displayText
                         onActivated: index => form.chooseGroupAt(index)
 
+                        // Qt 6.4's Loader builds a component in a context of its own, which a bound component refuses,
+                        // so what follows reaches this file's ids by the dynamic scope, which qmllint cannot follow.
+                        // qmllint disable unqualified
                         delegate: ItemDelegate {
                             id: groupEntry
                             required property var modelData

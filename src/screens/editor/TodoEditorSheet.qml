@@ -49,8 +49,9 @@ Popup {
         }
     }
 
-    contentItem: TodoEditor {
+    TodoEditor {
         id: editor
+        anchors.fill: parent
         todo: sheet.todo
         draft: sheet.draft
         focus: true

@@ -1,7 +1,7 @@
 // quick_add/: one line that becomes a task, with the chips of what it will make.
 
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Brenu
 
@@ -48,7 +48,7 @@ FocusScope {
             text: quick.text
             Accessible.name: "Quick add"
             Accessible.description: quick.chips.length > 0
-                                    ? "Will make: " + quick.chips.map(chip => chip.label).join(", ")
+                                    ? "Will make: " + Array.from(quick.chips, chip => chip.label).join(", ")
                                     : ""
             onTextEdited: quick.text = text
 

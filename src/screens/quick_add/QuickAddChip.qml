@@ -28,7 +28,7 @@ AbstractButton {
     }
     readonly property string kindTitle: chip.kind.charAt(0).toUpperCase() + chip.kind.slice(1)
 
-    implicitWidth: row.implicitWidth
+    implicitWidth: implicitContentWidth
     implicitHeight: 28
     focusPolicy: Qt.TabFocus
     ToolTip.visible: hovered
@@ -52,7 +52,6 @@ AbstractButton {
     }
 
     contentItem: Row {
-        id: row
         spacing: 5
         leftPadding: 10
         rightPadding: 10

@@ -1,5 +1,6 @@
 // search/: the command palette (Ctrl+K) and the task search sheet.
 
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -9,7 +10,7 @@ import Brenu
 // Ctrl+K: one field over the window that reaches every command, group and task. Up and Down move
 // through what matches, Enter chooses, Escape closes.
 Popup {
-    id: palette
+    id: commandPalette
 
     // The window acts on the chosen row: a command runs, a group opens its list, a task its detail.
     signal chosen(string kind, var id)
@@ -35,7 +36,7 @@ Popup {
     CommandPaletteController {
         id: results
         objectName: "commandPaletteController"
-        active: palette.visible
+        active: commandPalette.visible
     }
 
     onAboutToShow: {
@@ -49,8 +50,8 @@ Popup {
         const picked = results.choose(row)
         if (picked.kind === undefined)
             return
-        palette.close()
-        palette.chosen(picked.kind, picked.id)
+        commandPalette.close()
+        commandPalette.chosen(picked.kind, picked.id)
     }
 
     ColumnLayout {
@@ -77,7 +78,7 @@ Popup {
                     list.decrementCurrentIndex()
                     event.accepted = true
                 } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                    palette.chooseRow(list.currentIndex)
+                    commandPalette.chooseRow(list.currentIndex)
                     event.accepted = true
                 }
             }
@@ -105,8 +106,8 @@ Popup {
                 Accessible.role: Accessible.ListItem
                 Accessible.name: modelData.name + (modelData.detail ? ", " + modelData.detail : "")
                                  + (modelData.shortcut ? ", " + modelData.shortcut : "")
-                Accessible.onPressAction: palette.chooseRow(index)
-                onClicked: palette.chooseRow(index)
+                Accessible.onPressAction: commandPalette.chooseRow(index)
+                onClicked: commandPalette.chooseRow(index)
 
                 background: Rectangle {
                     radius: 8

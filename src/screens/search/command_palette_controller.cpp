@@ -94,7 +94,7 @@ void CommandPaletteController::rebuild() {
     emit changed();
 }
 
-QVariantMap CommandPaletteController::choose(int row) {
+QVariant CommandPaletteController::choose(int row) {
     if (row < 0 || row >= m_rows.size())
         return {};
     const QVariantMap chosen = m_rows.at(row).toMap();

@@ -31,8 +31,9 @@ public:
     bool active() const { return m_active; }
     void setActive(bool active);
 
-    // Remembers the row as chosen, for the next opening's order, and returns it.
-    Q_INVOKABLE QVariantMap choose(int row);
+    // Remembers the row as chosen, for the next opening's order, and returns it: a map with its
+    // kind and id, empty for no row.
+    Q_INVOKABLE QVariant choose(int row);
 
 signals:
     void changed();

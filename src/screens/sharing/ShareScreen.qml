@@ -49,12 +49,12 @@ Page {
 
     function confirmRevoke(person: var) {
         const question = controller.revokeQuestion(person.id)
-        confirm.ask(question["title"], question["message"], question["action"], () => controller.revoke(person.id))
+        confirm.ask(question.title, question.message, question.action, () => controller.revoke(person.id))
     }
 
     function confirmRotate() {
         const question = controller.rotateQuestion()
-        confirm.ask(question["title"], question["message"], question["action"], () => controller.rotate())
+        confirm.ask(question.title, question.message, question.action, () => controller.rotate())
     }
 
     header: ToolBar {
@@ -151,6 +151,9 @@ Page {
         sourceComponent: controller.body === "error" ? errorBody : loadingBody
     }
 
+    // Qt 6.4's Loader builds a component in a context of its own, which a bound component refuses,
+    // so what follows reaches this file's ids by the dynamic scope, which qmllint cannot follow.
+    // qmllint disable unqualified
     Component {
         id: loadingBody
         Item {
@@ -434,7 +437,7 @@ Page {
 
 
     Shortcut {
-        sequences: [StandardKey.Refresh]
+        sequences: CommandList.keysOf("refresh")
         enabled: page.visible && page.StackView.status === StackView.Active
         onActivated: controller.load()
     }

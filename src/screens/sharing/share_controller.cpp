@@ -290,17 +290,17 @@ void ShareController::copy(const QString& text, const QString& what) {
     emit toastRequested(QStringLiteral("%1 copied.").arg(what));
 }
 
-QVariantMap ShareController::revokeQuestion(int shareId) const {
+QVariant ShareController::revokeQuestion(int shareId) const {
     const std::optional<Share> share = findShare(shareId);
-    return {
+    return QVariantMap{
         {QStringLiteral("title"), QStringLiteral("Remove %1?").arg(share ? shareName(*share) : QString())},
         {QStringLiteral("message"), QStringLiteral("They lose access straight away.")},
         {QStringLiteral("action"), QStringLiteral("Remove")},
     };
 }
 
-QVariantMap ShareController::rotateQuestion() const {
-    return {
+QVariant ShareController::rotateQuestion() const {
+    return QVariantMap{
         {QStringLiteral("title"), QStringLiteral("Reset the link?")},
         {QStringLiteral("message"),
          QStringLiteral("The current link stops working for everyone you sent it to.")},

@@ -91,8 +91,9 @@ public:
     Q_INVOKABLE void copy(const QString& text, const QString& what = QStringLiteral("Link"));
 
     // The confirmations QML shows before a removal or a reset: title, message, action.
-    Q_INVOKABLE QVariantMap revokeQuestion(int shareId) const;
-    Q_INVOKABLE QVariantMap rotateQuestion() const;
+    // Maps, handed over as plain values so QML reads their keys as a JavaScript object's.
+    Q_INVOKABLE QVariant revokeQuestion(int shareId) const;
+    Q_INVOKABLE QVariant rotateQuestion() const;
 
 signals:
     void changed();

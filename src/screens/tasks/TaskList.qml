@@ -59,6 +59,9 @@ ListView {
             openRequested(model.todoAt(currentIndex).id)
     }
 
+    // Qt 6.4's ListView builds its header in a context of its own, which a bound component refuses,
+    // so the header and the rows reach the list by the dynamic scope, which qmllint cannot follow.
+    // qmllint disable unqualified
     header: Column {
         width: list.width - list.leftMargin - list.rightMargin
         spacing: 10

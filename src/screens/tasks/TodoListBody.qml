@@ -31,6 +31,9 @@ Item {
         }
     }
 
+    // Qt 6.4's Loader builds a component in a context of its own, which a bound component refuses,
+    // so what follows reaches this file's ids by the dynamic scope, which qmllint cannot follow.
+    // qmllint disable unqualified
     Component {
         id: loading
         Item {

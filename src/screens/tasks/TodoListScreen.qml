@@ -88,15 +88,15 @@ FocusScope {
     }
 
     function showTodoEditor(todo: var) {
-        editorSheet.createObject(screen, { todo: todo === undefined ? null : todo }).open()
+        (editorSheet.createObject(screen, { todo: todo === undefined ? null : todo }) as TodoEditorSheet).open()
     }
 
     function showTodoDraft(draft: var) {
-        editorSheet.createObject(screen, { todo: null, draft: draft }).open()
+        (editorSheet.createObject(screen, { todo: null, draft: draft }) as TodoEditorSheet).open()
     }
 
     function showTaskDetail(todo: var) {
-        detailSheet.createObject(screen, { todo: todo }).open()
+        (detailSheet.createObject(screen, { todo: todo }) as TaskDetailSheet).open()
     }
 
     // The one way to the share screen of a task, from the detail and the editor.
@@ -120,6 +120,9 @@ FocusScope {
         }
     }
 
+    // The stack builds its pages in a context of its own (Qt 6.4), so the pages and sheets below
+    // reach this screen's ids by the dynamic scope, which qmllint cannot follow.
+    // qmllint disable unqualified
     Component {
         id: editorSheet
         TodoEditorSheet {
@@ -254,6 +257,7 @@ FocusScope {
         }
     }
 
+    // qmllint enable unqualified
     GroupSheet {
         id: groupSheet
         parent: screen
@@ -359,18 +363,18 @@ FocusScope {
     }
 
     function runCommand(id: string) {
-        const views = ["viewAutomatic", "viewList", "viewWeek", "viewDay"]
-        const filters = ["showAll", "showToday", "showActive", "showCompleted"]
-        if (views.indexOf(id) >= 0) {
-            listController.chooseView(views.indexOf(id))
+        const view = ({ viewAutomatic: 0, viewList: 1, viewWeek: 2, viewDay: 3 })[id]
+        const filter = ({ showToday: 1, showActive: 2, showCompleted: 3 })[id]
+        if (view !== undefined) {
+            listController.chooseView(view)
             return
         }
         if (id === "showAll") {
             listController.showAllTasks()
             return
         }
-        if (filters.indexOf(id) >= 0) {
-            listController.chooseFilter(filters.indexOf(id))
+        if (filter !== undefined) {
+            listController.chooseFilter(filter)
             return
         }
         switch (id) {

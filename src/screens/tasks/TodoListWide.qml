@@ -124,6 +124,9 @@ Rectangle {
                 Repeater {
                     id: wideInvitationCards
                     model: wide.controller.invitationCards
+                    // Qt 6.4's Loader builds a component in a context of its own, which a bound component refuses,
+                    // so what follows reaches this file's ids by the dynamic scope, which qmllint cannot follow.
+                    // qmllint disable unqualified
                     delegate: InvitationCard {
                         required property var modelData
                         objectName: "invitationCard"

@@ -26,8 +26,9 @@ class TodoListController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int pollIntervalMs READ pollIntervalMs WRITE setPollIntervalMs NOTIFY pollIntervalMsChanged)
-    Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT)
-    Q_PROPERTY(QStringList viewLabels READ viewLabels CONSTANT)
+    // Spelled as QML's list<string>, which the view bar declares.
+    Q_PROPERTY(QList<QString> filterLabels READ filterLabels CONSTANT)
+    Q_PROPERTY(QList<QString> viewLabels READ viewLabels CONSTANT)
     Q_PROPERTY(TodoListModel* visibleTodos READ visibleTodos CONSTANT)
     // The moment rows judge lateness by. It moves on at every poll tick and when the day changes,
     // so rows bound to it follow the clock without the model or its delegates being rebuilt.

@@ -1,5 +1,6 @@
 // attachments/: a task's files.
 
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
@@ -43,7 +44,7 @@ ColumnLayout {
 
         function ask(id: int) {
             attachmentId = id
-            const proposed = files.proposedCopy(id).toString()
+            const proposed = String(files.proposedCopy(id))
             currentFolder = proposed.substring(0, proposed.lastIndexOf("/"))
             selectedFile = proposed
             open()
@@ -53,7 +54,8 @@ ColumnLayout {
         title: "Save a copy"
         acceptLabel: "Save"
         fileMode: FileDialog.SaveFile
-        options: FileDialog.DontConfirmOverwrite
+        // Qt 6.4 describes no `options` to the QML tooling; the property is there all the same.
+        options: FileDialog.DontConfirmOverwrite // qmllint disable
         onAccepted: files.saveCopyTo(attachmentId, selectedFile)
     }
 
@@ -62,7 +64,8 @@ ColumnLayout {
         objectName: "replaceFileDialog"
         parent: T.Overlay.overlay
         // After the action, whose confirmReplace() has taken the pending save already.
-        onClosed: Qt.callLater(files.cancelReplace)
+        // Qt 6.4's qmllint takes Qt.callLater for a property, hence the directive.
+        onClosed: Qt.callLater(files.cancelReplace) // qmllint disable
     }
 
     Connections {
@@ -179,7 +182,7 @@ ColumnLayout {
         visible: !files.readOnly
         enabled: !files.busy
         implicitHeight: 36
-        implicitWidth: attachRow.implicitWidth + 8
+        implicitWidth: implicitContentWidth + 8
         Accessible.role: Accessible.Button
         Accessible.name: files.attachLabel
         Keys.onReturnPressed: clicked()
@@ -187,7 +190,6 @@ ColumnLayout {
         onClicked: picker.open()
 
         contentItem: Row {
-            id: attachRow
             spacing: 6
 
             IconGlyph {

@@ -24,12 +24,12 @@ Button {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
+    // The label keeps its room while the ring turns, so the button does not change size.
     contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: Math.max(label.implicitHeight, 20)
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: Math.max(children[0].implicitHeight, 20)
 
         Text {
-            id: label
             textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: !button.busy

@@ -1,5 +1,6 @@
 // groups/: the group tree, the side panel and drawer that hold it, and the group dialogs.
 
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Brenu

@@ -120,12 +120,14 @@ Dialog {
         }
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 4
 
         DayOfWeekRow {
             Layout.fillWidth: true
-            locale: Qt.locale("en_US")
+            // Qt 6.4 gives the tooling no type for `locale`; the property is there all the same.
+            locale: Qt.locale("en_US") // qmllint disable
             delegate: Text {
                 textFormat: Text.PlainText
                 required property string shortName
@@ -144,7 +146,8 @@ Dialog {
             Layout.fillWidth: true
             implicitWidth: 7 * 40
             implicitHeight: 6 * 36
-            locale: Qt.locale("en_US")
+            // Qt 6.4 gives the tooling no type for `locale`; the property is there all the same.
+            locale: Qt.locale("en_US") // qmllint disable
             month: dialog.cursor.getMonth()
             year: dialog.cursor.getFullYear()
             focus: true
@@ -175,6 +178,9 @@ Dialog {
                 }
             }
 
+            // Qt 6.4's MonthGrid sets context properties on each cell, which a bound file's cells
+            // refuse, so the cells reach the dialog by the dynamic scope, which qmllint cannot follow.
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: cell
                 required property var model

@@ -54,7 +54,8 @@ Dialog {
         font.bold: true
     }
 
-    contentItem: RowLayout {
+    RowLayout {
+        anchors.fill: parent
         spacing: 8
 
         SpinBox {

@@ -10,7 +10,7 @@ Rectangle {
     property int dayCount: 0
     property real rulerWidth: 46
     property real columnWidth: 100
-    property Item carrier
+    property ChipCarrier carrier
     signal openRequested(var todo)
 
     visible: height > 0

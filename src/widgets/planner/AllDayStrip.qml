@@ -9,7 +9,7 @@ Flickable {
 
     property int day: 0
     property PlanItemModel chips
-    property Item carrier
+    property ChipCarrier carrier
     readonly property bool compact: width < 88
     readonly property int dotsPerRow: Math.max(1, Math.floor((width - 6 + 3) / 13))
     property int chipCount: 0

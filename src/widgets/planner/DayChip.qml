@@ -16,8 +16,8 @@ Item {
     property bool compact: false
     property bool canCarry: false
     property var todo
-    // The grid that shows the carried card and takes the drop.
-    property Item carrier
+    // Reaches the grid that shows the carried card and takes the drop.
+    property ChipCarrier carrier
     readonly property bool carrying: mouse.carrying
     readonly property color red: "#f43f5e"
     signal tapped
@@ -93,7 +93,7 @@ Item {
             if (carrying || !chip.canCarry || !chip.carrier)
                 return
             carrying = true
-            chip.carrier.carryStart(chip.todo, chip)
+            chip.carrier.started(chip.todo, chip)
         }
 
         onPressed: event => {
@@ -110,21 +110,21 @@ Item {
                 if (fromMouse)
                     pickUp()
             }
-            if (carrying && chip.carrier.carriedSource === chip)
-                chip.carrier.carryMove(mouse, event.x, event.y)
+            if (carrying && chip.carrier.source === chip)
+                chip.carrier.moved(mouse, event.x, event.y)
         }
         onReleased: event => {
             if (carrying) {
-                if (chip.carrier.carriedSource === chip)
-                    chip.carrier.carryEnd(mouse, event.x, event.y)
+                if (chip.carrier.source === chip)
+                    chip.carrier.ended(mouse, event.x, event.y)
                 carrying = false
             } else if (!moved) {
                 chip.tapped()
             }
         }
         onCanceled: {
-            if (carrying && chip.carrier.carriedSource === chip)
-                chip.carrier.carryCancel()
+            if (carrying && chip.carrier.source === chip)
+                chip.carrier.cancelled()
             carrying = false
         }
     }

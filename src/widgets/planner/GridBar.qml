@@ -39,6 +39,7 @@ RowLayout {
     }
 
     Button {
+        id: todayButton
         Accessible.onPressAction: if (enabled) clicked()
         objectName: "gridToday"
         visible: !bar.viewState.isCurrent
@@ -50,7 +51,7 @@ RowLayout {
         onClicked: bar.viewState.today()
         contentItem: Text {
             textFormat: Text.PlainText
-            text: parent.text
+            text: todayButton.text
             color: Theme.palette.accent
             font.family: Theme.fontFamily
             font.pixelSize: 13

@@ -51,6 +51,7 @@ RowLayout {
     }
 
     Button {
+        id: todayButton
         Accessible.onPressAction: if (enabled) clicked()
         objectName: "weekToday"
         visible: !bar.viewState.isCurrent
@@ -61,7 +62,7 @@ RowLayout {
         onClicked: bar.viewState.today()
         contentItem: Text {
             textFormat: Text.PlainText
-            text: parent.text
+            text: todayButton.text
             color: Theme.palette.accent
             font.family: Theme.fontFamily
             font.pixelSize: 13

@@ -23,8 +23,9 @@ FocusScope {
     objectName: "weekGrid"
     clip: true
 
-    onPlanChanged: Qt.callLater(grid.refresh)
-    onNowChanged: Qt.callLater(grid.refresh)
+    // Qt 6.4's qmllint takes Qt.callLater for a property, hence the directives.
+    onPlanChanged: Qt.callLater(grid.refresh) // qmllint disable
+    onNowChanged: Qt.callLater(grid.refresh) // qmllint disable
     Component.onCompleted: refresh()
 
     function refresh() {
@@ -44,6 +45,15 @@ FocusScope {
 
     function zoom(factor: real) {
         body.contentY = gridState.zoom(factor, 0, body.contentY)
+    }
+
+    ChipCarrier {
+        id: chipCarrier
+        source: grid.carriedSource
+        onStarted: (todo, chip) => grid.carryStart(todo, chip)
+        onMoved: (item, x, y) => grid.carryMove(item, x, y)
+        onEnded: (item, x, y) => grid.carryEnd(item, x, y)
+        onCancelled: grid.carryCancel()
     }
 
     function carryStart(todo, source) {
@@ -151,7 +161,7 @@ FocusScope {
             dayCount: gridState.dayCount
             rulerWidth: grid.rulerWidth
             columnWidth: grid.columnWidth
-            carrier: grid
+            carrier: chipCarrier
             onOpenRequested: todo => grid.openRequested(todo)
         }
 

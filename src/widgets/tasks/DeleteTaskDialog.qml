@@ -72,6 +72,7 @@ Dialog {
         }
 
         Button {
+            id: deleteButton
             Accessible.onPressAction: if (enabled) clicked()
             objectName: "deleteConfirm"
             text: "Delete"
@@ -94,7 +95,7 @@ Dialog {
                 implicitWidth: 88
                 radius: 8
                 color: "#f43f5e"
-                border.width: parent.visualFocus ? 2 : 0
+                border.width: deleteButton.visualFocus ? 2 : 0
                 border.color: Theme.palette.text
             }
             onClicked: {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -256,6 +257,7 @@ Rectangle {
                 model: detail.facts.reminders || []
 
                 delegate: RowLayout {
+                    id: reminderRow
                     required property var modelData
                     required property int index
                     objectName: "detailReminder_" + index
@@ -273,7 +275,7 @@ Rectangle {
                     Text {
                         textFormat: Text.PlainText
                         objectName: "reminderMoment"
-                        text: modelData.moment
+                        text: reminderRow.modelData.moment
                         color: Theme.palette.text
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
@@ -283,7 +285,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         objectName: "reminderLabel"
                         Layout.fillWidth: true
-                        text: modelData.label
+                        text: reminderRow.modelData.label
                         elide: Text.ElideRight
                         color: Theme.palette.faint
                         font.family: Theme.fontFamily
@@ -316,6 +318,7 @@ Rectangle {
                 spacing: 8
 
                 Button {
+                    id: editButton
                     Accessible.onPressAction: if (enabled) clicked()
                     objectName: "detailEdit"
                     visible: detail.facts.canEdit === true
@@ -337,7 +340,7 @@ Rectangle {
                         implicitHeight: 38
                         radius: 10
                         color: Theme.palette.accent
-                        border.width: parent.visualFocus ? 2 : 0
+                        border.width: editButton.visualFocus ? 2 : 0
                         border.color: Theme.palette.text
                     }
                     onClicked: detail.edit()

@@ -68,7 +68,8 @@ SwipeDelegate {
 
     onPressed: pressStartX = pressX
     onClicked: {
-        if (Math.abs(pressX - pressStartX) < Qt.styleHints.startDragDistance)
+        // Qt 6.4 tells the tooling only that styleHints is an object.
+        if (Math.abs(pressX - pressStartX) < Qt.styleHints.startDragDistance) // qmllint disable
             tile.openRequested()
     }
 
