@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 // The real app, in a private X server, driven the way a screen reader drives it: over the session's
 // accessibility bus (AT-SPI), finding controls by their accessible names and running their actions,
 // with nothing of the app in this process.
@@ -132,6 +136,25 @@ private:
     QDBusConnection m_bus;
 };
 
+// Starts `process` as the leader of a process group of its own, so that stopping it stops what it
+// started too (the accessibility bus's daemon and registry), and nothing outlives the test.
+void startAsGroup(QProcess& process) {
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start();
+}
+
+void stopGroup(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    const auto group = static_cast<pid_t>(process.processId());
+    ::kill(-group, SIGTERM);
+    if (!process.waitForFinished(5000))
+        ::kill(-group, SIGKILL);
+    process.waitForFinished(2000);
+    // The rest of the group, if the leader went first.
+    ::kill(-group, SIGKILL);
+}
+
 } // namespace
 
 class TestScreenReaderBus : public QObject {
@@ -144,6 +167,7 @@ private slots:
 
 private:
     QProcess m_busLauncher;
+    QProcess m_display;
     QProcess m_app;
     QTemporaryDir m_home;
     std::unique_ptr<TestServer> m_server;
@@ -155,8 +179,8 @@ void TestScreenReaderBus::initTestCase() {
         QSKIP("No D-Bus session: run through scripts/test (dbus-run-session + scripts/with-keyring)");
     const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
     QVERIFY2(QFileInfo(launcher).isExecutable(), "at-spi-bus-launcher is missing: run scripts/deps");
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty(),
-             "xvfb-run is missing: run scripts/deps");
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: run scripts/deps");
     qDBusRegisterMetaType<AccessibleRef>();
     qDBusRegisterMetaType<QList<AccessibleRef>>();
     qDBusRegisterMetaType<AccessibleAction>();
@@ -167,7 +191,9 @@ void TestScreenReaderBus::initTestCase() {
     if (!names->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value()) {
         m_busLauncher.setProgram(launcher);
         m_busLauncher.setArguments({QStringLiteral("--launch-immediately")});
-        m_busLauncher.start();
+        m_busLauncher.setStandardOutputFile(QProcess::nullDevice());
+        m_busLauncher.setStandardErrorFile(QProcess::nullDevice());
+        startAsGroup(m_busLauncher);
         QVERIFY(m_busLauncher.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(names->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(), 10000);
     }
@@ -183,7 +209,19 @@ void TestScreenReaderBus::initTestCase() {
     m_server = std::make_unique<TestServer>();
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
     QVERIFY(m_home.isValid());
+    // A private X server on the first free display, which it names once it is ready.
+    m_display.setProgram(xvfb);
+    m_display.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("1280x800x24")});
+    m_display.setStandardErrorFile(QProcess::nullDevice());
+    startAsGroup(m_display);
+    QVERIFY(m_display.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.canReadLine(), 10000);
+    const QString display = QStringLiteral(":") + QString::fromLatin1(m_display.readLine()).trimmed();
+
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // Qt asks the desktop whether a screen reader runs; this session has no settings service to say.
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -191,11 +229,9 @@ void TestScreenReaderBus::initTestCase() {
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
     m_app.setProcessEnvironment(environment);
     m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_app.setProgram(QStringLiteral("xvfb-run"));
-    m_app.setArguments({QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
-                        QStringLiteral(BRENU_APP_PATH), QStringLiteral("--api-base"),
-                        m_server->apiUrl()});
-    m_app.start();
+    m_app.setProgram(QStringLiteral(BRENU_APP_PATH));
+    m_app.setArguments({QStringLiteral("--api-base"), m_server->apiUrl()});
+    startAsGroup(m_app);
     QVERIFY(m_app.waitForStarted());
 }
 
@@ -211,13 +247,8 @@ void TestScreenReaderBus::aButtonAnswersThePressAction() {
 }
 
 void TestScreenReaderBus::cleanupTestCase() {
-    for (QProcess* process : {&m_app, &m_busLauncher}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(5000))
-            process->kill();
-    }
+    for (QProcess* process : {&m_app, &m_display, &m_busLauncher})
+        stopGroup(*process);
 }
 
 QTEST_GUILESS_MAIN(TestScreenReaderBus)
