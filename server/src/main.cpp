@@ -7,6 +7,7 @@
 #include "http/routes.h"
 #include "storage/database.h"
 #include "storage/move_to_postgres.h"
+#include "trash/trash_purge_job.h"
 
 #include <sodium.h>
 
@@ -153,6 +154,7 @@ int runServer(const std::vector<std::string>& args) {
     }
     app.setBoundPort(port);
 
+    const TrashPurgeJob purge(app);
     auto stopper = watchForStopSignals(server, stopSignals);
     std::printf("brenu-server listening on %s:%d\n", config.host.c_str(), port);
     std::fflush(stdout);

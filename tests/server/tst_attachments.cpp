@@ -1,4 +1,5 @@
 // Files on tasks: upload, download, removal, the size limit, hostile names and who may do what.
+#include "attachment_requests.h"
 #include "server_database.h"
 #include "server_test_client.h"
 
@@ -7,56 +8,11 @@
 
 namespace {
 
-// Sends one multipart upload the way the client does: a single part "file" of generic bytes.
-Reply upload(const TestServer& server, const std::string& access, std::int64_t todoId,
-             const std::string& filename, const std::string& bytes) {
-    httplib::Client client(server.host().toStdString(), server.port());
-    httplib::Headers headers;
-    if (!access.empty())
-        headers.emplace("Authorization", "Bearer " + access);
-    const httplib::MultipartFormDataItems items{{"file", bytes, filename, "application/octet-stream"}};
-    Reply reply;
-    if (auto result =
-            client.Post(("/api/todos/" + std::to_string(todoId) + "/attachments/").c_str(), headers, items)) {
-        reply.status = result->status;
-        reply.text = result->body;
-        reply.body = json::parse(result->body, nullptr, false);
-        if (reply.body.is_discarded())
-            reply.body = nullptr;
-    }
-    return reply;
-}
-
-// GET of an absolute attachment address, with or without a token.
-httplib::Result download(const TestServer& server, const std::string& url, const std::string& access) {
-    const std::string prefix = server.baseUrl().toStdString();
-    if (url.rfind(prefix, 0) != 0)
-        qFatal("attachment url %s is not on this server", url.c_str());
-    httplib::Client client(server.host().toStdString(), server.port());
-    httplib::Headers headers;
-    if (!access.empty())
-        headers.emplace("Authorization", "Bearer " + access);
-    return client.Get(url.substr(prefix.size()).c_str(), headers);
-}
-
 std::int64_t createTodo(ApiSession& session, const std::string& title) {
     auto reply = session.post("/todos/", {{"title", title}});
     if (reply.status != 201)
         qFatal("could not create a task: %s", describe(reply).constData());
     return reply.body["id"].get<std::int64_t>();
-}
-
-// The stored names of the files whose bytes the server keeps: files in the attachments folder
-// beside SQLite, attachments with bytes in the database on PostgreSQL.
-QStringList storedFiles(const TestServer& server) {
-    if (!server.usesPostgres())
-        return QDir(server.dataDir() + "/attachments").entryList(QDir::Files);
-    QStringList names;
-    for (const auto& name : serverDatabaseColumn(server, "SELECT stored_name FROM attachments a WHERE EXISTS "
-                                                         "(SELECT 1 FROM attachment_chunks c WHERE "
-                                                         "c.attachment_id = a.id) ORDER BY stored_name"))
-        names.append(QString::fromStdString(name));
-    return names;
 }
 
 // Shares the task with `reader` for reading, and has the reader accept, as people do.
@@ -156,7 +112,8 @@ private slots:
         QCOMPARE(ada.get("/todos/" + std::to_string(todoId) + "/").body["attachments"], json::array());
     }
 
-    void deletingTheTaskRemovesItsFiles() {
+    // A deleted task keeps its files while it can be restored; emptying the trash removes them.
+    void filesGoWhenTheDeletedTaskLeavesTheTrash() {
         TestServer server;
         ApiSession ada(server);
         EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
@@ -169,6 +126,8 @@ private slots:
         QCOMPARE(storedFiles(server).size(), 3);
 
         EXPECT_STATUS(ada.del("/todos/" + std::to_string(doomed) + "/"), 204);
+        QCOMPARE(storedFiles(server).size(), 3);
+        EXPECT_STATUS(ada.del("/trash/"), 204);
         QCOMPARE(storedFiles(server).size(), 1);
         QCOMPARE(download(server, survivor.body["url"].get<std::string>(), ada.access)->body,
                  std::string("third"));

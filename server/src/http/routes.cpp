@@ -3,6 +3,7 @@
 #include "attachments/attachment_routes.h"
 #include "calendar/calendar_routes.h"
 #include "http/app.h"
+#include "trash/trash_routes.h"
 
 void registerAllRoutes(Router& router, App& app) {
     registerAccountRoutes(router);
@@ -13,4 +14,5 @@ void registerAllRoutes(Router& router, App& app) {
     registerPublicLinkRoutes(router);
     registerCalendarRoutes(router);
     registerAttachmentRoutes(router, app.config());
+    registerTrashRoutes(router);
 }

@@ -74,16 +74,18 @@ Access AccessResolver::forCategory(std::int64_t ownerId, std::int64_t categoryId
 }
 
 Access todoAccess(Database& db, std::int64_t userId, std::int64_t todoId) {
-    auto row = db.query("SELECT t.owner_id, t.category_id, c.parent_id FROM todos t "
-                        "LEFT JOIN categories c ON c.id = t.category_id WHERE t.id = ?",
-                        todoId);
+    auto row =
+        db.query("SELECT t.owner_id, t.category_id, c.parent_id FROM todos t "
+                 "LEFT JOIN categories c ON c.id = t.category_id WHERE t.id = ? AND t.deleted_at IS NULL",
+                 todoId);
     if (!row.step())
         return Access::None;
     return AccessResolver(db, userId).forTodo(row.int64(0), todoId, row.optInt64(1), row.optInt64(2));
 }
 
 Access categoryAccess(Database& db, std::int64_t userId, std::int64_t categoryId) {
-    auto row = db.query("SELECT owner_id, parent_id FROM categories WHERE id = ?", categoryId);
+    auto row = db.query("SELECT owner_id, parent_id FROM categories WHERE id = ? AND deleted_at IS NULL",
+                        categoryId);
     if (!row.step())
         return Access::None;
     return AccessResolver(db, userId).forCategory(row.int64(0), categoryId, row.optInt64(1));

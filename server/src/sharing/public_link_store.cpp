@@ -85,8 +85,11 @@ void deleteLink(Database& db, std::int64_t linkId) {
 }
 
 std::optional<PublishedLink> findPublishedLink(Database& db, const std::string& token) {
-    auto row = db.query(
-        "SELECT id, owner_id, category_id, todo_id, show_completed FROM public_links WHERE token = ?", token);
+    auto row =
+        db.query("SELECT l.id, l.owner_id, l.category_id, l.todo_id, l.show_completed FROM public_links l "
+                 "WHERE l.token = ? AND " +
+                     liveTargetCondition("l"),
+                 token);
     if (!row.step())
         return std::nullopt;
     return PublishedLink{row.int64(0), row.int64(1), targetOf(row.optInt64(2), row.optInt64(3)),
@@ -108,7 +111,8 @@ std::vector<PublishedTask> publishedTasks(Database& db, const PublishedLink& lin
         db.query("SELECT t.title, t.notes, t.priority, t.due_date, t.due_time, t.estimated_minutes, "
                  "t.completed, t.category_id, c.name FROM todos t "
                  "LEFT JOIN categories c ON c.id = t.category_id "
-                 "WHERE t.owner_id = ?1 AND (CASE WHEN ?2 THEN (t.category_id = ?3 OR c.parent_id = ?3) "
+                 "WHERE t.owner_id = ?1 AND t.deleted_at IS NULL AND (CASE WHEN ?2 THEN (t.category_id = ?3 "
+                 "OR c.parent_id = ?3) "
                  "  AND (?4 OR t.completed = 0) ELSE t.id = ?3 END) "
                  "ORDER BY t.completed, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time, "
                  "t.priority DESC, t.id",

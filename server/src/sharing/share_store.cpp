@@ -95,7 +95,8 @@ void deleteShare(Database& db, std::int64_t shareId) {
 nlohmann::json invitationsJson(Database& db, std::int64_t userId) {
     auto rows = db.query("SELECT s.id, s.category_id, s.todo_id, s.access, s.owner_id, u.email FROM shares s "
                          "JOIN users u ON u.id = s.owner_id "
-                         "WHERE s.user_id = ? AND s.status = 'invited' ORDER BY s.id",
+                         "WHERE s.user_id = ? AND s.status = 'invited' AND " +
+                             liveTargetCondition("s") + " ORDER BY s.id",
                          userId);
     auto list = nlohmann::json::array();
     while (rows.step()) {
@@ -153,8 +154,10 @@ ClaimResult claimInvitationByToken(Database& db, std::int64_t userId, const std:
 }
 
 std::optional<InvitationByToken> findInvitationByToken(Database& db, const std::string& token) {
-    auto row = db.query(
-        "SELECT owner_id, email, status, category_id, todo_id FROM shares WHERE invite_token = ?", token);
+    auto row = db.query("SELECT s.owner_id, s.email, s.status, s.category_id, s.todo_id FROM shares s "
+                        "WHERE s.invite_token = ? AND " +
+                            liveTargetCondition("s"),
+                        token);
     if (!row.step())
         return std::nullopt;
     return InvitationByToken{row.int64(0), row.text(1), row.text(2) == "waiting",

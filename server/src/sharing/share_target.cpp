@@ -5,6 +5,12 @@
 #include "http/json_input.h"
 #include "sharing/access.h"
 
+std::string liveTargetCondition(const std::string& alias) {
+    return "(" + alias + ".category_id IS NULL OR " + alias +
+           ".category_id IN (SELECT id FROM categories WHERE deleted_at IS NULL)) AND (" + alias +
+           ".todo_id IS NULL OR " + alias + ".todo_id IN (SELECT id FROM todos WHERE deleted_at IS NULL))";
+}
+
 ShareTarget targetFromQuery(const RequestContext& ctx) {
     if (const auto category = ctx.queryId("category"))
         return {ShareTarget::Kind::Category, *category};

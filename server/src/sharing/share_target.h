@@ -34,5 +34,9 @@ void requireTargetOwner(Database& db, std::int64_t userId, const ShareTarget& ta
 // The group's name or the task's title.
 std::string targetName(Database& db, const ShareTarget& target);
 
+// A condition on a shares or public_links row (under `alias`) that holds while its target is out of
+// the trash: what points at a deleted group or task is hidden with it.
+std::string liveTargetCondition(const std::string& alias);
+
 // The target a share or public link row points at (given its category_id and todo_id columns).
 ShareTarget targetOf(std::optional<std::int64_t> categoryId, std::optional<std::int64_t> todoId);

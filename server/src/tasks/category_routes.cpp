@@ -4,8 +4,10 @@
 #include "http/json_input.h"
 #include "http/routes.h"
 #include "http/visible_text.h"
+#include "sharing/access.h"
 #include "tasks/category_store.h"
 #include "tasks/todo_json.h"
+#include "trash/trash_store.h"
 
 #include <cctype>
 #include <regex>
@@ -35,13 +37,19 @@ void listCategories(RequestContext& ctx) {
     ctx.sendJson(categoriesJson(*db, ctx.userId));
 }
 
-void createCategory(RequestContext& ctx) {
-    const auto body = ctx.jsonBody();
-    const auto name = trimmed(withoutHiddenControls(requiredString(body, "name", "Give the group a name.")));
+// The trimmed name, or 400 on "name".
+std::string checkedName(const std::string& raw) {
+    const auto name = trimmed(withoutHiddenControls(raw));
     if (name.empty())
         throw fieldError("name", "Give the group a name.");
     if (characterCount(name) > kMaxNameCharacters)
         throw fieldError("name", "Keep the group name to 100 characters.");
+    return name;
+}
+
+void createCategory(RequestContext& ctx) {
+    const auto body = ctx.jsonBody();
+    const auto name = checkedName(requiredString(body, "name", "Give the group a name."));
     const auto colorText = optionalString(body, "color");
     const auto color = colorText ? checkedColor(*colorText) : std::string(kDefaultColor);
     const auto parent = optionalInteger(body, "parent");
@@ -57,9 +65,46 @@ void createCategory(RequestContext& ctx) {
     ctx.sendJson(categoriesJson(*db, ctx.userId, id).at(0), 201);
 }
 
+// Rename, recolour or move: only the owner, and only what the body names.
+void updateCategoryRoute(RequestContext& ctx) {
+    const auto categoryId = ctx.pathId();
+    const auto body = ctx.jsonBody();
+    CategoryChanges changes;
+    if (hasKey(body, "name"))
+        changes.name = checkedName(requiredString(body, "name", "Give the group a name."));
+    if (const auto color = optionalString(body, "color"))
+        changes.color = checkedColor(*color);
+    if (hasKey(body, "parent"))
+        changes.parent = optionalInteger(body, "parent");
+
+    auto db = ctx.app.db();
+    db->transaction([&] {
+        requireCategoryOwner(*db, ctx.userId, categoryId);
+        if (changes.parent && *changes.parent) {
+            checkGroupMayNest(*db, categoryId, **changes.parent);
+            checkParentGroup(*db, ctx.userId, **changes.parent);
+        }
+        updateCategory(*db, categoryId, changes);
+    });
+    ctx.sendJson(categoriesJson(*db, ctx.userId, categoryId).at(0));
+}
+
+// The group goes to the trash with its sub-groups and their tasks; its owner can take it back.
+void deleteCategoryRoute(RequestContext& ctx) {
+    const auto categoryId = ctx.pathId();
+    auto db = ctx.app.db();
+    db->transaction([&] {
+        requireCategoryOwner(*db, ctx.userId, categoryId);
+        trashCategory(*db, categoryId);
+    });
+    ctx.sendNoContent();
+}
+
 } // namespace
 
 void registerCategoryRoutes(Router& router) {
     addRoute(router, "GET", "/api/categories/", Auth::Required, listCategories);
     addRoute(router, "POST", "/api/categories/", Auth::Required, createCategory);
+    addRoute(router, "PATCH", R"(/api/categories/(\d+)/)", Auth::Required, updateCategoryRoute);
+    addRoute(router, "DELETE", R"(/api/categories/(\d+)/)", Auth::Required, deleteCategoryRoute);
 }

@@ -13,13 +13,15 @@ nlohmann::json categoriesJson(Database& db, std::int64_t userId, std::optional<s
     applyAutoCompletion(db);
     auto rows = db.query(
         "SELECT c.id, c.owner_id, c.name, c.color, c.parent_id, p.name, "
-        "  (SELECT COUNT(*) FROM todos t WHERE t.category_id = c.id AND t.completed = 0), "
+        "  (SELECT COUNT(*) FROM todos t WHERE t.category_id = c.id AND t.completed = 0 AND t.deleted_at IS "
+        "NULL), "
         "  (SELECT COUNT(*) FROM shares s WHERE s.category_id = c.id), "
         "  (SELECT COUNT(*) FROM shares s WHERE s.category_id = c.parent_id) "
         "FROM categories c LEFT JOIN categories p ON p.id = c.parent_id "
         "WHERE (c.owner_id = ?1 "
         "  OR c.id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active') "
         "  OR c.parent_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active')) "
+        "AND c.deleted_at IS NULL "
         "AND (CAST(?2 AS BIGINT) IS NULL OR c.id = ?2) "
         "ORDER BY lower(c.name), c.id",
         userId, onlyId);
@@ -62,11 +64,28 @@ nlohmann::json categoriesJson(Database& db, std::int64_t userId, std::optional<s
 }
 
 void checkParentGroup(Database& db, std::int64_t userId, std::int64_t parentId) {
-    auto row = db.query("SELECT owner_id, parent_id FROM categories WHERE id = ?", parentId);
+    auto row =
+        db.query("SELECT owner_id, parent_id FROM categories WHERE id = ? AND deleted_at IS NULL", parentId);
     if (!row.step() || row.int64(0) != userId)
         throw fieldError("parent", "Pick one of your own groups as the parent.");
     if (!row.isNull(1))
         throw fieldError("parent", "Groups nest only one level deep; pick a top-level group as the parent.");
+}
+
+void checkGroupMayNest(Database& db, std::int64_t categoryId, std::int64_t parentId) {
+    if (parentId == categoryId)
+        throw fieldError("parent", "A group cannot be its own parent.");
+    if (db.scalar("SELECT 1 FROM categories WHERE parent_id = ? AND deleted_at IS NULL", categoryId))
+        throw fieldError("parent", "This group has sub-groups, so it stays at the top level.");
+}
+
+void updateCategory(Database& db, std::int64_t categoryId, const CategoryChanges& changes) {
+    if (changes.name)
+        db.run("UPDATE categories SET name = ? WHERE id = ?", *changes.name, categoryId);
+    if (changes.color)
+        db.run("UPDATE categories SET color = ? WHERE id = ?", *changes.color, categoryId);
+    if (changes.parent)
+        db.run("UPDATE categories SET parent_id = ? WHERE id = ?", *changes.parent, categoryId);
 }
 
 std::int64_t insertCategory(Database& db, std::int64_t ownerId, const std::string& name,

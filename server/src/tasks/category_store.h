@@ -18,5 +18,17 @@ nlohmann::json categoriesJson(Database& db, std::int64_t userId,
 // Groups nest one level, and only under the user's own groups: 400 on "parent" otherwise.
 void checkParentGroup(Database& db, std::int64_t userId, std::int64_t parentId);
 
+// A group that has sub-groups stays at the top level: 400 on "parent" when one is given.
+void checkGroupMayNest(Database& db, std::int64_t categoryId, std::int64_t parentId);
+
+// Renames, recolours or moves a group; only what is given changes. A parent of none moves it to
+// the top level.
+struct CategoryChanges {
+    std::optional<std::string> name;
+    std::optional<std::string> color;
+    std::optional<std::optional<std::int64_t>> parent;
+};
+void updateCategory(Database& db, std::int64_t categoryId, const CategoryChanges& changes);
+
 std::int64_t insertCategory(Database& db, std::int64_t ownerId, const std::string& name,
                             const std::string& color, std::optional<std::int64_t> parentId);

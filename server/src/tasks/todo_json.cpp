@@ -133,6 +133,7 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
         "  OR t.id IN (SELECT todo_id FROM shares WHERE user_id = ?1 AND status = 'active') "
         "  OR t.category_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active') "
         "  OR c.parent_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active')) "
+        "AND t.deleted_at IS NULL "
         "AND (CAST(?2 AS BIGINT) IS NULL OR t.category_id = ?2 OR c.parent_id = ?2) "
         "AND (CAST(?3 AS BIGINT) IS NULL OR t.id = ?3)",
         userId, selection.categoryId, selection.todoId);
@@ -221,7 +222,7 @@ void applyAutoCompletion(Database& db) {
     db.transaction([&] {
         db.run("UPDATE todos SET completed = 1, auto_completed = 1, updated_at = ? "
                "WHERE auto_complete = 1 AND auto_completed = 0 AND due_at IS NOT NULL AND due_at <= ? "
-               "AND recurrence IS NULL",
+               "AND recurrence IS NULL AND deleted_at IS NULL",
                now, now);
     });
 }

@@ -1,4 +1,3 @@
-#include "attachments/attachment_store.h"
 #include "http/app.h"
 #include "http/conditional_get.h"
 #include "http/http_error.h"
@@ -7,6 +6,7 @@
 #include "tasks/todo_fields.h"
 #include "tasks/todo_json.h"
 #include "tasks/todo_store.h"
+#include "trash/trash_store.h"
 
 namespace {
 
@@ -58,9 +58,8 @@ void handleDelete(RequestContext& ctx) {
     auto db = ctx.app.db();
     db->transaction([&] {
         requireTodoWrite(*db, ctx.userId, todoId);
-        deleteTodo(*db, todoId);
+        trashTodo(*db, todoId);
     });
-    removeDeletedAttachmentFiles(*db, ctx.app.config().dataDir);
     ctx.sendNoContent();
 }
 

@@ -59,7 +59,8 @@ void checkCategoryMove(Database& db, std::int64_t userId, std::int64_t todoId,
             throw forbidden("Only the owner can take this task out of its group.");
         return;
     }
-    const auto groupOwner = db.scalar("SELECT owner_id FROM categories WHERE id = ?", *categoryId);
+    const auto groupOwner =
+        db.scalar("SELECT owner_id FROM categories WHERE id = ? AND deleted_at IS NULL", *categoryId);
     if (!groupOwner || *groupOwner != ownerId || categoryAccess(db, userId, *categoryId) < Access::Write)
         throw fieldError("category", "Pick one of your groups.");
 }
@@ -134,10 +135,6 @@ void updateTodo(Database& db, std::int64_t todoId, const TodoFields& fields) {
             set("completed", *fields.completed);
         set("updated_at", nowMs());
     });
-}
-
-void deleteTodo(Database& db, std::int64_t todoId) {
-    db.transaction([&] { db.run("DELETE FROM todos WHERE id = ?", todoId); });
 }
 
 void noteSharesSeen(Database& db, std::int64_t userId) {

@@ -28,7 +28,5 @@ std::int64_t insertTodo(Database& db, std::int64_t ownerId, const TodoFields& fi
 // Stores every field the request gave, and the due moment and reminders that follow from them.
 void updateTodo(Database& db, std::int64_t todoId, const TodoFields& fields);
 
-void deleteTodo(Database& db, std::int64_t todoId);
-
 // Notes that the user looked at what is shared with them (at most once a minute).
 void noteSharesSeen(Database& db, std::int64_t userId);

@@ -1,0 +1,56 @@
+#include "trash/trash_purge_job.h"
+
+#include "attachments/attachment_store.h"
+#include "http/app.h"
+#include "storage/clock.h"
+#include "trash/trash_store.h"
+
+#include <cstdio>
+#include <exception>
+
+int purgeExpiredTrash(App& app) {
+    auto db = app.db();
+    const int removed = purgeTrashOlderThan(*db, nowMs() - kTrashKeepMs);
+    removeDeletedAttachmentFiles(*db, app.config().dataDir);
+    return removed;
+}
+
+namespace {
+
+void purgeOnce(App& app) {
+    try {
+        if (const int removed = purgeExpiredTrash(app); removed > 0)
+            std::fprintf(stderr, "Purged %d deleted tasks and groups from the trash\n", removed);
+    } catch (const std::exception& error) {
+        // The next round tries again; the rows stay hidden meanwhile.
+        std::fprintf(stderr, "Trash purge failed: %s\n", error.what());
+    }
+}
+
+} // namespace
+
+// The first round runs before the server answers anyone, so nothing past its time is ever served.
+TrashPurgeJob::TrashPurgeJob(App& app, std::chrono::minutes every)
+    : m_app(app)
+    , m_every(every) {
+    purgeOnce(m_app);
+    m_thread = std::thread([this] { run(); });
+}
+
+TrashPurgeJob::~TrashPurgeJob() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void TrashPurgeJob::run() {
+    std::unique_lock lock(m_mutex);
+    while (!m_wake.wait_for(lock, m_every, [this] { return m_stopping; })) {
+        lock.unlock();
+        purgeOnce(m_app);
+        lock.lock();
+    }
+}
