@@ -1,10 +1,11 @@
 #pragma once
 
 // Types from the non-QML libraries that QML code names: the task list model handed out by the
-// list screen, the settings choices, which QML reads as Choices.Dark, Choices.Week and so on, and
-// the item model base class, which Qt 6.4 describes to no QML module, so the tooling could not
-// follow our models down to it.
+// list screen, the store's change history, the settings choices, which QML reads as Choices.Dark,
+// Choices.Week and so on, and the item model base class, which Qt 6.4 describes to no QML module, so the
+// tooling could not follow our models down to it.
 
+#include "providers/change_history.h"
 #include "providers/todo_list_model.h"
 #include "services/settings_choices.h"
 
@@ -14,6 +15,12 @@
 struct TodoListModelForeign {
     Q_GADGET
     QML_FOREIGN(TodoListModel)
+    QML_ANONYMOUS
+};
+
+struct ChangeHistoryForeign {
+    Q_GADGET
+    QML_FOREIGN(ChangeHistory)
     QML_ANONYMOUS
 };
 

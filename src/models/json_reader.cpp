@@ -133,3 +133,9 @@ QList<QJsonObject> JsonReader::objectList(const char* key) const {
     }
     return objects;
 }
+
+QJsonObject requireObject(const QJsonValue& answer, const char* what) {
+    if (!answer.isObject())
+        throw ParseException(QStringLiteral("Expected %1 as a JSON object").arg(QLatin1String(what)));
+    return answer.toObject();
+}

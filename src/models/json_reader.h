@@ -54,6 +54,9 @@ private:
     const char* m_recordName;
 };
 
+// A whole answer that must be an object; ParseException naming `what` otherwise.
+QJsonObject requireObject(const QJsonValue& answer, const char* what);
+
 // JSON numbers are doubles; a record id or count is only accepted when it is a whole number that
 // fits an int, so 1.5 or 1e30 fail rather than being silently truncated.
 std::optional<int> jsonWholeNumber(const QJsonValue& value);

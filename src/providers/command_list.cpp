@@ -31,6 +31,9 @@ const QList<CommandList::Command>& CommandList::all() {
         {"tickTask", "Tick the task in focus", "Tasks", {"Space"}, Always, false},
         {"openTask", "Open the task in focus", "Tasks", {"Return"}, Always, false},
         {"saveEditor", "Save the task being edited", "Tasks", {"Ctrl+Return"}, Always, false},
+        {"undo", "Undo", "Tasks", {"Ctrl+Z"}, CanUndo | NoSheet | NotTyping},
+        {"redo", "Redo", "Tasks", {"Ctrl+Shift+Z", "Ctrl+Y"}, CanRedo | NoSheet | NotTyping},
+        {"recentlyDeleted", "Recently deleted", "Tasks", {}, ListOnTop},
         // Views
         {"showAll", "Show all tasks", "Views", {}, ListOnTop},
         {"showToday", "Show today's tasks", "Views", {}, ListOnTop},
@@ -87,6 +90,14 @@ bool CommandList::isEnabled(const QString& id) const {
     if ((command->needs & OwnGroup) && !holds("groupShareable"))
         return false;
     if ((command->needs & GroupChosen) && !holds("groupChosen"))
+        return false;
+    if ((command->needs & CanUndo) && !holds("canUndo"))
+        return false;
+    if ((command->needs & CanRedo) && !holds("canRedo"))
+        return false;
+    if ((command->needs & NoSheet) && !holds("noSheet"))
+        return false;
+    if ((command->needs & NotTyping) && holds("typing"))
         return false;
     return true;
 }

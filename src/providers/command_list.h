@@ -13,7 +13,8 @@
 class CommandList : public QObject {
     Q_OBJECT
     // What the window knows and the rules need: listOnTop (the task list is the page in front and no
-    // sheet covers it), canAdd, groupChosen, groupShareable (the chosen group is the user's own).
+    // sheet covers it), canAdd, groupChosen, groupShareable (the chosen group is the user's own),
+    // canUndo and canRedo (from the store's change history), noSheet, typing.
     Q_PROPERTY(QVariantMap context READ context WRITE setContext NOTIFY changed)
     // The keys the window binds, one map per command: id, keys. The list never changes, so the
     // bound keys live as long as the window; whether each may run follows `revision`.
@@ -31,6 +32,10 @@ public:
         CanAdd = 2,      // the current list takes new tasks
         OwnGroup = 4,    // a group of the user's own is chosen
         GroupChosen = 8, // the list shows one group
+        CanUndo = 16,    // a change of this session can be taken back
+        CanRedo = 32,    // a change taken back can be made again
+        NoSheet = 64,    // no sheet or dialog lies over the page in front
+        NotTyping = 128, // no text field has the keyboard: there the key edits the text
     };
 
     struct Command {

@@ -1,6 +1,7 @@
 #include "providers/todo_provider.h"
 
 #include "models/optional_variant.h"
+#include "providers/change_steps.h"
 #include "services/api_exception.h"
 #include "services/notification_service.h"
 #include "services/settings_service.h"
@@ -76,10 +77,12 @@ TodoProvider::TodoProvider(ApiClient* api, QObject* parent)
 
 TodoProvider::TodoProvider(ApiClient* api, SettingsService* settings, QObject* parent)
     : QObject(parent)
+    , m_api(api)
     , m_todoService(api)
     , m_shareService(api)
     , m_settings(settings)
     , m_visibleTodos(new TodoListModel(this))
+    , m_history(new ChangeHistory(this))
     , m_handOver([](const QList<Todo>& todos) {
         // Started and not awaited: reminders and the widget catch their own failures, and a later
         // hand-over may overtake this one.
@@ -258,17 +261,24 @@ void TodoProvider::toggleGroupExpanded(int groupId) {
 
 QCoro::Task<> TodoProvider::addTodo(NewTodo todo) {
     QPointer<TodoProvider> self(this);
-    co_await m_todoService.createTodo(std::move(todo));
-    if (self)
-        co_await load();
+    const Todo created = co_await m_todoService.createTodo(std::move(todo));
+    if (!self)
+        co_return;
+    record(change_steps::taskCreated(created, m_api, reloader()));
+    co_await load();
 }
 
 QCoro::Task<> TodoProvider::editTodo(int id, TodoChanges changes) {
     QPointer<TodoProvider> self(this);
     changes.completed = std::nullopt;
-    co_await m_todoService.updateTodo(id, std::move(changes));
-    if (self)
-        co_await load();
+    const std::optional<Todo> before = knownTodo(id);
+    const Todo after = co_await m_todoService.updateTodo(id, std::move(changes));
+    if (!self)
+        co_return;
+    if (before)
+        record(change_steps::taskChanged(QStringLiteral("Edit %1").arg(change_steps::quoted(after.title())),
+                                         *before, after, m_api, reloader()));
+    co_await load();
 }
 
 std::optional<Todo> TodoProvider::loadedTodo(int id) const {
@@ -310,6 +320,8 @@ QCoro::Task<> TodoProvider::deleteTodo(int id) {
     if (!failure) {
         // Only now do its reminders go.
         handOverTodos();
+        if (removed)
+            record(change_steps::taskDeleted(*removed, m_api, reloader()));
         co_return;
     }
     // The service still has the task: it comes back where it was, and the caller says why.
@@ -373,6 +385,10 @@ QCoro::Task<> TodoProvider::sendTick(int id, bool completed, Todo original) {
         m_unsaved.remove(id);
         replaceTodo(id, *accepted);
         handOverTodos();
+        record(change_steps::taskChanged(
+            QStringLiteral("%1 %2").arg(completed ? QStringLiteral("Tick") : QStringLiteral("Untick"),
+                                        change_steps::quoted(original.title())),
+            original, *accepted, m_api, reloader()));
     } else {
         // Kept on screen as the user left it, marked as not saved.
         m_unsaved.insert(
@@ -417,16 +433,25 @@ QCoro::Task<> TodoProvider::reschedule(Todo todo, QDateTime when, std::optional<
     changes.dueDate = when.date();
     changes.dueTime = wire::clockTime(when);
     changes.estimatedMinutes = estimatedMinutes; // none leaves the key out: the old estimate stays
-    co_await m_todoService.updateTodo(todo.id(), std::move(changes));
-    if (self)
-        co_await load();
+    const Todo before = knownTodo(todo.id()).value_or(todo.openOccurrence());
+    const Todo after = co_await m_todoService.updateTodo(todo.id(), std::move(changes));
+    if (!self)
+        co_return;
+    const bool moved = before.dueDate() != after.dueDate() || before.dueTimeLabel() != after.dueTimeLabel();
+    record(change_steps::taskChanged(
+        QStringLiteral("%1 %2").arg(moved ? QStringLiteral("Move") : QStringLiteral("Resize"),
+                                    change_steps::quoted(after.title())),
+        before, after, m_api, reloader()));
+    co_await load();
 }
 
 QCoro::Task<> TodoProvider::addCategory(QString name, QString color, std::optional<int> parent) {
     QPointer<TodoProvider> self(this);
-    co_await m_todoService.createCategory(std::move(name), std::move(color), parent);
-    if (self)
-        co_await load();
+    const Category created = co_await m_todoService.createCategory(std::move(name), std::move(color), parent);
+    if (!self)
+        co_return;
+    record(change_steps::groupCreated(created, m_api, reloader()));
+    co_await load();
 }
 
 QCoro::Task<> TodoProvider::attach(int todoId, QString filename, QByteArray bytes) {
@@ -495,6 +520,7 @@ void TodoProvider::reset() {
     m_unsaved.clear();
     m_deleting.clear();
     m_ticking.clear();
+    m_history->clear();
     // Nothing of the account stays in the reminders or on the widget.
     handOverTodos();
     notify();

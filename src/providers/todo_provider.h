@@ -6,6 +6,7 @@
 #include "models/share.h"
 #include "models/todo.h"
 #include "models/todo_filter.h"
+#include "providers/change_history.h"
 #include "providers/todo_list_model.h"
 #include "services/share_service.h"
 #include "services/todo_service.h"
@@ -47,6 +48,7 @@ class TodoProvider : public QObject {
     Q_PROPERTY(int doneCount READ doneCount NOTIFY changed)
     Q_PROPERTY(bool offline READ offline NOTIFY changed)
     Q_PROPERTY(QDateTime lastLoaded READ lastLoaded NOTIFY changed)
+    Q_PROPERTY(ChangeHistory* history READ history CONSTANT)
 
 public:
     // Folded groups are kept in the app's shared settings.
@@ -89,6 +91,13 @@ public:
     // The sentence of a change the service has not taken yet, shown on the task's row; empty when
     // the task has none.
     QString unsavedError(int todoId) const;
+    // The user's changes of this session, each of which can be undone.
+    ChangeHistory* history() const { return m_history; }
+    // Every change the user makes becomes one step of the history: the store's own, and those
+    // that screens make beside it (sharing).
+    void record(ChangeStep step);
+    // Reloads the store, for as long as it lives: what a step runs after its change.
+    std::function<QCoro::Task<>()> reloader();
 
     // Forgets everything of the account that was signed in: lists, filters, the remembered
     // answers and any change not saved yet. Answers still on their way for it are dropped when
@@ -125,6 +134,13 @@ public:
     // is left alone.
     QCoro::Task<> reschedule(Todo todo, QDateTime when, std::optional<int> estimatedMinutes);
     QCoro::Task<> addCategory(QString name, QString color, std::optional<int> parent);
+    // Renames, recolours and moves an own group at once; `parent` none puts it at the top level.
+    QCoro::Task<> editCategory(int id, QString name, QString color, std::optional<int> parent);
+    // The group goes to the trash with its sub-groups and their tasks.
+    QCoro::Task<> deleteCategory(int id);
+    // Take back a task or group from the trash.
+    QCoro::Task<> restoreTodo(int id);
+    QCoro::Task<> restoreCategory(int id);
     QCoro::Task<> attach(int todoId, QString filename, QByteArray bytes);
     QCoro::Task<> removeAttachment(int id);
     // No reload.
@@ -156,6 +172,9 @@ private:
     };
 
     void notify();
+    // The last copy of the task the store holds, whichever list has it.
+    std::optional<Todo> knownTodo(int id) const;
+    std::optional<Category> knownCategory(int id) const;
     void replaceTodo(int id, const Todo& todo);
     void handOverTodos();
     // Lays the ticks not saved yet and the deletes in flight over lists fresh from the service.
@@ -163,10 +182,12 @@ private:
     QCoro::Task<> sendTick(int id, bool completed, Todo original);
     void resendUnreachableTicks();
 
+    ApiClient* m_api;
     TodoService m_todoService;
     ShareService m_shareService;
     SettingsService* m_settings;
     TodoListModel* m_visibleTodos;
+    ChangeHistory* m_history;
 
     HandOver m_handOver;
     QList<Todo> m_todos;

@@ -6,16 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-
-QJsonObject requireObject(const QJsonValue& answer, const char* what) {
-    if (!answer.isObject())
-        throw ParseException(QStringLiteral("Expected %1 as a JSON object").arg(QLatin1String(what)));
-    return answer.toObject();
-}
-
-} // namespace
-
 // None of these touches `this` after its first co_await, so a service that goes away while a
 // request is out leaves nothing dangling.
 

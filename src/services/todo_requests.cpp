@@ -120,6 +120,14 @@ JsonBody createCategoryBody(const QString& name, const QString& color, std::opti
     return body;
 }
 
+QString categoryPath(int id) {
+    return QStringLiteral("/categories/%1/").arg(id);
+}
+
+JsonBody updateCategoryBody(const QString& name, const QString& color, std::optional<int> parent) {
+    return createCategoryBody(name, color, parent);
+}
+
 } // namespace todo_requests
 
 QString userTimeZoneName() {

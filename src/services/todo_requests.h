@@ -78,5 +78,10 @@ QString attachmentPath(int id);
 JsonBody createTodoBody(const NewTodo& todo);
 JsonBody updateTodoBody(const TodoChanges& changes);
 JsonBody createCategoryBody(const QString& name, const QString& color, std::optional<int> parent);
+// "/categories/4/"
+QString categoryPath(int id);
+// A group renamed, recoloured and moved at once: every key is sent, a top-level group with a null
+// parent.
+JsonBody updateCategoryBody(const QString& name, const QString& color, std::optional<int> parent);
 
 } // namespace todo_requests

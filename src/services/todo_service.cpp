@@ -8,16 +8,6 @@
 #include <QJsonObject>
 #include <QUrl>
 
-namespace {
-
-QJsonObject requireObject(const QJsonValue& answer, const char* what) {
-    if (!answer.isObject())
-        throw ParseException(QStringLiteral("Expected %1 as a JSON object").arg(QLatin1String(what)));
-    return answer.toObject();
-}
-
-} // namespace
-
 // None of these touches `this` after its first co_await, so a service that goes away while a
 // request is out leaves nothing dangling.
 
@@ -73,6 +63,11 @@ QList<CalendarEvent> TodoService::eventsFromAnswer(const QJsonValue& answer) {
     return records;
 }
 
+QCoro::Task<Todo> TodoService::fetchTodo(int id) {
+    const QJsonValue answer = co_await m_api->get(todo_requests::todoPath(id));
+    co_return Todo::fromJson(requireObject(answer, "the task"));
+}
+
 QCoro::Task<Todo> TodoService::createTodo(NewTodo todo) {
     const QJsonValue answer = co_await m_api->post(todo_requests::todosPath(std::nullopt),
                                                    todo_requests::createTodoBody(todo).toJson());
@@ -93,6 +88,17 @@ QCoro::Task<Category> TodoService::createCategory(QString name, QString color, s
     const QJsonValue answer = co_await m_api->post(
         todo_requests::categoriesPath(), todo_requests::createCategoryBody(name, color, parent).toJson());
     co_return Category::fromJson(requireObject(answer, "the new group"));
+}
+
+QCoro::Task<Category> TodoService::updateCategory(int id, QString name, QString color,
+                                                  std::optional<int> parent) {
+    const QJsonValue answer = co_await m_api->patch(
+        todo_requests::categoryPath(id), todo_requests::updateCategoryBody(name, color, parent).toJson());
+    co_return Category::fromJson(requireObject(answer, "the changed group"));
+}
+
+QCoro::Task<> TodoService::deleteCategory(int id) {
+    co_await m_api->del(todo_requests::categoryPath(id));
 }
 
 QCoro::Task<Attachment> TodoService::attach(int todoId, QByteArray bytes, QString filename) {

@@ -34,12 +34,17 @@ public:
     // Events of the whole local days from `from` to `to`.
     QCoro::Task<QList<CalendarEvent>> fetchEvents(QDateTime from, QDateTime to);
 
+    // One task as the service has it now.
+    QCoro::Task<Todo> fetchTodo(int id);
     QCoro::Task<Todo> createTodo(NewTodo todo);
     QCoro::Task<Todo> updateTodo(int id, TodoChanges changes);
     QCoro::Task<> deleteTodo(int id);
 
     // `parent` is none for a top-level group.
     QCoro::Task<Category> createCategory(QString name, QString color, std::optional<int> parent);
+    QCoro::Task<Category> updateCategory(int id, QString name, QString color, std::optional<int> parent);
+    // The group goes to the trash with its sub-groups and their tasks.
+    QCoro::Task<> deleteCategory(int id);
 
     QCoro::Task<Attachment> attach(int todoId, QByteArray bytes, QString filename);
     QCoro::Task<> removeAttachment(int id);

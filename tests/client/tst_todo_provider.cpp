@@ -3,6 +3,7 @@
 #include "services/api_exception.h"
 #include "services/settings_service.h"
 #include "services/todo_service.h"
+#include "tst_store_fixture.h"
 #include "tst_todo_service_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -12,62 +13,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList titles(const QList<Todo>& todos) {
-    QStringList list;
-    for (const Todo& todo : todos)
-        list.append(todo.title());
-    return list;
-}
-
-const Todo* findTodo(const QList<Todo>& todos, int id) {
-    for (const Todo& todo : todos) {
-        if (todo.id() == id)
-            return &todo;
-    }
-    return nullptr;
-}
-
-// A fresh account with its own store, settings and a service to change things behind the store's back.
-struct StoreFixture {
-    StoreFixture(const TestServer& server, const QString& name)
-        : name(name)
-        , client(server, name)
-        , settings(&keyValues)
-        , store(&client.api, &settings)
-        , server(&client.api)
-        , tester(store.visibleTodosModel(), QAbstractItemModelTester::FailureReportingMode::QtTest) {}
-
-    Todo addTask(const QString& title, std::optional<QDate> due = std::nullopt, bool completed = false,
-                 std::optional<int> groupId = std::nullopt) {
-        NewTodo draft;
-        draft.title = title;
-        draft.dueDate = due;
-        draft.categoryId = groupId;
-        Todo created = resultOf(server.createTodo(draft));
-        if (completed) {
-            TodoChanges tick;
-            tick.completed = true;
-            created = resultOf(server.updateTodo(created.id(), tick));
-        }
-        return created;
-    }
-
-    // The list model must always show exactly the visible tasks.
-    bool modelMatchesStore() const { return store.visibleTodosModel()->todos() == store.visibleTodos(); }
-
-    QString name;
-    SignedInClient client;
-    InMemoryKeyValueStore keyValues;
-    SettingsService settings;
-    TodoProvider store;
-    TodoService server;
-    QAbstractItemModelTester tester;
-};
-
-QString guestEmail(const StoreFixture& fixture) {
-    return fixture.name + QStringLiteral("@example.com");
-}
 
 // Sends the requests for one path through a proxy that is not there, and the rest directly.
 class FailingPathProxy : public QNetworkProxyFactory {

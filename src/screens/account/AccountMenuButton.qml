@@ -101,6 +101,30 @@ ToolButton {
         MenuItem {
             Accessible.onPressAction: if (enabled) clicked()
             Accessible.name: text
+            objectName: "menuRecentlyDeleted"
+            text: "Recently deleted"
+            contentItem: Row {
+                spacing: 12
+
+                IconGlyph {
+                    text: "\ue872" // delete
+                    color: Theme.palette.text
+                }
+
+                Text {
+                    textFormat: Text.PlainText
+                    text: "Recently deleted"
+                    color: Theme.palette.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+            }
+            onTriggered: CommandList.trigger("recentlyDeleted")
+        }
+
+        MenuItem {
+            Accessible.onPressAction: if (enabled) clicked()
+            Accessible.name: text
             objectName: "menuLogout"
             text: "Log out"
             contentItem: Row {

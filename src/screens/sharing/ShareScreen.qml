@@ -41,6 +41,7 @@ Page {
         categoryId: page.categoryId
         todoId: page.todoId
         onToastRequested: message => toast.show(message)
+        onUndoableToastRequested: message => toast.showWithAction(message, "Undo", () => TodoProvider.history.undo())
         onInviteFinished: succeeded => {
             if (body.item && body.item.inviteRow)
                 body.item.inviteRow.finish(succeeded)
@@ -429,6 +430,14 @@ Page {
 
     ConfirmDialog {
         id: confirm
+    }
+
+    // What became of an undo or redo while this screen is in front.
+    Connections {
+        target: TodoProvider.history
+        function onReported(sentence) {
+            toast.show(sentence)
+        }
     }
 
     Toast {

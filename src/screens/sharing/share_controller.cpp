@@ -3,6 +3,7 @@
 #include "brenu_app.h"
 #include "platform/system_clipboard.h"
 #include "providers/auth_provider.h"
+#include "providers/share_steps.h"
 #include "providers/todo_provider.h"
 #include "screens/sharing/share_screen_rules.h"
 #include "services/api_client.h"
@@ -29,6 +30,53 @@ template <typename T> QCoro::Task<> ignoringResult(QCoro::Task<T> task) {
     co_await std::move(task);
 }
 
+// Each change, once the service has taken it, hands its step to the history.
+using share_steps::Recorder;
+using share_steps::Reload;
+
+QCoro::Task<> invited(QCoro::Task<Share> request, Recorder record) {
+    const Share made = co_await std::move(request);
+    record([made](ShareTarget target, QString name, ApiClient* api, Reload reload) {
+        return share_steps::invited(made, target, name, api, reload);
+    });
+}
+
+QCoro::Task<> accessSet(QCoro::Task<Share> request, Share before, QString access, Recorder record) {
+    co_await std::move(request);
+    record([before, access](ShareTarget target, QString, ApiClient* api, Reload reload) {
+        return share_steps::accessChanged(before, access, target, api, reload);
+    });
+}
+
+QCoro::Task<> revokedShare(QCoro::Task<> request, Share share, Recorder record) {
+    co_await std::move(request);
+    record([share](ShareTarget target, QString name, ApiClient* api, Reload reload) {
+        return share_steps::revoked(share, target, name, api, reload);
+    });
+}
+
+QCoro::Task<> publishedLink(QCoro::Task<PublicLink> request, Recorder record) {
+    const PublicLink made = co_await std::move(request);
+    record([made](ShareTarget target, QString name, ApiClient* api, Reload reload) {
+        return share_steps::published(made, target, name, api, reload);
+    });
+}
+
+QCoro::Task<> unpublishedLink(QCoro::Task<> request, PublicLink link, Recorder record) {
+    co_await std::move(request);
+    record([link](ShareTarget target, QString name, ApiClient* api, Reload reload) {
+        return share_steps::unpublished(link, target, name, api, reload);
+    });
+}
+
+QCoro::Task<> completedShownOnLink(QCoro::Task<PublicLink> request, PublicLink link, bool show,
+                                   Recorder record) {
+    co_await std::move(request);
+    record([link, show](ShareTarget target, QString, ApiClient* api, Reload reload) {
+        return share_steps::completedShown(link, show, target, api, reload);
+    });
+}
+
 std::optional<int> idFrom(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
@@ -50,13 +98,26 @@ ShareController::ShareController(QObject* parent)
         m_api = app->authProvider()->api();
         m_store = app->todoProvider();
     }
+    followHistory();
+}
+
+void ShareController::followHistory() {
+    if (!m_store)
+        return;
+    connect(m_store->history(), &ChangeHistory::recorded, this, [this] { m_stepRecorded = true; });
+    connect(m_store->history(), &ChangeHistory::reported, this, [this] {
+        if (m_target.categoryId || m_target.todoId)
+            fetchInto(this);
+    });
 }
 
 ShareController::ShareController(ApiClient* api, TodoProvider* store, Clipboard* clipboard, QObject* parent)
     : QObject(parent)
     , m_api(api)
     , m_store(store)
-    , m_clipboard(clipboard) {}
+    , m_clipboard(clipboard) {
+    followHistory();
+}
 
 ShareController::~ShareController() = default;
 
@@ -174,6 +235,7 @@ bool ShareController::run(Action action, QString done, std::function<void(bool)>
     if (m_busy || !m_api)
         return false;
     setBusy(true);
+    m_stepRecorded = false;
     runChange(this, std::move(action), std::move(done), std::move(finished));
     return true;
 }
@@ -195,8 +257,12 @@ QCoro::Task<> ShareController::runChange(QPointer<ShareController> self, Action 
         co_await fetchInto(self);
         if (self && store)
             co_await store->load();
-        if (self && !done.isEmpty())
-            emit self->toastRequested(done);
+        if (self && !done.isEmpty()) {
+            if (self->m_stepRecorded)
+                emit self->undoableToastRequested(done);
+            else
+                emit self->toastRequested(done);
+        }
     } else {
         emit self->toastRequested(*failure);
     }
@@ -225,6 +291,16 @@ std::optional<Share> ShareController::findShare(int shareId) const {
     return std::nullopt;
 }
 
+share_steps::Recorder ShareController::recorder() const {
+    return [store = m_store, api = m_api.data(), target = m_target,
+            name = m_title](share_steps::StepMaker make) {
+        if (store)
+            store->record(make(target, name, api, store->reloader()));
+    };
+}
+
+// Each change below is a step of the store's history, and its toast offers to undo it.
+
 bool ShareController::invite(const QString& typed, const QString& access) {
     const std::optional<QString> address = inviteAddress(typed);
     if (!address) {
@@ -233,8 +309,8 @@ bool ShareController::invite(const QString& typed, const QString& access) {
     }
     const ShareTarget target = m_target;
     const QString email = *address;
-    return run([email, access, target](
-                   ShareService* service) { return ignoringResult(service->invite(email, access, target)); },
+    return run([email, access, target, record = recorder()](
+                   ShareService* service) { return invited(service->invite(email, access, target), record); },
                QStringLiteral("Shared with %1.").arg(email),
                [this](bool succeeded) { emit inviteFinished(succeeded); });
 }
@@ -243,27 +319,35 @@ void ShareController::setAccess(int shareId, const QString& access) {
     const std::optional<Share> share = findShare(shareId);
     if (!share || share->access() == access)
         return;
-    run([shareId,
-         access](ShareService* service) { return ignoringResult(service->setAccess(shareId, access)); },
+    run(
+        [before = *share, access, record = recorder()](ShareService* service) {
+            return accessSet(service->setAccess(before.id(), access), before, access, record);
+        },
         QString());
 }
 
 void ShareController::revoke(int shareId) {
-    run([shareId](ShareService* service) { return service->revoke(shareId); },
+    const std::optional<Share> share = findShare(shareId);
+    if (!share)
+        return;
+    run([share = *share, record = recorder()](
+            ShareService* service) { return revokedShare(service->revoke(share.id()), share, record); },
         QStringLiteral("Access removed."));
 }
 
 void ShareController::publish() {
     const ShareTarget target = m_target;
-    run([target](ShareService* service) { return ignoringResult(service->publish(target)); },
+    run([target, record = recorder()](
+            ShareService* service) { return publishedLink(service->publish(target), record); },
         QStringLiteral("Public link created."));
 }
 
 void ShareController::unpublish() {
     if (!hasLink())
         return;
-    const int linkId = m_info->link()->id();
-    run([linkId](ShareService* service) { return service->unpublish(linkId); },
+    const PublicLink link = *m_info->link();
+    run([link, record = recorder()](
+            ShareService* service) { return unpublishedLink(service->unpublish(link.id()), link, record); },
         QStringLiteral("Public link switched off."));
 }
 
@@ -278,9 +362,11 @@ void ShareController::rotate() {
 void ShareController::setShowCompleted(bool show) {
     if (!hasLink())
         return;
-    const int linkId = m_info->link()->id();
-    run([linkId,
-         show](ShareService* service) { return ignoringResult(service->setShowCompleted(linkId, show)); },
+    const PublicLink link = *m_info->link();
+    run(
+        [link, show, record = recorder()](ShareService* service) {
+            return completedShownOnLink(service->setShowCompleted(link.id(), show), link, show, record);
+        },
         QString());
 }
 

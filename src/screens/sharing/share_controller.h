@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/share.h"
+#include "providers/share_steps.h"
 #include "services/share_requests.h"
 
 #include <QCoroTask>
@@ -98,6 +99,8 @@ public:
 signals:
     void changed();
     void toastRequested(const QString& message);
+    // The report of a change that can be undone: its toast offers "Undo".
+    void undoableToastRequested(const QString& message);
     // A sent invitation was answered (either way); the field may be emptied.
     void inviteFinished(bool succeeded);
     // A change ended, successfully or not; for tests and callers that wait on it.
@@ -115,6 +118,10 @@ private:
                                    std::function<void(bool)> finished);
     std::optional<Share> findShare(int shareId) const;
     void setBusy(bool busy);
+    // Hands the steps of this screen's changes to the task store's history.
+    share_steps::Recorder recorder() const;
+    // An undo or redo may change what this screen shows: it fetches again after each.
+    void followHistory();
 
     QPointer<ApiClient> m_api;
     QPointer<TodoProvider> m_store;
@@ -124,6 +131,8 @@ private:
     std::optional<SharingInfo> m_info;
     bool m_loading = true;
     bool m_busy = false;
+    // The change running now has become a step of the history.
+    bool m_stepRecorded = false;
     int m_fetchGeneration = 0;
     std::optional<QString> m_error;
 };

@@ -32,6 +32,9 @@ FocusScope {
 
     // Sheets open over the list (editor, detail); while one is open the list's own keys rest.
     property int openSheets: 0
+    // The same for the dialogs and sheets of this screen.
+    readonly property bool noDialogOpen: !groupSheet.visible && !newGroup.visible && !confirmDelete.visible
+                                         && !recentlyDeleted.visible
 
     function openPage(title: string) {
         pages.push(placeholder, { title: title })
@@ -148,6 +151,10 @@ FocusScope {
         pages.push(immersive, { singleDay: singleDay })
     }
 
+    function openRecentlyDeleted() {
+        recentlyDeleted.open()
+    }
+
     function openGroupSheet(group: var) {
         fillGroupSheet(group)
         groupSheet.open()
@@ -219,7 +226,7 @@ FocusScope {
         id: wideLayout
         TodoListWide {
             controller: listController
-            detailKeysEnabled: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible
+            detailKeysEnabled: screen.openSheets === 0 && pages.depth === 1 && screen.noDialogOpen
                                && !screen.finderOpen && !screen.typing
             onNewTaskRequested: TaskScreens.showTodoEditor()
             onImmersiveRequested: singleDay => screen.openImmersive(singleDay)
@@ -262,12 +269,51 @@ FocusScope {
         id: groupSheet
         parent: screen
         onShareRequested: screen.openShare(groupSheet.name, groupSheet.groupId, null)
+        onEditRequested: {
+            const group = screen.groupById(groupSheet.groupId)
+            if (group) {
+                newGroup.prepareEdit(group, listController.groups)
+                newGroup.open()
+            }
+        }
+        onDeleteRequested: {
+            const group = screen.groupById(groupSheet.groupId)
+            if (!group)
+                return
+            const question = listController.deleteGroupQuestion(group)
+            confirmDelete.ask(question.title, question.message, "Delete",
+                              () => listController.deleteGroup(group.id, group.name))
+        }
     }
 
     NewGroupDialog {
         id: newGroup
         parent: screen
         onAddRequested: (name, color, parentId) => listController.addGroup(name, color, parentId)
+        onSaveRequested: (groupId, name, color, parentId) => listController.editGroup(groupId, name, color, parentId)
+    }
+
+    ConfirmDialog {
+        id: confirmDelete
+        parent: screen
+    }
+
+    RecentlyDeletedSheet {
+        id: recentlyDeleted
+        parent: screen
+    }
+
+    // Every change the store records can be taken back from the toast that follows it. The share
+    // screen reports its own changes.
+    Connections {
+        target: TodoProvider.history
+        enabled: !(pages.currentItem instanceof ShareScreen)
+        function onRecorded(text) {
+            toast.showWithAction(text, "Undo", () => TodoProvider.history.undo())
+        }
+        function onReported(sentence) {
+            toast.show(sentence)
+        }
     }
 
     Toast {
@@ -298,10 +344,14 @@ FocusScope {
         target: CommandList
         property: "context"
         value: ({
-            listOnTop: screen.openSheets === 0 && pages.depth === 1 && !groupSheet.visible && !newGroup.visible,
+            listOnTop: screen.openSheets === 0 && pages.depth === 1 && screen.noDialogOpen,
             canAdd: listController.canAdd,
             groupChosen: screen.activeGroup() !== null,
-            groupShareable: screen.activeGroup() !== null && screen.activeGroup().isMine
+            groupShareable: screen.activeGroup() !== null && screen.activeGroup().isMine,
+            canUndo: TodoProvider.history.canUndo,
+            canRedo: TodoProvider.history.canRedo,
+            noSheet: screen.openSheets === 0 && screen.noDialogOpen,
+            typing: screen.typing
         })
     }
 
@@ -332,13 +382,18 @@ FocusScope {
         }
     }
 
-    function activeGroup() {
+    function groupById(groupId: int): var {
         const groups = listController.groups
         for (let i = 0; i < groups.length; ++i) {
-            if (groups[i].id === listController.activeGroupId)
+            if (groups[i].id === groupId)
                 return groups[i]
         }
         return null
+    }
+
+    function activeGroup() {
+        const groupId = listController.activeGroupId
+        return typeof groupId === "number" ? screen.groupById(groupId) : null
     }
 
     // A task chosen in the palette or in search: the filter and the group widen when they would
@@ -398,6 +453,15 @@ FocusScope {
             break
         case "newGroup":
             screen.openNewGroup()
+            break
+        case "undo":
+            TodoProvider.history.undo()
+            break
+        case "redo":
+            TodoProvider.history.redo()
+            break
+        case "recentlyDeleted":
+            screen.openRecentlyDeleted()
             break
         case "groupOptions": {
             const group = screen.activeGroup()

@@ -2,11 +2,11 @@
 
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
-#include "widgets/sharing/invitation_texts.h"
 #include "todo_list_store_calls.h"
+#include "widgets/sharing/invitation_texts.h"
 
 // What the user does on the task list screen: choosing a filter, view or group, ticking,
-// deleting and revealing tasks, adding groups and answering invitations.
+// deleting and revealing tasks, adding, changing and deleting groups and answering invitations.
 
 void TodoListController::chooseFilter(int filter) {
     if (m_store && filter >= 0 && filter <= int(TodoFilter::completed))
@@ -151,22 +151,65 @@ QVariantMap TodoListController::groupSheetTexts(const QVariant& group) const {
             {QStringLiteral("accessHint"), groupAccessHint(category)}};
 }
 
+QVariantMap TodoListController::deleteGroupQuestion(const QVariant& group) const {
+    const Category category = group.value<Category>();
+    const QString name = QStringLiteral("\u2068%1\u2069").arg(category.name());
+    return {{QStringLiteral("title"), QStringLiteral("Delete %1?").arg(name)},
+            {QStringLiteral("message"),
+             QStringLiteral("%1, its sub-groups and their tasks go to Recently deleted, "
+                            "where you can restore them for 30 days.")
+                 .arg(name)}};
+}
+
+namespace {
+
+// Runs one group change of the store; a failure becomes a toast that begins with `failed`.
+QCoro::Task<> changeGroup(QPointer<TodoListController> self, std::function<QCoro::Task<>()> change,
+                          QString failed) {
+    QString failure;
+    try {
+        co_await change();
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("A group change failed: ") + QString::fromUtf8(error.what());
+        failure = unsavedReason(error);
+    }
+    if (self && !failure.isEmpty())
+        emit self->toastRequested(QStringLiteral("%1 %2").arg(failed, failure));
+}
+
+} // namespace
+
 void TodoListController::addGroup(const QString& name, const QString& color, const QVariant& parentId) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || !m_store)
         return;
-    [](QPointer<TodoListController> self, QPointer<TodoProvider> store, QString name, QString color,
-       std::optional<int> parent) -> QCoro::Task<> {
-        QString failure;
-        try {
-            co_await store->addCategory(name, color, parent);
-        } catch (const std::exception& error) {
-            qDebug().noquote() << QStringLiteral("Adding a group failed: ") + QString::fromUtf8(error.what());
-            failure = unsavedReason(error);
-        }
-        if (self && !failure.isEmpty())
-            emit self->toastRequested(QStringLiteral("Couldn't add the group \"%1\". %2").arg(name, failure));
-    }(this, m_store, trimmed, color, optionalId(parentId));
+    changeGroup(
+        this,
+        [store = m_store, trimmed, color, parent = optionalId(parentId)] {
+            return store->addCategory(trimmed, color, parent);
+        },
+        QStringLiteral("Couldn't add the group \"%1\".").arg(trimmed));
+}
+
+void TodoListController::editGroup(int groupId, const QString& name, const QString& color,
+                                   const QVariant& parentId) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !m_store)
+        return;
+    changeGroup(
+        this,
+        [store = m_store, groupId, trimmed, color, parent = optionalId(parentId)] {
+            return store->editCategory(groupId, trimmed, color, parent);
+        },
+        QStringLiteral("Couldn't change the group \"%1\".").arg(trimmed));
+}
+
+void TodoListController::deleteGroup(int groupId, const QString& name) {
+    if (!m_store)
+        return;
+    changeGroup(
+        this, [store = m_store, groupId] { return store->deleteCategory(groupId); },
+        QStringLiteral("Couldn't delete the group \"%1\".").arg(name));
 }
 
 void TodoListController::respondToInvitation(int invitationId, bool accept) {

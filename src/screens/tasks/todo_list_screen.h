@@ -152,6 +152,13 @@ public:
     // The texts of a group's sheet: sharingLine, accessTitle, accessHint.
     Q_INVOKABLE QVariantMap groupSheetTexts(const QVariant& group) const;
     Q_INVOKABLE void addGroup(const QString& name, const QString& color, const QVariant& parentId);
+    // Renames, recolours and moves an own group; `parentId` null puts it at the top level.
+    Q_INVOKABLE void editGroup(int groupId, const QString& name, const QString& color,
+                               const QVariant& parentId);
+    // The group goes to the trash with its sub-groups and tasks; undo brings it back.
+    Q_INVOKABLE void deleteGroup(int groupId, const QString& name);
+    // Sentences of the question asked before deleting a group: {title, message}.
+    Q_INVOKABLE QVariantMap deleteGroupQuestion(const QVariant& group) const;
     Q_INVOKABLE void respondToInvitation(int invitationId, bool accept);
 
 signals:

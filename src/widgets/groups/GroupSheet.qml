@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Brenu
 
-// A group's sheet from the bottom of the window: who shares it, and for an own group the way to
-// share it.
+// A group's sheet from the bottom of the window: who shares it, and for an own group the ways to
+// share, change and delete it.
 Popup {
     id: sheet
 
@@ -18,6 +18,8 @@ Popup {
     property string accessTitle
     property string accessHint
     signal shareRequested
+    signal editRequested
+    signal deleteRequested
 
     objectName: "groupSheet"
     modal: true
@@ -26,7 +28,8 @@ Popup {
     padding: 20
     width: Math.min(560, parent ? parent.width : 560)
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
+    // From its implicit height: the sheet grows once its entries for an own group show.
+    y: parent ? parent.height - implicitHeight : 0
 
     background: Rectangle {
         color: Theme.palette.surface
@@ -97,45 +100,40 @@ Popup {
             color: Theme.palette.border
         }
 
-        ItemDelegate {
-            Accessible.onPressAction: if (enabled) clicked()
+        SheetEntry {
             objectName: "groupSheetShare"
-            Layout.fillWidth: true
             visible: sheet.mine
+            glyph: "\ue80d" // share
+            title: "Share this group"
+            hint: "Invite people, or create a public link"
             onClicked: {
                 sheet.close()
                 sheet.shareRequested()
             }
-            contentItem: RowLayout {
-                spacing: 14
+        }
 
-                IconGlyph {
-                    text: "\ue80d" // share
-                    size: 22
-                    color: Theme.palette.text
-                }
+        SheetEntry {
+            objectName: "groupSheetEdit"
+            visible: sheet.mine
+            glyph: "\ue3c9" // edit
+            title: "Edit group"
+            hint: "Rename it, change its colour or its parent"
+            onClicked: {
+                sheet.close()
+                sheet.editRequested()
+            }
+        }
 
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
-
-                    Text {
-                        textFormat: Text.PlainText
-                        text: "Share this group"
-                        color: Theme.palette.text
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 15
-                        font.weight: Font.DemiBold
-                    }
-
-                    Text {
-                        textFormat: Text.PlainText
-                        text: "Invite people, or create a public link"
-                        color: Theme.palette.muted
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 13
-                    }
-                }
+        SheetEntry {
+            objectName: "groupSheetDelete"
+            visible: sheet.mine
+            glyph: "\ue872" // delete
+            title: "Delete group"
+            hint: "With its sub-groups and tasks; Recently deleted keeps them for 30 days"
+            tint: "#f43f5e"
+            onClicked: {
+                sheet.close()
+                sheet.deleteRequested()
             }
         }
 

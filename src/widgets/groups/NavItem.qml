@@ -15,9 +15,15 @@ Rectangle {
     implicitHeight: 38
     radius: 10
     color: selected ? Theme.palette.selection : "transparent"
+    border.width: activeFocus ? 2 : 0
+    border.color: Theme.palette.accent
 
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.onPressAction: item.tapped()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: item.tapped()
+    Keys.onSpacePressed: item.tapped()
 
     RowLayout {
         anchors.fill: parent

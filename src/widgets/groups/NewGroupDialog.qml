@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Brenu
 
 // "New group": a name, a colour and an optional parent. The choices live only while the dialog
-// is open; the groups offered as parents are those known when it opened.
+// is open; the groups offered as parents are those known when it opened. The same dialog edits
+// an own group ("Edit group"), offering as parents the other own top-level groups.
 Dialog {
     id: dialog
 
@@ -13,21 +14,48 @@ Dialog {
     property var groups: []
     property var parentLabels: []
     property string chosenColor: Theme.groupColors[0]
+    // The group being edited; -1 while adding a new one.
+    property int editingId: -1
     signal addRequested(string name, string color, var parentId)
+    signal saveRequested(int groupId, string name, string color, var parentId)
+
+    function offer(parents: var) {
+        groups = parents
+        const labels = ["No parent (top level)"]
+        for (let i = 0; i < parents.length; ++i)
+            labels.push(parents[i].pathLabel)
+        parentLabels = labels
+    }
 
     function prepare(currentGroups: var) {
-        groups = currentGroups
-        const labels = ["No parent (top level)"]
-        for (let i = 0; i < currentGroups.length; ++i)
-            labels.push(currentGroups[i].pathLabel)
-        parentLabels = labels
+        editingId = -1
+        offer(currentGroups)
         nameField.text = ""
         chosenColor = Theme.groupColors[0]
         parentBox.currentIndex = 0
     }
 
+    function prepareEdit(group: var, currentGroups: var) {
+        editingId = group.id
+        const parents = []
+        for (let i = 0; i < currentGroups.length; ++i) {
+            const candidate = currentGroups[i]
+            if (candidate.isMine && candidate.parent === null && candidate.id !== group.id)
+                parents.push(candidate)
+        }
+        offer(parents)
+        nameField.text = group.name
+        chosenColor = group.color
+        let chosen = 0
+        for (let j = 0; j < parents.length; ++j) {
+            if (parents[j].id === group.parent)
+                chosen = j + 1
+        }
+        parentBox.currentIndex = chosen
+    }
+
     objectName: "newGroupDialog"
-    title: "New group"
+    title: editingId >= 0 ? "Edit group" : "New group"
     modal: true
     width: Math.min(420, parent ? parent.width - 32 : 420)
     x: parent ? (parent.width - width) / 2 : 0
@@ -159,7 +187,7 @@ Dialog {
             objectName: "newGroupAdd"
             Layout.bottomMargin: 16
             Layout.rightMargin: 16
-            text: "Add"
+            text: dialog.editingId >= 0 ? "Save" : "Add"
             onClicked: dialog.accept()
         }
     }
@@ -167,6 +195,9 @@ Dialog {
     onAccepted: {
         const parentIndex = parentBox.currentIndex - 1
         const parentId = parentIndex >= 0 && parentIndex < groups.length ? groups[parentIndex].id : null
-        addRequested(nameField.text, chosenColor, parentId)
+        if (editingId >= 0)
+            saveRequested(editingId, nameField.text, chosenColor, parentId)
+        else
+            addRequested(nameField.text, chosenColor, parentId)
     }
 }

@@ -91,6 +91,14 @@ Rectangle {
             onTapped: panel.filterChosen(3)
         }
 
+        NavItem {
+            objectName: "navRecentlyDeleted"
+            Layout.fillWidth: true
+            glyph: "\ue872" // delete
+            label: "Recently deleted"
+            onTapped: CommandList.trigger("recentlyDeleted")
+        }
+
         RowLayout {
             Layout.fillWidth: true
             Layout.topMargin: 14

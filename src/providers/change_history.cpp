@@ -1,0 +1,107 @@
+#include "providers/change_history.h"
+
+#include "services/api_exception.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace {
+
+QString failureSentence(const std::exception_ptr& failure, bool& keepStep) {
+    keepStep = true;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ChangeConflict& conflict) {
+        keepStep = false;
+        return conflict.sentence();
+    } catch (const ApiException& error) {
+        return error.message();
+    } catch (const TransportException& error) {
+        qDebug().noquote() << QStringLiteral("Undo not sent: %1").arg(QString::fromUtf8(error.what()));
+        return QStringLiteral("Could not reach the server. Check your connection.");
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("Undo failed: %1").arg(QString::fromUtf8(error.what()));
+    }
+    return QStringLiteral("That could not be undone.");
+}
+
+} // namespace
+
+ChangeHistory::ChangeHistory(QObject* parent)
+    : QObject(parent) {}
+
+QString ChangeHistory::undoText() const {
+    return m_done > 0 ? QStringLiteral("Undo: %1").arg(m_steps.at(m_done - 1).text) : QString();
+}
+
+QString ChangeHistory::redoText() const {
+    return m_done < m_steps.size() ? QStringLiteral("Redo: %1").arg(m_steps.at(m_done).text) : QString();
+}
+
+void ChangeHistory::record(ChangeStep step) {
+    m_steps.resize(m_done);
+    const QString text = step.text;
+    m_steps.append(std::move(step));
+    if (m_steps.size() > kKept)
+        m_steps.removeFirst();
+    m_done = m_steps.size();
+    emit changed();
+    emit recorded(text);
+}
+
+void ChangeHistory::clear() {
+    ++m_generation;
+    m_steps.clear();
+    m_done = 0;
+    m_busy = false;
+    emit changed();
+}
+
+QCoro::Task<bool> ChangeHistory::undoNow() {
+    co_return co_await run(true);
+}
+
+QCoro::Task<bool> ChangeHistory::redoNow() {
+    co_return co_await run(false);
+}
+
+QCoro::Task<bool> ChangeHistory::run(bool undoing) {
+    if (undoing ? !canUndo() : !canRedo())
+        co_return false;
+    QPointer<ChangeHistory> self(this);
+    const int generation = m_generation;
+    const qsizetype at = undoing ? m_done - 1 : m_done;
+    // Copied: the list may change while the step runs.
+    const ChangeStep step = m_steps.at(at);
+    m_busy = true;
+    emit changed();
+
+    std::exception_ptr failure;
+    try {
+        // Named first: GCC 12 loses a task that is a temporary of the awaited expression.
+        QCoro::Task<> work = undoing ? step.undo() : step.redo();
+        co_await std::move(work);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || generation != m_generation)
+        co_return false;
+    m_busy = false;
+    if (!failure) {
+        m_done = undoing ? at : at + 1;
+        emit changed();
+        emit reported(QStringLiteral("%1: %2").arg(
+            undoing ? QStringLiteral("Undone") : QStringLiteral("Redone"), step.text));
+        co_return true;
+    }
+    bool keepStep = true;
+    const QString sentence = failureSentence(failure, keepStep);
+    if (!keepStep) {
+        // Its record has moved on: neither this step nor those recorded after it still apply.
+        m_steps.remove(at, m_steps.size() - at);
+        m_done = std::min(m_done, m_steps.size());
+    }
+    emit changed();
+    emit reported(sentence);
+    co_return false;
+}
