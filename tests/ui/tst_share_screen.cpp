@@ -52,6 +52,8 @@ void openGroupShare(const AppUnderTest& app, const QString& groupName) {
     const QPoint row = app.find("groupRow_" + groupName)->mapToScene(QPointF(40, 18)).toPoint();
     QTest::mouseClick(app.window, Qt::RightButton, Qt::NoModifier, row);
     QTRY_VERIFY(app.find("groupSheetShare"));
+    // Only an opened sheet has laid out its entries: a click before could land on another one.
+    QTRY_VERIFY(app.popup("groupSheet")->property("opened").toBool());
     app.click(app.find("groupSheetShare"));
     waitForShareScreen(app);
     QCOMPARE(textOf(app.find("shareTitle")), groupName);

@@ -295,6 +295,7 @@ FocusScope {
 
     ConfirmDialog {
         id: confirmDelete
+        objectName: "deleteGroupDialog"
         parent: screen
     }
 

@@ -154,6 +154,7 @@ Popup {
 
     ConfirmDialog {
         id: confirmEmpty
+        objectName: "emptyTrashDialog"
         parent: T.Overlay.overlay
     }
 

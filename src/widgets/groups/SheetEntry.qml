@@ -43,7 +43,8 @@ ItemDelegate {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: entry.hint
-                wrapMode: Text.Wrap
+                // One line: a height that does not wait for the width keeps the sheet still as it opens.
+                elide: Text.ElideRight
                 color: Theme.palette.muted
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
