@@ -169,11 +169,12 @@ QCoro::Task<> TodoProvider::load() {
     } catch (...) {
         keepFirstFailure();
     }
+    std::exception_ptr groupFailure;
     if (groupRequest) {
         try {
             grouped = co_await *groupRequest;
         } catch (...) {
-            keepFirstFailure();
+            groupFailure = std::current_exception();
         }
     }
     try {
@@ -181,6 +182,13 @@ QCoro::Task<> TodoProvider::load() {
     } catch (...) {
         keepFirstFailure();
     }
+    // A chosen group that is gone (deleted here, by an undo, or on another device) leaves every
+    // task shown rather than an error.
+    const bool groupGone = group && categories.records &&
+                           std::none_of(categories.records->cbegin(), categories.records->cend(),
+                                        [&](const Category& category) { return category.id() == *group; });
+    if (groupFailure && !groupGone && !failure)
+        failure = groupFailure;
     Listing<Invitation> invitations = co_await invitationsRequest;
     // An answer for an account that has signed out since, or one that a newer load has overtaken,
     // leaves nothing behind: the newer load reports for both.
@@ -203,11 +211,13 @@ QCoro::Task<> TodoProvider::load() {
         m_allTodosTag = all.tag;
         if (all.records)
             m_allTodos = withLocalChanges(std::move(*all.records));
-        if (group) {
+        if (group && !groupGone) {
             m_todosTag = grouped.tag;
             if (grouped.records)
                 m_todos = withLocalChanges(std::move(*grouped.records));
         } else {
+            if (groupGone && m_categoryFilter == group)
+                m_categoryFilter.reset();
             m_todosTag = all.tag;
             m_todos = m_allTodos;
         }

@@ -71,11 +71,7 @@ QCoro::Task<> TodoProvider::deleteCategory(int id) {
         co_return;
     if (deleted)
         record(change_steps::groupDeleted(*deleted, m_api, reloader()));
-    // The list showed that group: it is gone now.
-    if (m_categoryFilter == id)
-        m_categoryFilter.reset();
-    m_todosTag.clear();
-    m_categoriesTag.clear();
+    // A list that showed the group shows every task once the load finds it gone.
     co_await load();
 }
 

@@ -198,6 +198,28 @@ private slots:
         QCOMPARE(reported.at(0).at(0).toString(), QStringLiteral("The group 'Chores' is no longer there."));
     }
 
+    // The list that showed a deleted group shows every task, however the group went.
+    void aChosenGroupThatGoesLeavesEveryTaskShown() {
+        StoreFixture f(*m_server, QStringLiteral("chosen"));
+        const Category home = addGroup(f.server, QStringLiteral("Home"));
+        f.addTask(QStringLiteral("In Home"), std::nullopt, false, home.id());
+        f.addTask(QStringLiteral("Loose"));
+        resultOf(f.store.setCategoryFilter(home.id()));
+        QCOMPARE(titles(f.store.todos()), QStringList{QStringLiteral("In Home")});
+
+        resultOf(f.store.deleteCategory(home.id()));
+        QCOMPARE(f.store.categoryFilter(), std::nullopt);
+        QCOMPARE(f.store.error(), QString());
+        QCOMPARE(titles(f.store.todos()), QStringList{QStringLiteral("Loose")});
+
+        QVERIFY(resultOf(f.store.history()->undoNow()));
+        resultOf(f.store.setCategoryFilter(home.id()));
+        QVERIFY(resultOf(f.store.history()->redoNow()));
+        QCOMPARE(f.store.categoryFilter(), std::nullopt);
+        QCOMPARE(f.store.error(), QString());
+        QCOMPARE(f.store.todos().size(), 1);
+    }
+
     // Signing out forgets the steps: the next account can take back nothing of this one's.
     void resetForgetsEveryStep() {
         StoreFixture f(*m_server, QStringLiteral("leaving"));
