@@ -271,23 +271,26 @@ void TodoProvider::toggleGroupExpanded(int groupId) {
 
 QCoro::Task<> TodoProvider::addTodo(NewTodo todo) {
     QPointer<TodoProvider> self(this);
+    const int generation = m_generation;
     const Todo created = co_await m_todoService.createTodo(std::move(todo));
     if (!self)
         co_return;
-    record(change_steps::taskCreated(created, m_api, reloader()));
+    recordFor(generation, change_steps::taskCreated(created, m_api, reloader()));
     co_await load();
 }
 
 QCoro::Task<> TodoProvider::editTodo(int id, TodoChanges changes) {
     QPointer<TodoProvider> self(this);
     changes.completed = std::nullopt;
+    const int generation = m_generation;
     const std::optional<Todo> before = knownTodo(id);
     const Todo after = co_await m_todoService.updateTodo(id, std::move(changes));
     if (!self)
         co_return;
     if (before)
-        record(change_steps::taskChanged(QStringLiteral("Edit %1").arg(change_steps::quoted(after.title())),
-                                         *before, after, m_api, reloader()));
+        recordFor(generation, change_steps::taskChanged(
+                                  QStringLiteral("Edit %1").arg(change_steps::quoted(after.title())), *before,
+                                  after, m_api, reloader()));
     co_await load();
 }
 
@@ -443,24 +446,27 @@ QCoro::Task<> TodoProvider::reschedule(Todo todo, QDateTime when, std::optional<
     changes.dueDate = when.date();
     changes.dueTime = wire::clockTime(when);
     changes.estimatedMinutes = estimatedMinutes; // none leaves the key out: the old estimate stays
+    const int generation = m_generation;
     const Todo before = knownTodo(todo.id()).value_or(todo.openOccurrence());
     const Todo after = co_await m_todoService.updateTodo(todo.id(), std::move(changes));
     if (!self)
         co_return;
     const bool moved = before.dueDate() != after.dueDate() || before.dueTimeLabel() != after.dueTimeLabel();
-    record(change_steps::taskChanged(
-        QStringLiteral("%1 %2").arg(moved ? QStringLiteral("Move") : QStringLiteral("Resize"),
-                                    change_steps::quoted(after.title())),
-        before, after, m_api, reloader()));
+    recordFor(generation,
+              change_steps::taskChanged(
+                  QStringLiteral("%1 %2").arg(moved ? QStringLiteral("Move") : QStringLiteral("Resize"),
+                                              change_steps::quoted(after.title())),
+                  before, after, m_api, reloader()));
     co_await load();
 }
 
 QCoro::Task<> TodoProvider::addCategory(QString name, QString color, std::optional<int> parent) {
     QPointer<TodoProvider> self(this);
+    const int generation = m_generation;
     const Category created = co_await m_todoService.createCategory(std::move(name), std::move(color), parent);
     if (!self)
         co_return;
-    record(change_steps::groupCreated(created, m_api, reloader()));
+    recordFor(generation, change_steps::groupCreated(created, m_api, reloader()));
     co_await load();
 }
 

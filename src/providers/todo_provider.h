@@ -172,6 +172,8 @@ private:
     };
 
     void notify();
+    // Records a step only for the account that made the change: one signed out since leaves none.
+    void recordFor(int generation, ChangeStep step);
     // The last copy of the task the store holds, whichever list has it.
     std::optional<Todo> knownTodo(int id) const;
     std::optional<Category> knownCategory(int id) const;

@@ -20,6 +20,11 @@ void TodoProvider::record(ChangeStep step) {
     m_history->record(std::move(step));
 }
 
+void TodoProvider::recordFor(int generation, ChangeStep step) {
+    if (generation == m_generation)
+        record(std::move(step));
+}
+
 std::function<QCoro::Task<>()> TodoProvider::reloader() {
     return [store = QPointer<TodoProvider>(this)] { return reloadStore(store); };
 }
@@ -44,6 +49,7 @@ std::optional<Category> TodoProvider::knownCategory(int id) const {
 
 QCoro::Task<> TodoProvider::editCategory(int id, QString name, QString color, std::optional<int> parent) {
     QPointer<TodoProvider> self(this);
+    const int generation = m_generation;
     const std::optional<Category> before = knownCategory(id);
     const Category after =
         co_await m_todoService.updateCategory(id, std::move(name), std::move(color), parent);
@@ -55,40 +61,42 @@ QCoro::Task<> TodoProvider::editCategory(int id, QString name, QString color, st
         const QString verb = moved && !renamed ? QStringLiteral("Move group")
                              : renamed         ? QStringLiteral("Rename group")
                                                : QStringLiteral("Change group");
-        record(
-            change_steps::groupChanged(QStringLiteral("%1 %2").arg(verb, change_steps::quoted(after.name())),
-                                       *before, after, m_api, reloader()));
+        recordFor(generation, change_steps::groupChanged(
+                                  QStringLiteral("%1 %2").arg(verb, change_steps::quoted(after.name())),
+                                  *before, after, m_api, reloader()));
     }
-    m_categoriesTag.clear();
     co_await load();
 }
 
 QCoro::Task<> TodoProvider::deleteCategory(int id) {
     QPointer<TodoProvider> self(this);
+    const int generation = m_generation;
     const std::optional<Category> deleted = knownCategory(id);
     co_await m_todoService.deleteCategory(id);
     if (!self)
         co_return;
     if (deleted)
-        record(change_steps::groupDeleted(*deleted, m_api, reloader()));
+        recordFor(generation, change_steps::groupDeleted(*deleted, m_api, reloader()));
     // A list that showed the group shows every task once the load finds it gone.
     co_await load();
 }
 
 QCoro::Task<> TodoProvider::restoreTodo(int id) {
     QPointer<TodoProvider> self(this);
+    const int generation = m_generation;
     const Todo restored = co_await TrashService(m_api).restoreTodo(id);
     if (!self)
         co_return;
-    record(change_steps::taskRestored(restored, m_api, reloader()));
+    recordFor(generation, change_steps::taskRestored(restored, m_api, reloader()));
     co_await load();
 }
 
 QCoro::Task<> TodoProvider::restoreCategory(int id) {
     QPointer<TodoProvider> self(this);
+    const int generation = m_generation;
     const Category restored = co_await TrashService(m_api).restoreCategory(id);
     if (!self)
         co_return;
-    record(change_steps::groupRestored(restored, m_api, reloader()));
+    recordFor(generation, change_steps::groupRestored(restored, m_api, reloader()));
     co_await load();
 }

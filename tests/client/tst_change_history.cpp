@@ -230,6 +230,14 @@ private slots:
         f.store.reset();
         QVERIFY(!f.store.history()->canUndo());
         QCOMPARE(f.store.history()->undoText(), QString());
+
+        // Nor does a change that was on its way when the account signed out.
+        NewTodo late;
+        late.title = QStringLiteral("Late");
+        QCoro::Task<> pending = f.store.addTodo(late);
+        f.store.reset();
+        resultOf(std::move(pending));
+        QVERIFY(!f.store.history()->canUndo());
     }
 
     void stepTextsAreShortAndQuoted_data() {
