@@ -93,6 +93,8 @@ void TestUndoAndTrash::tickIsUndoneFromTheToastAndTheKeyboard() {
     QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Redone: Tick 'Pay rent'"));
     app.press(Qt::Key_Z, Qt::ControlModifier);
     QTRY_VERIFY(!serverCopy(service, rent.id()).completed());
+    // One undo or redo at a time: the next key counts once this one has reloaded the list.
+    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Undone: Tick 'Pay rent'"));
     app.press(Qt::Key_Y, Qt::ControlModifier);
     QTRY_VERIFY(serverCopy(service, rent.id()).completed());
 }
