@@ -83,9 +83,10 @@ struct RequestContext {
 // The token of an "Authorization: Bearer ..." header, if the request has one.
 std::optional<std::string> bearerToken(const HttpRequest& req);
 
-// Registers `pattern` (a full-path regex) for `method` ("GET", "POST", "PATCH", "DELETE", "PUT").
-// With Auth::Required the bearer token is checked before the body is read and ctx.userId is set;
-// a missing or expired token answers 401 before the handler runs. A body beyond `bodyLimit` is
-// refused with 413 while it arrives.
+// Registers `pattern` (a full-path regex) for `method` ("GET", "POST", "PATCH", "DELETE", "PUT", and the
+// WebDAV methods that CalDAV needs). With Auth::Required (a bearer token) or Auth::AppPassword (HTTP
+// Basic) the credentials are checked before the body is read and ctx.userId is set; missing or wrong
+// ones answer 401 before the handler runs. A body beyond `bodyLimit` is refused with 413 while it
+// arrives.
 void addRoute(Router& router, const std::string& method, const std::string& pattern, Auth auth,
               RouteHandler handler, BodyLimit bodyLimit = {});

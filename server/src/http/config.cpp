@@ -213,6 +213,7 @@ Config parseConfig(const std::vector<std::string>& args) {
     config.databaseUrl = databaseUrlFrom(parsed.value("--database"));
     // With PostgreSQL a node keeps nothing in a folder of its own.
     if (config.dataDir.empty() && !config.usesPostgres())
-        throw std::invalid_argument("--data DIR (or --database URL) is required, on the command line or in the --config file");
+        throw std::invalid_argument(
+            "--data DIR (or --database URL) is required, on the command line or in the --config file");
     return config;
 }

@@ -92,7 +92,7 @@ void HttpSession::onHeader(beast::error_code error) {
     if (const auto length = m_headerParser->content_length(); length && *length > m_route->bodyLimit.bytes)
         return refuse(413, m_route->bodyLimit.tooLargeDetail);
     // With a body to come, the token is checked first; without one, with the handler.
-    if (m_route->auth == Auth::Required && !m_headerParser->is_done())
+    if (m_route->auth != Auth::Public && !m_headerParser->is_done())
         return authenticateThenReadBody();
     readBody();
 }
@@ -102,7 +102,7 @@ void HttpSession::authenticateThenReadBody() {
     m_stream.expires_never();
     const bool queued = m_shared.workers.tryPost([self = shared_from_this()] {
         HttpResponse refusal;
-        const auto userId = authenticatedUser(self->m_shared.app, self->m_request, refusal);
+        const auto userId = authenticatedUser(self->m_shared.app, *self->m_route, self->m_request, refusal);
         net::post(self->m_stream.get_executor(), [self, userId, refusal = std::move(refusal)]() mutable {
             if (!userId) {
                 logRequest(self->m_request, refusal.status,
@@ -165,8 +165,9 @@ void HttpSession::runHandler() {
     m_stream.expires_never();
     const bool queued = m_shared.workers.tryPost([self = shared_from_this()] {
         HttpResponse answer;
-        if (self->m_route->auth == Auth::Required && self->m_userId == 0) {
-            if (const auto userId = authenticatedUser(self->m_shared.app, self->m_request, answer))
+        if (self->m_route->auth != Auth::Public && self->m_userId == 0) {
+            if (const auto userId =
+                    authenticatedUser(self->m_shared.app, *self->m_route, self->m_request, answer))
                 self->m_userId = *userId;
         }
         if (self->m_route->auth == Auth::Public || self->m_userId != 0)

@@ -1,6 +1,7 @@
 #include "http/request_handling.h"
 
 #include "accounts/auth_tokens.h"
+#include "caldav/app_passwords.h"
 #include "http/app.h"
 #include "http/http_error.h"
 #include "http/log_text.h"
@@ -52,8 +53,11 @@ HttpResponse errorAnswer(int status, const std::string& detail) {
     return res;
 }
 
-std::optional<std::int64_t> authenticatedUser(App& app, const HttpRequest& req, HttpResponse& refusal) {
+std::optional<std::int64_t> authenticatedUser(App& app, const Route& route, const HttpRequest& req,
+                                              HttpResponse& refusal) {
     try {
+        if (route.auth == Auth::AppPassword)
+            return appPasswordUser(app, req);
         const auto token = bearerToken(req);
         if (!token)
             throw unauthorized("Please log in to continue.");
@@ -72,7 +76,7 @@ HttpResponse answerRequest(App& app, const Route& route, const HttpRequest& req,
     HttpResponse res;
     try {
         RequestContext ctx{req, res, app};
-        ctx.userId = route.auth == Auth::Required ? userId : 0;
+        ctx.userId = route.auth != Auth::Public ? userId : 0;
         route.handler(ctx);
         return res;
     } catch (...) {

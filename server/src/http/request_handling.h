@@ -15,9 +15,10 @@ class App;
 // An answer in the server's error shape: {"detail": ...}.
 HttpResponse errorAnswer(int status, const std::string& detail);
 
-// The account behind the request's bearer token; nullopt, with the 401 answer in `refusal`, when
-// the token is missing, unknown or expired.
-std::optional<std::int64_t> authenticatedUser(App& app, const HttpRequest& req, HttpResponse& refusal);
+// The account behind the request's bearer token (or, on a CalDAV route, its app password);
+// nullopt, with the 401 or 429 answer in `refusal`, when it is missing, unknown or expired.
+std::optional<std::int64_t> authenticatedUser(App& app, const Route& route, const HttpRequest& req,
+                                              HttpResponse& refusal);
 
 // Runs the route's handler for an (authenticated) request; a failure becomes its error answer.
 HttpResponse answerRequest(App& app, const Route& route, const HttpRequest& req, std::int64_t userId);

@@ -11,7 +11,9 @@
 struct RequestContext;
 using RouteHandler = std::function<void(RequestContext&)>;
 
-enum class Auth { Required, Public };
+// Required: a bearer token of a signed-in session. AppPassword: HTTP Basic with an app password,
+// for CalDAV clients. Public: nobody is asked.
+enum class Auth { Required, AppPassword, Public };
 
 // The largest body a JSON route reads. Routes that take files say their own limit.
 constexpr std::size_t kMaxJsonBodyBytes = 1024 * 1024;

@@ -1,6 +1,7 @@
 #include "http/routes.h"
 
 #include "attachments/attachment_routes.h"
+#include "caldav/caldav_routes.h"
 #include "calendar/calendar_routes.h"
 #include "http/app.h"
 #include "trash/trash_routes.h"
@@ -15,4 +16,6 @@ void registerAllRoutes(Router& router, App& app) {
     registerCalendarRoutes(router);
     registerAttachmentRoutes(router, app.config());
     registerTrashRoutes(router);
+    registerAppPasswordRoutes(router);
+    registerCalDavRoutes(router);
 }

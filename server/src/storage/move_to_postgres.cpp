@@ -31,14 +31,15 @@ constexpr TableCopy kTables[] = {
     {"auth_tokens", "token_hash, kind, user_id, expires_at, family, spent_at", "btiiti",
      "user_id, expires_at", false},
     // Top-level groups before their subgroups.
-    {"categories", "id, owner_id, name, color, parent_id, created_at, deleted_at, deleted_with", "iittiiii",
-     "parent_id IS NOT NULL, id", true},
+    {"categories", "id, owner_id, name, color, parent_id, created_at, deleted_at, deleted_with, dav_name",
+     "iittiiiit", "parent_id IS NOT NULL, id", true},
     {"todos",
      "id, owner_id, category_id, title, notes, priority, due_date, due_time, due_at, estimated_minutes, "
      "auto_complete, auto_completed, completed, created_at, updated_at, recurrence, recurrence_from, "
      "time_zone, "
-     "recurrence_start, series_date, occurrences_done, deleted_at, deleted_with",
-     "iiittittiiiiiiitttttiii", "id", true},
+     "recurrence_start, series_date, occurrences_done, deleted_at, deleted_with, dav_uid, dav_name, "
+     "dav_extra",
+     "iiittittiiiiiiitttttiiittt", "id", true},
     {"reminders", "id, todo_id, remind_at", "iii", "id", true},
     {"completions", "id, todo_id, occurrence, completed_at", "iiti", "id", true},
     {"shares",
@@ -54,6 +55,7 @@ constexpr TableCopy kTables[] = {
      "iiittttiiii", "id", true},
     {"attachments", "id, todo_id, uploaded_by, name, stored_name, content_type, size_bytes, created_at",
      "iiitttii", "id", true},
+    {"app_passwords", "id, user_id, name, secret_digest, created_at, last_used_at", "iittii", "id", true},
     {"sign_in_windows", "kind, subject, attempts, started_at", "ttii", "kind, subject", false},
     {"email_confirmations", "token_hash, user_id, email, expires_at", "biti", "user_id", false},
 };

@@ -3,32 +3,14 @@
 #include "http/http_error.h"
 #include "http/json_input.h"
 #include "http/routes.h"
-#include "http/visible_text.h"
 #include "sharing/access.h"
 #include "tasks/category_store.h"
 #include "tasks/todo_json.h"
 #include "trash/trash_store.h"
 
-#include <cctype>
-#include <regex>
-
 namespace {
 
 constexpr const char* kDefaultColor = "#14b8a6";
-constexpr std::size_t kMaxNameCharacters = 100;
-
-// "#rrggbb" in lower case; the "#" may be left out by the sender.
-std::string checkedColor(const std::string& raw) {
-    static const std::regex pattern("#?[0-9a-fA-F]{6}");
-    const auto color = trimmed(raw);
-    if (!std::regex_match(color, pattern))
-        throw fieldError("color", "Pick a colour written as #RRGGBB.");
-    std::string normalized = "#";
-    for (const char c : color.substr(color.size() - 6))
-        normalized += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return normalized;
-}
-
 void listCategories(RequestContext& ctx) {
     auto db = ctx.app.db();
     applyAutoCompletion(*db);
@@ -37,19 +19,9 @@ void listCategories(RequestContext& ctx) {
     ctx.sendJson(categoriesJson(*db, ctx.userId));
 }
 
-// The trimmed name, or 400 on "name".
-std::string checkedName(const std::string& raw) {
-    const auto name = trimmed(withoutHiddenControls(raw));
-    if (name.empty())
-        throw fieldError("name", "Give the group a name.");
-    if (characterCount(name) > kMaxNameCharacters)
-        throw fieldError("name", "Keep the group name to 100 characters.");
-    return name;
-}
-
 void createCategory(RequestContext& ctx) {
     const auto body = ctx.jsonBody();
-    const auto name = checkedName(requiredString(body, "name", "Give the group a name."));
+    const auto name = checkedGroupName(requiredString(body, "name", "Give the group a name."));
     const auto colorText = optionalString(body, "color");
     const auto color = colorText ? checkedColor(*colorText) : std::string(kDefaultColor);
     const auto parent = optionalInteger(body, "parent");
@@ -71,7 +43,7 @@ void updateCategoryRoute(RequestContext& ctx) {
     const auto body = ctx.jsonBody();
     CategoryChanges changes;
     if (hasKey(body, "name"))
-        changes.name = checkedName(requiredString(body, "name", "Give the group a name."));
+        changes.name = checkedGroupName(requiredString(body, "name", "Give the group a name."));
     if (const auto color = optionalString(body, "color"))
         changes.color = checkedColor(*color);
     if (hasKey(body, "parent"))

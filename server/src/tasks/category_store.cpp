@@ -2,12 +2,42 @@
 
 #include "accounts/users.h"
 #include "http/http_error.h"
+#include "http/json_input.h"
+#include "http/visible_text.h"
 #include "sharing/access.h"
 #include "storage/clock.h"
 #include "storage/database.h"
 #include "tasks/todo_json.h"
 
+#include <cctype>
 #include <map>
+#include <regex>
+
+namespace {
+
+constexpr std::size_t kMaxNameCharacters = 100;
+
+} // namespace
+
+std::string checkedColor(const std::string& raw) {
+    static const std::regex pattern("#?[0-9a-fA-F]{6}");
+    const auto color = trimmed(raw);
+    if (!std::regex_match(color, pattern))
+        throw fieldError("color", "Pick a colour written as #RRGGBB.");
+    std::string normalized = "#";
+    for (const char c : color.substr(color.size() - 6))
+        normalized += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return normalized;
+}
+
+std::string checkedGroupName(const std::string& raw) {
+    const auto name = trimmed(withoutHiddenControls(raw));
+    if (name.empty())
+        throw fieldError("name", "Give the group a name.");
+    if (characterCount(name) > kMaxNameCharacters)
+        throw fieldError("name", "Keep the group name to 100 characters.");
+    return name;
+}
 
 nlohmann::json categoriesJson(Database& db, std::int64_t userId, std::optional<std::int64_t> onlyId) {
     applyAutoCompletion(db);

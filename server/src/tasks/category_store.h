@@ -10,6 +10,11 @@ class Database;
 
 // The SQL behind the group routes.
 
+// A group's name, trimmed; 400 on "name" when it is blank or too long.
+std::string checkedGroupName(const std::string& raw);
+// "#rrggbb" in lower case; the "#" may be left out by the sender. 400 on "color" otherwise.
+std::string checkedColor(const std::string& raw);
+
 // Every group the user may read, as the client's group records (or only `onlyId`). A sub-group
 // whose parent the user cannot see is answered as a top-level group.
 nlohmann::json categoriesJson(Database& db, std::int64_t userId,

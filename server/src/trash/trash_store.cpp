@@ -46,7 +46,9 @@ void restoreTodo(Database& db, std::int64_t userId, std::int64_t todoId) {
     db.run("UPDATE todos SET category_id = NULL WHERE id = ? AND category_id IN "
            "(SELECT id FROM categories WHERE deleted_at IS NOT NULL)",
            todoId);
-    db.run("UPDATE todos SET deleted_at = NULL, deleted_with = NULL WHERE id = ?", todoId);
+    // A restored task counts as changed, so that CalDAV clients that saw it go fetch it again.
+    db.run("UPDATE todos SET deleted_at = NULL, deleted_with = NULL, updated_at = ? WHERE id = ?", nowMs(),
+           todoId);
 }
 
 void restoreCategory(Database& db, std::int64_t userId, std::int64_t categoryId) {
@@ -59,7 +61,8 @@ void restoreCategory(Database& db, std::int64_t userId, std::int64_t categoryId)
            categoryId);
     db.run("UPDATE categories SET deleted_at = NULL, deleted_with = NULL WHERE id = ?1 OR deleted_with = ?1",
            categoryId);
-    db.run("UPDATE todos SET deleted_at = NULL, deleted_with = NULL WHERE deleted_with = ?", categoryId);
+    db.run("UPDATE todos SET deleted_at = NULL, deleted_with = NULL, updated_at = ? WHERE deleted_with = ?",
+           nowMs(), categoryId);
 }
 
 nlohmann::json trashJson(Database& db, std::int64_t userId) {

@@ -1,0 +1,52 @@
+#pragma once
+
+// The resources a CalDAV client sees (principal, calendar home, task lists, tasks) and their
+// properties, shared by the routes.
+
+#include "caldav/caldav_store.h"
+#include "caldav/dav_properties.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Database;
+struct RequestContext;
+
+inline constexpr const char* kDavCapabilities = "1, 3, calendar-access";
+inline constexpr const char* kCalendarType = "text/calendar; charset=utf-8; component=VTODO";
+
+dav::Properties principalProperties(Database& db, std::int64_t userId);
+dav::Properties homeProperties(std::int64_t userId);
+dav::Properties collectionProperties(std::int64_t userId, const DavCollection& collection,
+                                     const std::string& syncToken);
+
+// A task with its iCalendar text, from which its ETag follows.
+struct TaskResource {
+    std::string href;
+    std::string ics;
+    std::string etag; // strong, quoted
+};
+TaskResource taskResource(std::int64_t userId, const DavCollection& collection, const DavTask& task);
+dav::Properties taskProperties(const TaskResource& task);
+
+// A sync token names the latest change a client has seen (see latestChange).
+std::string syncToken(std::int64_t latestChange);
+// The change a token names; nothing for a token this server did not give or no longer honours.
+std::optional<std::int64_t> syncTokenChange(std::string_view token, std::int64_t nowMs);
+
+// The checks every CalDAV route makes first: the address names the signed-in user's own home
+// (404 otherwise), and the answer says what this server speaks.
+void startDavAnswer(RequestContext& ctx);
+// The list named by the address's second group, 404 when the user has none by that name.
+DavCollection requestedCollection(RequestContext& ctx, Database& db);
+
+// A 207 answer.
+void sendMultistatus(RequestContext& ctx, std::string body);
+// A refusal with a WebDAV error body naming the precondition that failed.
+void sendDavError(RequestContext& ctx, int status, std::string_view ns, std::string_view precondition,
+                  std::string_view inner = {});
+
+// The request's Depth header: 0, or 1 for "1" and "infinity" alike (the tree is never deeper).
+int requestDepth(const RequestContext& ctx, int fallback);

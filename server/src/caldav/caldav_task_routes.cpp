@@ -1,0 +1,168 @@
+#include "caldav/caldav_resources.h"
+#include "caldav/caldav_routes.h"
+#include "caldav/dav_paths.h"
+#include "caldav/vtodo.h"
+#include "http/app.h"
+#include "http/http_error.h"
+#include "sharing/access.h"
+#include "storage/database.h"
+#include "storage/date_time.h"
+#include "tasks/todo_fields.h"
+#include "tasks/todo_store.h"
+#include "trash/trash_store.h"
+
+#include <set>
+
+namespace {
+
+using dav::kCalDav;
+using dav::kDav;
+
+constexpr const char* kTaskPath = R"(/dav/calendars/(\d+)/([^/]+)/([^/]+))";
+// A task's text is small; this leaves room for long notes and many alarms, not for abuse.
+constexpr std::size_t kMaxTaskBytes = 256 * 1024;
+
+std::string requestedName(const RequestContext& ctx) {
+    return ctx.req.matches[3].str();
+}
+
+// If-Match and If-None-Match against the resource as it stands (none when it does not exist).
+bool preconditionsHold(const RequestContext& ctx, const std::optional<TaskResource>& current) {
+    const auto ifMatch = ctx.req.header("If-Match");
+    if (!ifMatch.empty()) {
+        if (!current)
+            return false;
+        if (ifMatch != "*" && ifMatch.find(current->etag) == std::string::npos)
+            return false;
+    }
+    const auto ifNoneMatch = ctx.req.header("If-None-Match");
+    if (ifNoneMatch == "*" && current)
+        return false;
+    return true;
+}
+
+std::set<std::int64_t> reminderMoments(const nlohmann::json& list, const char* key) {
+    std::set<std::int64_t> moments;
+    for (const auto& item : list) {
+        const auto& text = key ? item.at(key) : item;
+        if (const auto moment = text.is_string() ? parseInstant(text.get<std::string>()) : std::nullopt)
+            moments.insert(*moment);
+    }
+    return moments;
+}
+
+// Leaves only the fields that differ from the task as stored. A repeating task must not see its
+// unchanged rule sent again (that restarts the series) nor an unchanged tick (that ticks the next
+// occurrence off).
+nlohmann::json changedFields(nlohmann::json fields, const nlohmann::json& current) {
+    for (const char* key : {"title", "notes", "priority", "due_date", "due_time", "estimated_minutes",
+                            "auto_complete", "completed", "recurrence", "recurrence_from", "time_zone"}) {
+        if (fields.contains(key) && current.contains(key) && fields.at(key) == current.at(key))
+            fields.erase(key);
+    }
+    if (reminderMoments(fields.at("reminder_times"), nullptr) ==
+        reminderMoments(current.at("reminders"), "remind_at"))
+        fields.erase("reminder_times");
+    return fields;
+}
+
+std::optional<std::string> preferredZone(Database& db, std::int64_t userId) {
+    auto rows = db.query("SELECT time_zone FROM todos WHERE owner_id = ? AND time_zone IS NOT NULL "
+                         "GROUP BY time_zone ORDER BY COUNT(*) DESC, time_zone LIMIT 1",
+                         userId);
+    if (!rows.step())
+        return std::nullopt;
+    return rows.text(0);
+}
+
+void getTask(RequestContext& ctx) {
+    startDavAnswer(ctx);
+    auto db = ctx.app.db();
+    const auto collection = requestedCollection(ctx, *db);
+    const auto task = findDavTask(*db, ctx.app.publicBase(), ctx.userId, collection, requestedName(ctx));
+    if (!task)
+        throw notFound();
+    const auto resource = taskResource(ctx.userId, collection, *task);
+    ctx.res.setHeader("ETag", resource.etag);
+    if (ctx.req.header("If-None-Match").find(resource.etag) != std::string::npos) {
+        ctx.res.status = 304;
+        return;
+    }
+    ctx.res.setBody(resource.ics, kCalendarType);
+}
+
+void putTask(RequestContext& ctx) {
+    startDavAnswer(ctx);
+    const auto name = requestedName(ctx);
+    std::optional<std::string> zone;
+    {
+        auto db = ctx.app.db();
+        zone = preferredZone(*db, ctx.userId);
+    }
+    ReceivedTodo received;
+    try {
+        received = readVtodo(ctx.req.body, zone);
+    } catch (const VtodoRefused& refused) {
+        return sendDavError(ctx, 403, kCalDav, refused.precondition());
+    }
+
+    auto db = ctx.app.db();
+    const auto collection = requestedCollection(ctx, *db);
+    if (collection.access < Access::Write)
+        throw forbidden("This list is shared with you to read only.");
+    const auto current = findDavTask(*db, ctx.app.publicBase(), ctx.userId, collection, name);
+    const auto currentResource =
+        current ? std::optional(taskResource(ctx.userId, collection, *current)) : std::nullopt;
+    if (!preconditionsHold(ctx, currentResource)) {
+        ctx.res.status = 412;
+        return;
+    }
+    if (const auto other = nameOfUid(*db, ctx.app.publicBase(), ctx.userId, collection, received.uid, name))
+        return sendDavError(ctx, 403, kCalDav, "no-uid-conflict",
+                            "<d:href>" + dav::escaped(dav::taskHref(ctx.userId, collection.segment, *other)) +
+                                "</d:href>");
+    db->transaction([&] {
+        if (current) {
+            const auto todoId = current->todo.at("id").get<std::int64_t>();
+            requireTodoWrite(*db, ctx.userId, todoId);
+            updateTodo(*db, todoId, readTodoFields(changedFields(received.fields, current->todo)));
+            storeDavDetails(*db, todoId, received.uid, name, received.extra);
+        } else {
+            const auto ownerId = ownerForNewTask(*db, ctx.userId, collection.categoryId);
+            auto fields = readTodoFields(received.fields);
+            fields.category = collection.categoryId;
+            const auto todoId = insertTodo(*db, ownerId, fields);
+            storeDavDetails(*db, todoId, received.uid, name, received.extra);
+        }
+    });
+    // No ETag: what we store is our own rendering of the task, not the bytes that came.
+    ctx.res.status = current ? 204 : 201;
+}
+
+void deleteTask(RequestContext& ctx) {
+    startDavAnswer(ctx);
+    auto db = ctx.app.db();
+    const auto collection = requestedCollection(ctx, *db);
+    const auto task = findDavTask(*db, ctx.app.publicBase(), ctx.userId, collection, requestedName(ctx));
+    if (!task)
+        throw notFound();
+    if (!preconditionsHold(ctx, taskResource(ctx.userId, collection, *task))) {
+        ctx.res.status = 412;
+        return;
+    }
+    const auto todoId = task->todo.at("id").get<std::int64_t>();
+    db->transaction([&] {
+        requireTodoWrite(*db, ctx.userId, todoId);
+        trashTodo(*db, todoId);
+    });
+    ctx.sendNoContent();
+}
+
+} // namespace
+
+void registerCalDavTaskRoutes(Router& router) {
+    addRoute(router, "GET", kTaskPath, Auth::AppPassword, getTask);
+    addRoute(router, "PUT", kTaskPath, Auth::AppPassword, putTask,
+             BodyLimit{kMaxTaskBytes, "A task is at most 256 KB of iCalendar text."});
+    addRoute(router, "DELETE", kTaskPath, Auth::AppPassword, deleteTask);
+}

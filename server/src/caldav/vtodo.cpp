@@ -1,0 +1,411 @@
+#include "caldav/vtodo.h"
+
+#include "caldav/caldav_store.h"
+#include "caldav/ical_lines.h"
+#include "calendar/ics_times.h"
+#include "http/http_error.h"
+#include "storage/date_time.h"
+#include "tasks/task_recurrence.h"
+#include "tasks/task_zone.h"
+
+#include <libical/ical.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr std::string_view kProductId = "-//brenu//brenu-server//EN";
+// Our own properties, for what CalDAV has no standard word for; other apps keep X- properties.
+constexpr std::string_view kAutoComplete = "X-BRENU-AUTO-COMPLETE";
+constexpr std::string_view kRepeatFrom = "X-BRENU-REPEAT-FROM";
+// The estimate's standard property is young; its X- twin survives clients that drop unknown ones.
+constexpr std::string_view kEstimate = "ESTIMATED-DURATION";
+constexpr std::string_view kEstimateTwin = "X-BRENU-ESTIMATED-DURATION";
+
+// The properties whose meaning we store in our own fields; anything else is kept as it came.
+const std::set<std::string, std::less<>> kMapped = {"UID",
+                                                    "DTSTAMP",
+                                                    "SUMMARY",
+                                                    "DESCRIPTION",
+                                                    "PRIORITY",
+                                                    "STATUS",
+                                                    "COMPLETED",
+                                                    "DUE",
+                                                    "CREATED",
+                                                    "LAST-MODIFIED",
+                                                    std::string(kEstimate),
+                                                    std::string(kEstimateTwin),
+                                                    "RRULE",
+                                                    std::string(kAutoComplete),
+                                                    std::string(kRepeatFrom)};
+
+using ComponentPtr = std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)>;
+
+// ---- Writing ----
+
+int icalPriority(std::int64_t level) {
+    switch (level) {
+    case 3:
+        return 1;
+    case 1:
+        return 9;
+    default:
+        return 5;
+    }
+}
+
+std::string compactDate(const std::string& date) { // YYYY-MM-DD to YYYYMMDD
+    std::string out;
+    for (const char c : date) {
+        if (c != '-')
+            out += c;
+    }
+    return out;
+}
+
+std::string compactTime(const std::string& time) { // HH:MM[:SS] to HHMMSS
+    std::string out;
+    for (const char c : time) {
+        if (c != ':')
+            out += c;
+    }
+    while (out.size() < 6)
+        out += '0';
+    return out.substr(0, 6);
+}
+
+std::string minutesDuration(std::int64_t minutes) {
+    std::string text = "P";
+    if (minutes >= 24 * 60 && minutes % (24 * 60) == 0)
+        return text + std::to_string(minutes / (24 * 60)) + "D";
+    text += "T";
+    if (minutes >= 60)
+        text += std::to_string(minutes / 60) + "H";
+    if (minutes % 60 != 0 || minutes < 60)
+        text += std::to_string(minutes % 60) + "M";
+    return text;
+}
+
+// The zone's VTIMEZONE under its plain name, from 1970 on; empty for a zone libical does not know.
+std::string timezoneComponent(const std::string& zoneName) {
+    icaltimezone* zone = icaltimezone_get_builtin_timezone(zoneName.c_str());
+    if (!zone)
+        return {};
+    icalcomponent* builtin = icaltimezone_get_component(zone);
+    if (!builtin)
+        return {};
+    ComponentPtr copy(icalcomponent_new_clone(builtin), &icalcomponent_free);
+    icaltimetype start = icaltime_from_timet_with_zone(0, 0, icaltimezone_get_utc_timezone());
+    icaltimezone_truncate_vtimezone(copy.get(), start, icaltime_null_time(), 1);
+    if (icalproperty* tzid = icalcomponent_get_first_property(copy.get(), ICAL_TZID_PROPERTY))
+        icalproperty_set_tzid(tzid, zoneName.c_str());
+    std::string text;
+    for (const auto& line : ical::unfoldedLines(icalcomponent_as_ical_string(copy.get()))) {
+        if (!line.starts_with("X-LIC-"))
+            text += ical::folded(line);
+    }
+    return text;
+}
+
+std::string textOf(const nlohmann::json& todo, const char* key) {
+    const auto& value = todo.at(key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+} // namespace
+
+std::string vtodoCalendar(const DavTask& task) {
+    const auto& todo = task.todo;
+    const bool completed = todo.at("completed").get<bool>();
+    const auto dueDate = textOf(todo, "due_date");
+    const auto dueTime = textOf(todo, "due_time");
+    const auto zone = textOf(todo, "time_zone");
+    std::string timezone;
+    std::vector<std::string> lines;
+    auto add = [&](std::string line) { lines.push_back(std::move(line)); };
+
+    add("UID:" + task.uid);
+    add("DTSTAMP:" + ical::utcStamp(task.updatedAt));
+    add("CREATED:" + ical::utcStamp(task.createdAt));
+    add("LAST-MODIFIED:" + ical::utcStamp(task.updatedAt));
+    add("SUMMARY:" + ical::escapedText(textOf(todo, "title")));
+    if (const auto notes = textOf(todo, "notes"); !notes.empty())
+        add("DESCRIPTION:" + ical::escapedText(notes));
+    add("PRIORITY:" + std::to_string(icalPriority(todo.at("priority").get<std::int64_t>())));
+    add(std::string("STATUS:") + (completed ? "COMPLETED" : "NEEDS-ACTION"));
+    if (completed) {
+        add("COMPLETED:" + ical::utcStamp(task.updatedAt));
+        add("PERCENT-COMPLETE:100");
+    }
+    if (!dueDate.empty() && dueTime.empty()) {
+        add("DUE;VALUE=DATE:" + compactDate(dueDate));
+    } else if (!dueDate.empty()) {
+        const auto stamp = compactDate(dueDate) + "T" + compactTime(dueTime);
+        if (zone == "UTC") {
+            add("DUE:" + stamp + "Z");
+        } else if (!zone.empty() && !(timezone = timezoneComponent(zone)).empty()) {
+            add("DUE;TZID=" + zone + ":" + stamp);
+        } else {
+            // Without a zone a due time is the wall clock wherever the user is.
+            add("DUE:" + stamp);
+        }
+    }
+    if (const auto& minutes = todo.at("estimated_minutes"); minutes.is_number()) {
+        const auto duration = minutesDuration(minutes.get<std::int64_t>());
+        add(std::string(kEstimate) + ":" + duration);
+        add(std::string(kEstimateTwin) + ":" + duration);
+    }
+    if (const auto rule = textOf(todo, "recurrence"); !rule.empty())
+        add("RRULE:" + rule);
+    if (textOf(todo, "recurrence_from") == "completion")
+        add(std::string(kRepeatFrom) + ":COMPLETION");
+    if (todo.at("auto_complete").get<bool>())
+        add(std::string(kAutoComplete) + ":TRUE");
+    for (const auto& line : ical::unfoldedLines(task.extra)) {
+        // A client's progress that contradicts the task as it stands now is left out.
+        if (ical::propertyName(line) == "PERCENT-COMPLETE" && (completed || line.ends_with(":100")))
+            continue;
+        add(line);
+    }
+    for (const auto& reminder : todo.at("reminders")) {
+        const auto moment = parseInstant(reminder.at("remind_at").get<std::string>());
+        if (!moment)
+            continue;
+        add("BEGIN:VALARM");
+        add("ACTION:DISPLAY");
+        add("DESCRIPTION:" + ical::escapedText(textOf(todo, "title")));
+        add("TRIGGER;VALUE=DATE-TIME:" + ical::utcStamp(*moment));
+        add("END:VALARM");
+    }
+
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:" + std::string(kProductId) + "\r\n";
+    text += timezone;
+    text += "BEGIN:VTODO\r\n";
+    for (const auto& line : lines)
+        text += ical::folded(line);
+    text += "END:VTODO\r\nEND:VCALENDAR\r\n";
+    return text;
+}
+
+// ---- Reading ----
+
+namespace {
+
+constexpr std::int64_t kMaxEstimateMinutes = 7 * 24 * 60;
+
+[[noreturn]] void refuse(const char* precondition, const std::string& detail) {
+    throw VtodoRefused(precondition, detail);
+}
+
+std::string clockText(icaltimetype time) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", time.hour, time.minute);
+    return text;
+}
+
+// The raw lines of the task, split into what we keep unread and the alarm blocks (in order),
+// which are kept only when they cannot be placed.
+struct RawTodo {
+    std::vector<std::string> unknown;
+    std::vector<std::string> alarms; // each a block of lines from BEGIN:VALARM to END:VALARM
+};
+
+RawTodo rawTodo(std::string_view ics) {
+    RawTodo raw;
+    std::vector<std::string> stack;
+    std::string block;
+    for (const auto& line : ical::unfoldedLines(ics)) {
+        const auto name = ical::propertyName(line);
+        const auto value =
+            line.substr(line.find(':') == std::string::npos ? line.size() : line.find(':') + 1);
+        if (name == "BEGIN")
+            stack.push_back(ical::propertyName(value));
+        const bool inTodo = stack.size() >= 2 && stack[0] == "VCALENDAR" && stack[1] == "VTODO";
+        if (inTodo && stack.size() > 2) {
+            // A component inside the task (an alarm, or something we do not know) is kept whole.
+            block += line + "\r\n";
+            if (name == "END" && stack.size() == 3) {
+                (stack[2] == "VALARM" ? raw.alarms : raw.unknown).push_back(std::move(block));
+                block.clear();
+            }
+        } else if (inTodo && name != "BEGIN" && name != "END" && !kMapped.count(name)) {
+            raw.unknown.push_back(line + "\r\n");
+        }
+        if (name == "END" && !stack.empty())
+            stack.pop_back();
+    }
+    return raw;
+}
+
+bool isFollowableRule(const std::string& rule) {
+    try {
+        checkedRepeatRule(rule);
+        return true;
+    } catch (const HttpError&) {
+        return false;
+    }
+}
+
+std::int64_t levelOf(int icalPriority) {
+    if (icalPriority >= 1 && icalPriority <= 4)
+        return 3;
+    if (icalPriority >= 6)
+        return 1;
+    return 2;
+}
+
+std::optional<std::int64_t> estimateMinutes(icalproperty* property) {
+    const char* text = icalproperty_get_value_as_string(property);
+    if (!text)
+        return std::nullopt;
+    const auto duration = icaldurationtype_from_string(text);
+    if (icaldurationtype_is_bad_duration(duration) || duration.is_neg)
+        return std::nullopt;
+    const auto minutes = (icaldurationtype_as_int(duration) + 59) / 60;
+    if (minutes < 1 || minutes > kMaxEstimateMinutes)
+        return std::nullopt;
+    return minutes;
+}
+
+struct Due {
+    std::string date;
+    std::optional<std::string> time;
+    std::optional<std::string> zone;
+};
+
+Due readDue(icalcomponent* todo, icalproperty* property, const std::optional<std::string>& userZone) {
+    auto time = resolveZone(todo, property, icalproperty_get_due(property));
+    if (time.is_date)
+        return {dateText(time), std::nullopt, std::nullopt};
+    if (!hasZone(time))
+        return {dateText(time), clockText(time), std::nullopt};
+    auto zone = zoneName(time);
+    if (zone == "UTC" || !isKnownTimeZone(zone)) {
+        // A moment without a place: shown on the user's own clock.
+        zone = userZone && isKnownTimeZone(*userZone) ? *userZone : "UTC";
+        icaltimezone* target =
+            zone == "UTC" ? icaltimezone_get_utc_timezone() : icaltimezone_get_builtin_timezone(zone.c_str());
+        time = icaltime_convert_to_zone(time, target);
+    }
+    return {dateText(time), clockText(time), zone};
+}
+
+std::optional<std::int64_t> instantOf(icalcomponent* todo, icalproperty* property, icaltimetype time) {
+    time = resolveZone(todo, property, time);
+    if (icaltime_is_null_time(time))
+        return std::nullopt;
+    if (hasZone(time))
+        return secondsOf(time) * 1000;
+    return dueMomentIn(dateText(time), time.is_date ? std::nullopt : std::optional(clockText(time)),
+                       std::nullopt);
+}
+
+// The alarm's moment: an absolute trigger, or one relative to the due moment (or to DTSTART when
+// it says so and the task has one). Nothing when there is nothing to count from.
+std::optional<std::int64_t> alarmMoment(icalcomponent* todo, icalcomponent* alarm,
+                                        std::optional<std::int64_t> dueMoment) {
+    icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+    if (!trigger)
+        return std::nullopt;
+    const auto value = icalproperty_get_trigger(trigger);
+    if (!icaltime_is_null_time(value.time))
+        return instantOf(todo, trigger, value.time);
+    std::optional<std::int64_t> base = dueMoment;
+    icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+    if (!related || icalparameter_get_related(related) == ICAL_RELATED_START) {
+        if (icalproperty* start = icalcomponent_get_first_property(todo, ICAL_DTSTART_PROPERTY))
+            base = instantOf(todo, start, icalproperty_get_dtstart(start));
+    }
+    if (!base)
+        return std::nullopt;
+    return *base + static_cast<std::int64_t>(icaldurationtype_as_int(value.duration)) * 1000;
+}
+
+} // namespace
+
+ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& userZone) {
+    const std::string text(ics);
+    ComponentPtr calendar(icalparser_parse_string(text.c_str()), &icalcomponent_free);
+    if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT)
+        refuse("valid-calendar-data", "That is not an iCalendar object.");
+    if (icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT) ||
+        icalcomponent_get_first_component(calendar.get(), ICAL_VJOURNAL_COMPONENT))
+        refuse("supported-calendar-component", "These lists hold tasks (VTODO) only.");
+    icalcomponent* todo = icalcomponent_get_first_component(calendar.get(), ICAL_VTODO_COMPONENT);
+    if (!todo)
+        refuse("supported-calendar-component", "These lists hold tasks (VTODO) only.");
+    if (icalcomponent_get_next_component(calendar.get(), ICAL_VTODO_COMPONENT))
+        refuse("valid-calendar-object-resource", "Send one task per resource.");
+    const char* uid = icalcomponent_get_uid(todo);
+    if (!uid || !*uid)
+        refuse("valid-calendar-object-resource", "The task has no UID.");
+
+    ReceivedTodo received;
+    received.uid = uid;
+    auto raw = rawTodo(ics);
+    auto& fields = received.fields;
+    const char* summary = icalcomponent_get_summary(todo);
+    fields["title"] = summary && *summary ? std::string(summary) : std::string("Untitled");
+    const char* description = icalcomponent_get_description(todo);
+    fields["notes"] = description ? std::string(description) : std::string();
+    icalproperty* priority = icalcomponent_get_first_property(todo, ICAL_PRIORITY_PROPERTY);
+    fields["priority"] = levelOf(priority ? icalproperty_get_priority(priority) : 0);
+    fields["completed"] = icalcomponent_get_status(todo) == ICAL_STATUS_COMPLETED ||
+                          icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY) != nullptr;
+
+    std::optional<Due> due;
+    if (icalproperty* property = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY))
+        due = readDue(todo, property, userZone);
+    fields["due_date"] = due ? nlohmann::json(due->date) : nlohmann::json(nullptr);
+    fields["due_time"] = due && due->time ? nlohmann::json(*due->time) : nlohmann::json(nullptr);
+    if (due && due->zone)
+        fields["time_zone"] = *due->zone;
+
+    fields["estimated_minutes"] = nullptr;
+    fields["auto_complete"] = false;
+    fields["recurrence"] = nullptr;
+    fields["recurrence_from"] = "due";
+    for (icalproperty* property = icalcomponent_get_first_property(todo, ICAL_ANY_PROPERTY); property;
+         property = icalcomponent_get_next_property(todo, ICAL_ANY_PROPERTY)) {
+        const std::string name = icalproperty_get_property_name(property);
+        const char* value = icalproperty_get_value_as_string(property);
+        const std::string valueText = value ? value : "";
+        if (name == kEstimate || name == kEstimateTwin) {
+            const auto minutes = estimateMinutes(property);
+            if (minutes && fields["estimated_minutes"].is_null())
+                fields["estimated_minutes"] = *minutes;
+            else if (!minutes)
+                raw.unknown.push_back(name + ":" + valueText + "\r\n");
+        } else if (name == kAutoComplete) {
+            fields["auto_complete"] = valueText == "TRUE";
+        } else if (name == kRepeatFrom && valueText == "COMPLETION") {
+            fields["recurrence_from"] = "completion";
+        } else if (name == "RRULE") {
+            // A rule our tasks cannot follow, or one without a due date to follow it from, stays
+            // in the object as it came.
+            if (due && fields["recurrence"].is_null() && isFollowableRule(valueText))
+                fields["recurrence"] = valueText;
+            else
+                raw.unknown.push_back("RRULE:" + valueText + "\r\n");
+        }
+    }
+
+    const std::optional<std::int64_t> dueMoment =
+        due ? std::optional(dueMomentIn(due->date, due->time, due->zone)) : std::nullopt;
+    auto reminders = nlohmann::json::array();
+    std::size_t index = 0;
+    for (icalcomponent* alarm = icalcomponent_get_first_component(todo, ICAL_VALARM_COMPONENT); alarm;
+         alarm = icalcomponent_get_next_component(todo, ICAL_VALARM_COMPONENT), ++index) {
+        const auto moment = alarmMoment(todo, alarm, dueMoment);
+        if (moment)
+            reminders.push_back(formatInstant(*moment));
+        else if (index < raw.alarms.size())
+            raw.unknown.push_back(raw.alarms[index]);
+    }
+    fields["reminder_times"] = reminders;
+    for (const auto& line : raw.unknown)
+        received.extra += line;
+    return received;
+}
