@@ -59,15 +59,19 @@ bool syncCollection(const ReportScope& scope, dav::Multistatus& answer) {
     const auto tokenText = tokenElement ? tokenElement->text : std::string();
     std::int64_t since = 0;
     const bool initial = tokenText.find_first_not_of(" \t\r\n") == std::string::npos;
-    if (!initial) {
-        const auto change = syncTokenChange(tokenText, nowMs());
-        if (!change)
-            return false;
-        since = *change;
-    }
     // Read before the members, so that a change made meanwhile is reported again next time
     // rather than never.
-    const auto latest = latestChange(scope.db, scope.ctx.userId);
+    const auto now = currentSyncPoint(scope.db, scope.ctx.userId);
+    if (!initial) {
+        const auto point = syncPointOf(tokenText, nowMs());
+        if (!point)
+            return false;
+        if (point->changeCount == now.changeCount) {
+            answer.addSyncToken(syncToken(now));
+            return true;
+        }
+        since = point->latestChange;
+    }
     std::set<std::string> members;
     for (const auto& task :
          davTasks(scope.db, scope.ctx.app.publicBase(), scope.ctx.userId, scope.collection)) {
@@ -84,7 +88,7 @@ bool syncCollection(const ReportScope& scope, dav::Multistatus& answer) {
                 answer.addGone(dav::taskHref(scope.ctx.userId, scope.collection.segment, name));
         }
     }
-    answer.addSyncToken(syncToken(latest));
+    answer.addSyncToken(syncToken(now));
     return true;
 }
 

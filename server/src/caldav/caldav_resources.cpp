@@ -5,6 +5,7 @@
 #include "caldav/vtodo.h"
 #include "http/app.h"
 #include "http/http_error.h"
+#include "storage/change_counts.h"
 #include "storage/database.h"
 
 #include <sodium.h>
@@ -112,22 +113,32 @@ dav::Properties taskProperties(const TaskResource& task) {
     };
 }
 
-std::string syncToken(std::int64_t latestChange) {
-    return std::string(kSyncTokenPrefix) + std::to_string(latestChange);
+SyncPoint currentSyncPoint(Database& db, std::int64_t userId) {
+    return {latestChange(db, userId), changeCount(db, userId)};
 }
 
-std::optional<std::int64_t> syncTokenChange(std::string_view token, std::int64_t nowMs) {
+std::string syncToken(const SyncPoint& point) {
+    return std::string(kSyncTokenPrefix) + std::to_string(point.latestChange) + "-" +
+           std::to_string(point.changeCount);
+}
+
+std::optional<SyncPoint> syncPointOf(std::string_view token, std::int64_t nowMs) {
     if (!token.starts_with(kSyncTokenPrefix))
         return std::nullopt;
     token.remove_prefix(kSyncTokenPrefix.size());
-    std::int64_t change = 0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), change);
-    if (error != std::errc() || end != token.data() + token.size() || change < 0)
+    SyncPoint point;
+    const auto* end = token.data() + token.size();
+    const auto [dash, changeError] = std::from_chars(token.data(), end, point.latestChange);
+    if (changeError != std::errc() || dash == end || *dash != '-')
+        return std::nullopt;
+    const auto [last, countError] = std::from_chars(dash + 1, end, point.changeCount);
+    if (countError != std::errc() || last != end || point.latestChange < 0 || point.changeCount < 0)
         return std::nullopt;
     // A token from the future was not ours either; an old one has outlived the deletions it needs.
-    if (change > nowMs || (change > 0 && change < nowMs - kSyncTokenLifetimeMs))
+    if (point.latestChange > nowMs ||
+        (point.latestChange > 0 && point.latestChange < nowMs - kSyncTokenLifetimeMs))
         return std::nullopt;
-    return change;
+    return point;
 }
 
 void startDavAnswer(RequestContext& ctx) {

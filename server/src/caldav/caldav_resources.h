@@ -31,10 +31,16 @@ struct TaskResource {
 TaskResource taskResource(std::int64_t userId, const DavCollection& collection, const DavTask& task);
 dav::Properties taskProperties(const TaskResource& task);
 
-// A sync token names the latest change a client has seen (see latestChange).
-std::string syncToken(std::int64_t latestChange);
-// The change a token names; nothing for a token this server did not give or no longer honours.
-std::optional<std::int64_t> syncTokenChange(std::string_view token, std::int64_t nowMs);
+// A sync token names the latest change a client has seen (see latestChange) and the account's
+// change count then, which tells "nothing new" apart at once.
+struct SyncPoint {
+    std::int64_t latestChange = 0;
+    std::int64_t changeCount = 0;
+};
+SyncPoint currentSyncPoint(Database& db, std::int64_t userId);
+std::string syncToken(const SyncPoint& point);
+// The point a token names; nothing for a token this server did not give or no longer honours.
+std::optional<SyncPoint> syncPointOf(std::string_view token, std::int64_t nowMs);
 
 // The checks every CalDAV route makes first: the address names the signed-in user's own home
 // (404 otherwise), and the answer says what this server speaks.

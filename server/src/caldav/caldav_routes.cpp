@@ -60,7 +60,7 @@ void propfindHome(RequestContext& ctx) {
     dav::Multistatus answer;
     answer.add(dav::homeHref(ctx.userId), homeProperties(ctx.userId), request);
     if (depth > 0) {
-        const auto token = syncToken(latestChange(*db, ctx.userId));
+        const auto token = syncToken(currentSyncPoint(*db, ctx.userId));
         for (const auto& collection : davCollections(*db, ctx.userId))
             answer.add(dav::collectionHref(ctx.userId, collection.segment),
                        collectionProperties(ctx.userId, collection, token), request);
@@ -76,7 +76,7 @@ void propfindCollection(RequestContext& ctx) {
     const auto collection = requestedCollection(ctx, *db);
     dav::Multistatus answer;
     answer.add(dav::collectionHref(ctx.userId, collection.segment),
-               collectionProperties(ctx.userId, collection, syncToken(latestChange(*db, ctx.userId))),
+               collectionProperties(ctx.userId, collection, syncToken(currentSyncPoint(*db, ctx.userId))),
                request);
     if (depth > 0) {
         for (const auto& task : davTasks(*db, ctx.app.publicBase(), ctx.userId, collection)) {

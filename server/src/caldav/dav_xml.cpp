@@ -103,6 +103,10 @@ std::string escaped(std::string_view raw) {
         case '\'':
             out += "&apos;";
             break;
+        case '\r':
+            // Kept through the parser's line-end normalization: iCalendar lines end in CRLF.
+            out += "&#13;";
+            break;
         default:
             out += c;
         }

@@ -11,6 +11,7 @@
 #include <libical/ical.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -209,6 +210,7 @@ std::string clockText(icaltimetype time) {
 // which are kept only when they cannot be placed.
 struct RawTodo {
     std::vector<std::string> unknown;
+    std::map<std::string, std::vector<std::string>> mapped; // lines we read, by name, as written
     std::vector<std::string> alarms; // each a block of lines from BEGIN:VALARM to END:VALARM
 };
 
@@ -230,8 +232,8 @@ RawTodo rawTodo(std::string_view ics) {
                 (stack[2] == "VALARM" ? raw.alarms : raw.unknown).push_back(std::move(block));
                 block.clear();
             }
-        } else if (inTodo && name != "BEGIN" && name != "END" && !kMapped.count(name)) {
-            raw.unknown.push_back(line + "\r\n");
+        } else if (inTodo && name != "BEGIN" && name != "END") {
+            (kMapped.count(name) ? raw.mapped[name] : raw.unknown).push_back(line + "\r\n");
         }
         if (name == "END" && !stack.empty())
             stack.pop_back();
@@ -367,17 +369,26 @@ ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& u
     fields["auto_complete"] = false;
     fields["recurrence"] = nullptr;
     fields["recurrence_from"] = "due";
+    // A property we read but cannot store goes back to the client as it came: the n-th of its
+    // name in libical's order is the n-th in the text.
+    std::map<std::string, std::size_t> seen;
+    auto keepAsWritten = [&](const std::string& name) {
+        const auto& lines = raw.mapped[name];
+        if (const auto index = seen[name] - 1; index < lines.size())
+            raw.unknown.push_back(lines[index]);
+    };
     for (icalproperty* property = icalcomponent_get_first_property(todo, ICAL_ANY_PROPERTY); property;
          property = icalcomponent_get_next_property(todo, ICAL_ANY_PROPERTY)) {
         const std::string name = icalproperty_get_property_name(property);
         const char* value = icalproperty_get_value_as_string(property);
         const std::string valueText = value ? value : "";
+        ++seen[name];
         if (name == kEstimate || name == kEstimateTwin) {
             const auto minutes = estimateMinutes(property);
             if (minutes && fields["estimated_minutes"].is_null())
                 fields["estimated_minutes"] = *minutes;
             else if (!minutes)
-                raw.unknown.push_back(name + ":" + valueText + "\r\n");
+                keepAsWritten(name);
         } else if (name == kAutoComplete) {
             fields["auto_complete"] = valueText == "TRUE";
         } else if (name == kRepeatFrom && valueText == "COMPLETION") {
@@ -388,7 +399,7 @@ ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& u
             if (due && fields["recurrence"].is_null() && isFollowableRule(valueText))
                 fields["recurrence"] = valueText;
             else
-                raw.unknown.push_back("RRULE:" + valueText + "\r\n");
+                keepAsWritten(name);
         }
     }
 

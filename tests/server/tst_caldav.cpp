@@ -1,0 +1,554 @@
+// CalDAV: discovery, app passwords, the task resources with their ETags, the mapping of a task's
+// fields to VTODO and back, the reports (query, multiget, sync) and the access rules of shares.
+#include "dav_requests.h"
+
+#include <QtTest>
+
+namespace {
+
+std::string idOf(const json& id) {
+    return std::to_string(id.get<std::int64_t>());
+}
+
+// Alice owns "Home" and keeps a loose task; Bob owns "Reading" (shared with Alice to read) and
+// "Project" (shared to write). Alice's CalDAV client signs in with an app password.
+struct Setup {
+    TestServer server;
+    ApiSession alice{server}, bob{server};
+    json home, reading, project, aliceId;
+    std::string appPassword;
+
+    Setup() {
+        alice.signUp("alice@example.com", "alice", "Alice");
+        bob.signUp("bob@example.com", "bob");
+        aliceId = alice.user["id"];
+        home = alice.post("/categories/", {{"name", "Home"}, {"color", "#ff8800"}}).body["id"];
+        reading = bob.post("/categories/", {{"name", "Reading"}}).body["id"];
+        project = bob.post("/categories/", {{"name", "Project"}}).body["id"];
+        bob.post("/todos/", {{"title", "Dune"}, {"category", reading}});
+        bob.post("/shares/", {{"email", "alice@example.com"}, {"access", "read"}, {"category", reading}});
+        bob.post("/shares/", {{"email", "alice@example.com"}, {"access", "write"}, {"category", project}});
+        for (const auto& invitation : alice.get("/invitations/").body)
+            alice.post("/invitations/" + idOf(invitation["id"]) + "/accept/");
+        appPassword = alice.post("/app-passwords/", {{"name", "Laptop"}}).body.value("password", "");
+    }
+
+    DavSession dav() { return DavSession(server, "alice", appPassword); }
+    std::string homeHref() const { return "/dav/calendars/" + idOf(aliceId) + "/"; }
+    std::string listHref(const json& groupId) const { return homeHref() + idOf(groupId) + "/"; }
+    json todosOf(const json& groupId) { return alice.get("/todos/?category=" + idOf(groupId)).body; }
+};
+
+QStringList propertyLines(const std::string& ics, const QString& name) {
+    QStringList found;
+    for (const auto& line : icsLines(ics)) {
+        if (line.startsWith(name + ":") || line.startsWith(name + ";"))
+            found << line;
+    }
+    return found;
+}
+
+} // namespace
+
+class CalDav : public QObject {
+    Q_OBJECT
+private slots:
+    void appPasswordsAreShownOnceAndRevocable() {
+        Setup s;
+        QCOMPARE(s.appPassword.size(), std::size_t(24));
+        auto list = s.alice.get("/app-passwords/");
+        EXPECT_STATUS(list, 200);
+        QCOMPARE(list.body.size(), std::size_t(1));
+        QCOMPARE(list.body[0]["name"], json("Laptop"));
+        QVERIFY(!list.body[0].contains("password"));
+        QVERIFY(list.text.find(s.appPassword) == std::string::npos);
+
+        EXPECT_STATUS(s.alice.post("/app-passwords/", {{"name", "   "}}), 400);
+        EXPECT_STATUS(s.bob.del("/app-passwords/" + idOf(list.body[0]["id"]) + "/"), 404);
+        EXPECT_STATUS(s.dav().propfind(s.homeHref(), "0", "<d:displayname/>").reply, 207);
+        EXPECT_STATUS(s.alice.del("/app-passwords/" + idOf(list.body[0]["id"]) + "/"), 204);
+        EXPECT_STATUS(s.dav().propfind(s.homeHref(), "0", "<d:displayname/>").reply, 401);
+        QCOMPARE(s.alice.get("/app-passwords/").body, json::array());
+    }
+
+    void signInNeedsAnAppPassword_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("status");
+        QTest::newRow("user name") << "alice"
+                                   << "app" << 207;
+        QTest::newRow("e-mail address, any case") << "Alice@Example.com"
+                                                  << "app" << 207;
+        QTest::newRow("account password") << "alice"
+                                          << "password1" << 401;
+        QTest::newRow("another's app password") << "bob"
+                                                << "app" << 401;
+        QTest::newRow("no credentials") << ""
+                                        << "" << 401;
+    }
+    void signInNeedsAnAppPassword() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(int, status);
+        Setup s;
+        DavSession dav(s.server, user.toStdString(),
+                       password == "app" ? s.appPassword : password.toStdString());
+        const auto reply = dav.propfind(s.homeHref(), "0", "<d:displayname/>").reply;
+        EXPECT_STATUS(reply, status);
+        if (status == 401)
+            QVERIFY(reply.header("WWW-Authenticate").starts_with("Basic "));
+    }
+
+    void guessingAppPasswordsIsThrottled() {
+        Setup s;
+        DavSession guesser(s.server, "alice", "aaaa-bbbb-cccc-dddd-eeee");
+        int status = 0;
+        for (int attempt = 0; attempt < 12 && status != 429; ++attempt)
+            status = guesser.get(s.homeHref() + "x/y.ics").status;
+        QCOMPARE(status, 429);
+    }
+
+    void discoveryLeadsToEveryVisibleGroup() {
+        Setup s;
+        auto dav = s.dav();
+        const auto wellKnown = dav.send("PROPFIND", "/.well-known/caldav");
+        EXPECT_STATUS(wellKnown, 301);
+        QCOMPARE(wellKnown.header("Location"), std::string("/dav/"));
+
+        auto root = dav.propfind("/dav/", "0", "<d:current-user-principal/>");
+        QVERIFY(root.wellFormed);
+        const auto principal = root.responses.at(0).found.at("DAV: current-user-principal").text;
+        QCOMPARE(principal, QString("/dav/principals/%1/").arg(idOf(s.aliceId).c_str()));
+
+        auto principalReply =
+            dav.propfind(principal.toStdString(), "0", "<c:calendar-home-set/><d:displayname/>");
+        QCOMPARE(
+            principalReply.responses.at(0).found.at("urn:ietf:params:xml:ns:caldav calendar-home-set").text,
+            QString::fromStdString(s.homeHref()));
+        QCOMPARE(principalReply.responses.at(0).found.at("DAV: displayname").text, QString("Alice"));
+
+        auto home = dav.propfind(s.homeHref(), "1",
+                                 "<d:displayname/><d:resourcetype/><ical:calendar-color/>"
+                                 "<c:supported-calendar-component-set/><d:current-user-privilege-set/>");
+        EXPECT_STATUS(home.reply, 207);
+        QCOMPARE(home.responses.size(), std::size_t(5)); // the home, "ungrouped" and three groups
+        const auto* list = home.response(QString::fromStdString(s.listHref(s.home)));
+        QVERIFY(list);
+        QCOMPARE(list->found.at("DAV: displayname").text, QString("Home"));
+        QCOMPARE(list->found.at("http://apple.com/ns/ical/ calendar-color").text, QString("#ff8800"));
+        QVERIFY(
+            list->found.at("DAV: resourcetype").children.contains("urn:ietf:params:xml:ns:caldav calendar"));
+        QCOMPARE(list->found.at("urn:ietf:params:xml:ns:caldav supported-calendar-component-set").children,
+                 QStringList{"urn:ietf:params:xml:ns:caldav comp=VTODO"});
+        const auto* shared = home.response(QString::fromStdString(s.listHref(s.reading)));
+        QVERIFY(shared);
+        QVERIFY(!shared->found.at("DAV: current-user-privilege-set").children.contains("DAV: write"));
+        QVERIFY(home.response("/ungrouped/"));
+
+        // Nobody else's home, and nothing the user cannot see.
+        EXPECT_STATUS(
+            dav.propfind("/dav/calendars/" + idOf(s.bob.user["id"]) + "/", "1", "<d:displayname/>").reply,
+            404);
+        EXPECT_STATUS(dav.propfind(s.homeHref() + "999/", "0", "<d:displayname/>").reply, 404);
+        const auto options = dav.send("OPTIONS", s.homeHref());
+        QVERIFY(options.header("DAV").find("calendar-access") != std::string::npos);
+    }
+
+    void taskLifecycleHonoursEtags() {
+        Setup s;
+        auto dav = s.dav();
+        const auto href = s.listHref(s.home) + "milk.ics";
+        const auto ics = vtodo("milk-1", "SUMMARY:Buy milk\r\n");
+        EXPECT_STATUS(dav.put(href, ics, {{"If-None-Match", "*"}}), 201);
+        EXPECT_STATUS(dav.put(href, ics, {{"If-None-Match", "*"}}), 412);
+        QCOMPARE(s.todosOf(s.home)[0]["title"], json("Buy milk"));
+
+        auto got = dav.get(href);
+        EXPECT_STATUS(got, 200);
+        const auto etag = got.header("ETag");
+        QVERIFY(etag.size() > 2 && etag.front() == '"'); // strong
+        QCOMPARE(propertyLines(got.text, "UID"), QStringList{"UID:milk-1"});
+        auto listed = dav.propfind(s.listHref(s.home), "1", "<d:getetag/>");
+        QCOMPARE(listed.response("/milk.ics")->found.at("DAV: getetag").text, QString::fromStdString(etag));
+
+        const auto renamed = vtodo("milk-1", "SUMMARY:Buy oat milk\r\n");
+        EXPECT_STATUS(dav.put(href, renamed, {{"If-Match", "\"stale\""}}), 412);
+        EXPECT_STATUS(dav.put(href, renamed, {{"If-Match", etag}}), 204);
+        QCOMPARE(s.todosOf(s.home)[0]["title"], json("Buy oat milk"));
+        const auto newEtag = dav.get(href).header("ETag");
+        QVERIFY(newEtag != etag);
+
+        EXPECT_STATUS(dav.del(href, {{"If-Match", etag}}), 412);
+        EXPECT_STATUS(dav.del(href, {{"If-Match", newEtag}}), 204);
+        EXPECT_STATUS(dav.get(href), 404);
+        EXPECT_STATUS(dav.del(href), 404);
+        QCOMPARE(s.todosOf(s.home), json::array());
+        QCOMPARE(s.alice.get("/trash/").body["todos"][0]["title"], json("Buy oat milk"));
+    }
+
+    void fieldsMapBothWays_data() {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value"); // JSON
+        QTest::addColumn<QString>("lineBack");
+        QTest::newRow("title") << "SUMMARY:Call Ann\\, then Bob"
+                               << "title"
+                               << R"("Call Ann, then Bob")"
+                               << "SUMMARY:Call Ann\\, then Bob";
+        QTest::newRow("notes") << "DESCRIPTION:Line one\\nLine two"
+                               << "notes"
+                               << R"("Line one\nLine two")"
+                               << "DESCRIPTION:Line one\\nLine two";
+        QTest::newRow("high priority") << "PRIORITY:2"
+                                       << "priority"
+                                       << "3"
+                                       << "PRIORITY:1";
+        QTest::newRow("medium priority") << "PRIORITY:5"
+                                         << "priority"
+                                         << "2"
+                                         << "PRIORITY:5";
+        QTest::newRow("low priority") << "PRIORITY:9"
+                                      << "priority"
+                                      << "1"
+                                      << "PRIORITY:9";
+        QTest::newRow("no priority") << "PRIORITY:0"
+                                     << "priority"
+                                     << "2"
+                                     << "PRIORITY:5";
+        QTest::newRow("completed") << "STATUS:COMPLETED\r\nCOMPLETED:20261201T100000Z"
+                                   << "completed"
+                                   << "true"
+                                   << "STATUS:COMPLETED";
+        QTest::newRow("open") << "STATUS:NEEDS-ACTION"
+                              << "completed"
+                              << "false"
+                              << "STATUS:NEEDS-ACTION";
+        QTest::newRow("due day") << "DUE;VALUE=DATE:20270301"
+                                 << "due_date"
+                                 << R"("2027-03-01")"
+                                 << "DUE;VALUE=DATE:20270301";
+        QTest::newRow("due time in a zone") << "DUE;TZID=Europe/Berlin:20270301T093000"
+                                            << "due_time"
+                                            << R"("09:30")"
+                                            << "DUE;TZID=Europe/Berlin:20270301T093000";
+        QTest::newRow("zone kept") << "DUE;TZID=Europe/Berlin:20270301T093000"
+                                   << "time_zone"
+                                   << R"("Europe/Berlin")"
+                                   << "DUE;TZID=Europe/Berlin:20270301T093000";
+        QTest::newRow("due time floating") << "DUE:20270301T093000"
+                                           << "due_time"
+                                           << R"("09:30")"
+                                           << "DUE:20270301T093000";
+        QTest::newRow("due in UTC") << "DUE:20270301T093000Z"
+                                    << "due_time"
+                                    << R"("09:30")"
+                                    << "DUE:20270301T093000Z";
+        QTest::newRow("estimate") << "ESTIMATED-DURATION:PT1H30M"
+                                  << "estimated_minutes"
+                                  << "90"
+                                  << "ESTIMATED-DURATION:PT1H30M";
+        QTest::newRow("estimate twin alone") << "X-BRENU-ESTIMATED-DURATION:PT45M"
+                                             << "estimated_minutes"
+                                             << "45"
+                                             << "X-BRENU-ESTIMATED-DURATION:PT45M";
+        QTest::newRow("repeat") << "DUE;VALUE=DATE:20270301\r\nRRULE:FREQ=WEEKLY;BYDAY=MO"
+                                << "recurrence"
+                                << R"("FREQ=WEEKLY;BYDAY=MO")"
+                                << "RRULE:FREQ=WEEKLY;BYDAY=MO";
+        QTest::newRow("absolute alarm") << "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;VALUE=DATE-TIME:"
+                                           "20270301T080000Z\r\nEND:VALARM"
+                                        << "reminders/0/remind_at"
+                                        << R"("2027-03-01T08:00:00.000Z")"
+                                        << "TRIGGER;VALUE=DATE-TIME:20270301T080000Z";
+        QTest::newRow("alarm before due") << "DUE:20270301T093000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                                             "TRIGGER;RELATED=END:-PT15M\r\nEND:VALARM"
+                                          << "reminders/0/remind_at"
+                                          << R"("2027-03-01T09:15:00.000Z")"
+                                          << "TRIGGER;VALUE=DATE-TIME:20270301T091500Z";
+    }
+    void fieldsMapBothWays() {
+        QFETCH(QString, lines);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, lineBack);
+        Setup s;
+        auto dav = s.dav();
+        const auto href = s.listHref(s.home) + "t.ics";
+        auto body = lines.toStdString() + "\r\n";
+        if (!lines.startsWith("SUMMARY"))
+            body = "SUMMARY:Task\r\n" + body;
+        EXPECT_STATUS(dav.put(href, vtodo("t-1", body)), 201);
+        const auto todo = s.todosOf(s.home).at(0);
+        QCOMPARE(todo.at(json::json_pointer("/" + field.toStdString())), json::parse(value.toStdString()));
+        const auto back = dav.get(href);
+        QVERIFY2(icsLines(back.text).contains(lineBack), back.text.c_str());
+    }
+
+    void unknownPropertiesComeBackUnchanged() {
+        Setup s;
+        auto dav = s.dav();
+        const auto href = s.listHref(s.home) + "kept.ics";
+        const QStringList kept = {"CATEGORIES:errands,town", "X-OTHER-APP;X-PARAM=1:a\\, b\\; c",
+                                  "DTSTART;VALUE=DATE:20270201", "X-LONG:" + QString(120, 'x'),
+                                  "RRULE:FREQ=YEARLY;BYSETPOS=1;BYDAY=MO"};
+        EXPECT_STATUS(
+            dav.put(href, vtodo("kept-1", "SUMMARY:Keep\r\n" + kept.join("\r\n").toStdString() + "\r\n")),
+            201);
+        // A change in the app leaves them as they were.
+        const auto id = s.todosOf(s.home)[0]["id"];
+        EXPECT_STATUS(s.alice.patch("/todos/" + idOf(id) + "/", {{"title", "Kept"}}), 200);
+        const auto back = icsLines(dav.get(href).text);
+        for (const auto& line : kept)
+            QVERIFY2(back.contains(line), qPrintable(line));
+        QVERIFY(back.contains("SUMMARY:Kept"));
+        QVERIFY(back.contains("UID:kept-1"));
+        // Folded lines stay within 75 octets.
+        for (const auto& raw : QString::fromStdString(dav.get(href).text).split("\r\n"))
+            QVERIFY(raw.toUtf8().size() <= 75);
+    }
+
+    void changesInTheAppShowAtTheNextSync() {
+        Setup s;
+        auto dav = s.dav();
+        const auto task = s.alice.post("/todos/", {{"title", "Water plants"}, {"category", s.home}}).body;
+        const auto other = s.alice.post("/todos/", {{"title", "Sweep"}, {"category", s.home}}).body;
+        const auto first =
+            dav.report(s.listHref(s.home),
+                       R"(<d:sync-collection xmlns:d="DAV:"><d:sync-token/><d:sync-level>1</d:sync-level>)"
+                       R"(<d:prop><d:getetag/></d:prop></d:sync-collection>)");
+        EXPECT_STATUS(first.reply, 207);
+        QCOMPARE(first.responses.size(), std::size_t(2));
+        QVERIFY(!first.syncToken.isEmpty());
+        auto since = [&](const QString& token) {
+            return dav.report(
+                s.listHref(s.home),
+                R"(<d:sync-collection xmlns:d="DAV:"><d:sync-token>)" + token.toStdString() +
+                    R"(</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>)"
+                    R"(</d:sync-collection>)");
+        };
+        QVERIFY(since(first.syncToken).responses.empty());
+
+        QTest::qWait(5); // the next change gets a later moment
+        const auto taskHref = "brenu-" + idOf(task["id"]) + ".ics";
+        EXPECT_STATUS(s.alice.patch("/todos/" + idOf(task["id"]) + "/", {{"completed", true}}), 200);
+        EXPECT_STATUS(s.alice.del("/todos/" + idOf(other["id"]) + "/"), 204);
+        const auto second = since(first.syncToken);
+        QCOMPARE(second.responses.size(), std::size_t(2));
+        QVERIFY(second.response(QString::fromStdString(taskHref))->found.count("DAV: getetag"));
+        QVERIFY(second.response(QString::fromStdString("brenu-" + idOf(other["id"]) + ".ics"))
+                    ->status.contains("404"));
+        QVERIFY(icsLines(dav.get(s.listHref(s.home) + taskHref).text).contains("STATUS:COMPLETED"));
+
+        // And the other way: ticked over CalDAV, ticked in the app.
+        auto ics = dav.get(s.listHref(s.home) + taskHref).text;
+        EXPECT_STATUS(
+            dav.put(s.listHref(s.home) + taskHref,
+                    vtodo("brenu-" + idOf(task["id"]), "SUMMARY:Water plants\r\nSTATUS:NEEDS-ACTION\r\n")),
+            204);
+        QCOMPARE(s.alice.get("/todos/" + idOf(task["id"]) + "/").body["completed"], json(false));
+
+        const auto bad = since("http://brenu.app/ns/sync/not-a-number");
+        EXPECT_STATUS(bad.reply, 403);
+        QCOMPARE(bad.errorConditions, QStringList{"DAV: valid-sync-token"});
+    }
+
+    void taskMovedToAnotherGroupLeavesItsList() {
+        Setup s;
+        auto dav = s.dav();
+        const auto task = s.alice.post("/todos/", {{"title", "Move me"}, {"category", s.home}}).body;
+        const auto token =
+            dav.report(s.listHref(s.home),
+                       R"(<d:sync-collection xmlns:d="DAV:"><d:sync-token/><d:prop/></d:sync-collection>)")
+                .syncToken;
+        QTest::qWait(5);
+        EXPECT_STATUS(s.alice.patch("/todos/" + idOf(task["id"]) + "/", {{"category", nullptr}}), 200);
+        const auto after = dav.report(
+            s.listHref(s.home), R"(<d:sync-collection xmlns:d="DAV:"><d:sync-token>)" + token.toStdString() +
+                                    R"(</d:sync-token><d:prop/></d:sync-collection>)");
+        QCOMPARE(after.responses.size(), std::size_t(1));
+        QVERIFY(after.responses[0].status.contains("404"));
+        QVERIFY(dav.propfind(s.homeHref() + "ungrouped/", "1", "<d:getetag/>")
+                    .response("brenu-" + QString::fromStdString(idOf(task["id"])) + ".ics"));
+    }
+
+    void reportsSelectTasks_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("titles");
+        const QString open = R"(<c:comp-filter name="VCALENDAR"><c:comp-filter name="VTODO">)"
+                             R"(<c:prop-filter name="STATUS"><c:text-match negate-condition="yes">COMPLETED)"
+                             R"(</c:text-match></c:prop-filter></c:comp-filter></c:comp-filter>)";
+        QTest::newRow("every task")
+            << R"(<c:comp-filter name="VCALENDAR"><c:comp-filter name="VTODO"/></c:comp-filter>)"
+            << QStringList{"Done", "Due soon", "Someday"};
+        QTest::newRow("open tasks") << open << QStringList{"Due soon", "Someday"};
+        QTest::newRow("undated tasks")
+            << R"(<c:comp-filter name="VCALENDAR"><c:comp-filter name="VTODO"><c:prop-filter name="DUE">)"
+               R"(<c:is-not-defined/></c:prop-filter></c:comp-filter></c:comp-filter>)"
+            << QStringList{"Done", "Someday"};
+        QTest::newRow("due in a month")
+            << R"(<c:comp-filter name="VCALENDAR"><c:comp-filter name="VTODO">)"
+               R"(<c:time-range start="20990301T000000Z" end="20990401T000000Z"/></c:comp-filter></c:comp-filter>)"
+            << QStringList{"Due soon", "Someday"}; // a task without dates counts from its creation on
+        QTest::newRow("events")
+            << R"(<c:comp-filter name="VCALENDAR"><c:comp-filter name="VEVENT"/></c:comp-filter>)"
+            << QStringList{};
+    }
+    void reportsSelectTasks() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, titles);
+        Setup s;
+        s.alice.post("/todos/", {{"title", "Done"}, {"category", s.home}, {"completed", true}});
+        s.alice.post("/todos/", {{"title", "Due soon"},
+                                 {"category", s.home},
+                                 {"due_date", "2099-03-10"},
+                                 {"due_time", "10:00"},
+                                 {"time_zone", "UTC"}});
+        s.alice.post("/todos/", {{"title", "Someday"}, {"category", s.home}});
+        const auto reply = s.dav().report(
+            s.listHref(s.home), R"(<c:calendar-query xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav">)"
+                                R"(<d:prop><d:getetag/><c:calendar-data/></d:prop><c:filter>)" +
+                                    filter.toStdString() + "</c:filter></c:calendar-query>");
+        EXPECT_STATUS(reply.reply, 207);
+        QStringList found;
+        for (const auto& response : reply.responses) {
+            for (const auto& line : icsLines(
+                     response.found.at("urn:ietf:params:xml:ns:caldav calendar-data").text.toStdString())) {
+                if (line.startsWith("SUMMARY:"))
+                    found << line.mid(8);
+            }
+        }
+        found.sort();
+        QCOMPARE(found, titles);
+    }
+
+    void multigetAnswersEachHref() {
+        Setup s;
+        const auto task = s.alice.post("/todos/", {{"title", "Fetched"}, {"category", s.home}}).body;
+        const auto href = s.listHref(s.home) + "brenu-" + idOf(task["id"]) + ".ics";
+        const auto reply = s.dav().report(
+            s.listHref(s.home),
+            R"(<c:calendar-multiget xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav"><d:prop><d:getetag/>)"
+            R"(<c:calendar-data/></d:prop><d:href>)" +
+                href + "</d:href><d:href>" + s.listHref(s.home) +
+                "missing.ics</d:href></c:calendar-multiget>");
+        EXPECT_STATUS(reply.reply, 207);
+        QCOMPARE(reply.responses.size(), std::size_t(2));
+        QVERIFY(reply.response("missing.ics")->status.contains("404"));
+        QVERIFY(reply.response(QString::fromStdString(href))
+                    ->found.at("urn:ietf:params:xml:ns:caldav calendar-data")
+                    .text.contains("SUMMARY:Fetched"));
+    }
+
+    void sharedListsFollowTheirAccess() {
+        Setup s;
+        auto dav = s.dav();
+        const auto readOnly = s.listHref(s.reading) + "new.ics";
+        EXPECT_STATUS(dav.put(readOnly, vtodo("new-1", "SUMMARY:Sneaky\r\n")), 403);
+        const auto dune = s.bob.get("/todos/?category=" + idOf(s.reading)).body[0];
+        const auto duneHref = s.listHref(s.reading) + "brenu-" + idOf(dune["id"]) + ".ics";
+        EXPECT_STATUS(dav.get(duneHref), 200);
+        EXPECT_STATUS(dav.del(duneHref), 403);
+        QCOMPARE(s.bob.get("/todos/?category=" + idOf(s.reading)).body.size(), std::size_t(1));
+
+        EXPECT_STATUS(dav.put(s.listHref(s.project) + "plan.ics", vtodo("plan-1", "SUMMARY:Plan\r\n")), 201);
+        const auto bobs = s.bob.get("/todos/?category=" + idOf(s.project)).body;
+        QCOMPARE(bobs.size(), std::size_t(1));
+        QCOMPARE(bobs[0]["title"], json("Plan"));
+    }
+
+    void refusedObjects_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("an event")
+            << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:e\r\nDTSTART:20270101T100000Z\r\n"
+               "END:VEVENT\r\nEND:VCALENDAR\r\n"
+            << "urn:ietf:params:xml:ns:caldav supported-calendar-component";
+        QTest::newRow("not iCalendar") << "hello"
+                                       << "urn:ietf:params:xml:ns:caldav valid-calendar-data";
+        QTest::newRow("two tasks")
+            << "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:a\r\nEND:VTODO\r\nBEGIN:VTODO\r\nUID:b\r\n"
+               "END:VTODO\r\nEND:VCALENDAR\r\n"
+            << "urn:ietf:params:xml:ns:caldav valid-calendar-object-resource";
+        QTest::newRow("no UID")
+            << "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:x\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"
+            << "urn:ietf:params:xml:ns:caldav valid-calendar-object-resource";
+        QTest::newRow("UID of another resource")
+            << QString::fromStdString(vtodo("taken", "SUMMARY:Again\r\n"))
+            << "urn:ietf:params:xml:ns:caldav no-uid-conflict";
+    }
+    void refusedObjects() {
+        QFETCH(QString, body);
+        QFETCH(QString, condition);
+        Setup s;
+        auto dav = s.dav();
+        EXPECT_STATUS(dav.put(s.listHref(s.home) + "first.ics", vtodo("taken", "SUMMARY:First\r\n")), 201);
+        const auto reply = readDav(dav.put(s.listHref(s.home) + "second.ics", body.toStdString()));
+        EXPECT_STATUS(reply.reply, 403);
+        QCOMPARE(reply.errorConditions, QStringList{condition});
+        QCOMPARE(s.todosOf(s.home).size(), std::size_t(1));
+    }
+
+    void mkcalendarMakesAGroup() {
+        Setup s;
+        auto dav = s.dav();
+        const auto href = s.homeHref() + "garden-list/";
+        const std::string body =
+            R"(<c:mkcalendar xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav")"
+            R"( xmlns:ical="http://apple.com/ns/ical/"><d:set><d:prop><d:displayname>Garden)"
+            R"(</d:displayname><ical:calendar-color>#22AA44FF</ical:calendar-color>)"
+            R"(<c:supported-calendar-component-set><c:comp name="VTODO"/>)"
+            R"(</c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>)";
+        EXPECT_STATUS(dav.send("MKCALENDAR", href, body), 201);
+        EXPECT_STATUS(dav.send("MKCALENDAR", href, body), 403);
+        const auto groups = s.alice.get("/categories/").body;
+        const auto garden =
+            std::find_if(groups.begin(), groups.end(), [](const json& g) { return g["name"] == "Garden"; });
+        QVERIFY(garden != groups.end());
+        QCOMPARE((*garden)["color"], json("#22aa44"));
+        EXPECT_STATUS(dav.put(href + "seeds.ics", vtodo("seeds", "SUMMARY:Sow seeds\r\n")), 201);
+        QCOMPARE(s.todosOf((*garden)["id"])[0]["title"], json("Sow seeds"));
+
+        const auto rename =
+            readDav(dav.send("PROPPATCH", href,
+                             R"(<d:propertyupdate xmlns:d="DAV:"><d:set><d:prop><d:displayname>Garden beds)"
+                             R"(</d:displayname></d:prop></d:set></d:propertyupdate>)"));
+        EXPECT_STATUS(rename.reply, 207);
+        QVERIFY(rename.responses.at(0).found.count("DAV: displayname"));
+        const auto renamed = s.alice.get("/categories/").body;
+        QVERIFY(std::any_of(renamed.begin(), renamed.end(),
+                            [](const json& g) { return g["name"] == "Garden beds"; }));
+
+        const std::string events =
+            R"(<c:mkcalendar xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav"><d:set>)"
+            R"(<d:prop><c:supported-calendar-component-set><c:comp name="VEVENT"/>)"
+            R"(</c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>)";
+        EXPECT_STATUS(dav.send("MKCALENDAR", s.homeHref() + "events/", events), 403);
+    }
+
+    void hostileBodiesAreRefused() {
+        Setup s;
+        auto dav = s.dav();
+        // Entities that would grow to gigabytes are neither expanded nor fetched.
+        std::string laughs = R"(<?xml version="1.0"?><!DOCTYPE d [<!ENTITY a "aaaaaaaaaa">)";
+        for (char c = 'b'; c <= 'k'; ++c) {
+            std::string tenOfThePrevious;
+            for (int i = 0; i < 10; ++i)
+                tenOfThePrevious += std::string("&") + static_cast<char>(c - 1) + ";";
+            laughs += std::string("<!ENTITY ") + c + " \"" + tenOfThePrevious + "\">";
+        }
+        laughs +=
+            R"(<!ENTITY x SYSTEM "file:///etc/passwd">]><d:propfind xmlns:d="DAV:"><d:prop><d:displayname>&x;&k;)"
+            R"(</d:displayname></d:prop></d:propfind>)";
+        const auto reply = dav.send("PROPFIND", s.homeHref(), laughs, {{"Depth", "0"}});
+        QVERIFY(reply.status == 207 || reply.status == 400);
+        QVERIFY(reply.text.find("root:") == std::string::npos);
+
+        EXPECT_STATUS(dav.put(s.listHref(s.home) + "big.ics",
+                              vtodo("big", "SUMMARY:" + std::string(300 * 1024, 'x') + "\r\n")),
+                      413);
+        EXPECT_STATUS(dav.send("PROPFIND", s.homeHref(), "<not-xml", {{"Depth", "0"}}), 400);
+    }
+};
+
+QTEST_GUILESS_MAIN(CalDav)
+#include "tst_caldav.moc"
