@@ -5,8 +5,9 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Brenu
 
-// The settings page: the account, the look, the week, the opening view, the home-screen widget,
-// updates and a test reminder. Every control writes at once; leaving the page saves nothing.
+// The settings page: the account, the app passwords of other apps, the look, the week, the
+// opening view, the home-screen widget, updates and a test reminder. Every control writes at once;
+// leaving the page saves nothing.
 Page {
     id: page
 
@@ -246,6 +247,17 @@ Page {
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                 }
+            }
+
+            AppPasswordsSection {
+                visible: settings.signedIn
+                controller: appPasswords
+                onAddressCopied: toast.show("Address copied.")
+                accountName: settings.usernameLine !== "" ? settings.usernameLine.slice(1) : settings.email
+                onRevokeRequested: (passwordId, name) => confirm.ask(
+                                       "Revoke " + name + "?",
+                                       "Apps signed in with it stop syncing until they get a new app password.",
+                                       "Revoke", () => appPasswords.revoke(passwordId))
             }
 
             SettingsSection {
@@ -620,6 +632,25 @@ Page {
                     font.pixelSize: 12
                 }
             }
+        }
+    }
+
+    AppPasswordsController {
+        id: appPasswords
+        objectName: "appPasswords"
+        Component.onCompleted: if (settings.signedIn) load()
+        onCreated: (name, password) => newAppPasswordDialog.show(name, password)
+        onRevoked: name => toast.show("Revoked the app password for " + name + ".")
+    }
+
+    NewAppPasswordDialog {
+        id: newAppPasswordDialog
+        parent: page
+        // The other app may have signed in meanwhile: its row then says so.
+        onClosed: appPasswords.load()
+        onCopyRequested: text => {
+            appPasswords.copy(text)
+            toast.show("App password copied.")
         }
     }
 
