@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <mutex>
 
 namespace dav {
 
@@ -70,6 +71,9 @@ std::string Element::attribute(std::string_view local) const {
 }
 
 std::optional<Element> parse(std::string_view body) {
+    // The library sets itself up on first use, which is not safe from two workers at once.
+    static std::once_flag initialized;
+    std::call_once(initialized, xmlInitParser);
     // No entity substitution, no DTD loading, no network: a request body is data, never a
     // reference to somewhere else.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
@@ -124,9 +128,11 @@ std::string Writer::tag(std::string_view ns, std::string_view local) const {
 
 void Writer::open(std::string_view ns, std::string_view local) {
     m_text += "<" + tag(ns, local);
-    if (m_text.find("xmlns:d=") == std::string::npos)
+    // The namespaces are declared once, on the document element.
+    if (!m_declaredNamespaces)
         m_text += R"( xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav")"
                   R"( xmlns:cs="http://calendarserver.org/ns/" xmlns:ical="http://apple.com/ns/ical/")";
+    m_declaredNamespaces = true;
     m_text += ">";
 }
 

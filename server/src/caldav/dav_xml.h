@@ -62,6 +62,7 @@ public:
 private:
     std::string tag(std::string_view ns, std::string_view local) const;
     std::string m_text;
+    bool m_declaredNamespaces = false;
 };
 
 } // namespace dav
