@@ -75,14 +75,20 @@ std::optional<std::string> preferredZone(Database& db, std::int64_t userId) {
     return rows.text(0);
 }
 
+// The task the address names in its list; 404 when there is none by that name.
+DavTask requestedTask(const RequestContext& ctx, Database& db, const DavCollection& collection) {
+    auto task = findDavTask(db, ctx.app.publicBase(), ctx.userId, collection, requestedName(ctx));
+    if (!task)
+        throw notFound();
+    return std::move(*task);
+}
+
 void getTask(RequestContext& ctx) {
     startDavAnswer(ctx);
     auto db = ctx.app.db();
     const auto collection = requestedCollection(ctx, *db);
-    const auto task = findDavTask(*db, ctx.app.publicBase(), ctx.userId, collection, requestedName(ctx));
-    if (!task)
-        throw notFound();
-    const auto resource = taskResource(ctx.userId, collection, *task);
+    const auto task = requestedTask(ctx, *db, collection);
+    const auto resource = taskResource(ctx.userId, collection, task);
     ctx.res.setHeader("ETag", resource.etag);
     if (ctx.req.header("If-None-Match").find(resource.etag) != std::string::npos) {
         ctx.res.status = 304;
@@ -143,14 +149,12 @@ void deleteTask(RequestContext& ctx) {
     startDavAnswer(ctx);
     auto db = ctx.app.db();
     const auto collection = requestedCollection(ctx, *db);
-    const auto task = findDavTask(*db, ctx.app.publicBase(), ctx.userId, collection, requestedName(ctx));
-    if (!task)
-        throw notFound();
-    if (!preconditionsHold(ctx, taskResource(ctx.userId, collection, *task))) {
+    const auto task = requestedTask(ctx, *db, collection);
+    if (!preconditionsHold(ctx, taskResource(ctx.userId, collection, task))) {
         ctx.res.status = 412;
         return;
     }
-    const auto todoId = task->todo.at("id").get<std::int64_t>();
+    const auto todoId = task.todo.at("id").get<std::int64_t>();
     db->transaction([&] {
         requireTodoWrite(*db, ctx.userId, todoId);
         trashTodo(*db, todoId);

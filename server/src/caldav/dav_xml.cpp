@@ -1,5 +1,7 @@
 #include "caldav/dav_xml.h"
 
+#include "http/html.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -88,32 +90,14 @@ std::optional<Element> parse(std::string_view body) {
 }
 
 std::string escaped(std::string_view raw) {
+    // HTML's entities serve XML as well; a carriage return is escaped too, or the reader's
+    // line-end normalization would take it out of the CRLF that iCalendar lines end in.
     std::string out;
-    out.reserve(raw.size());
-    for (const char c : raw) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        case '\r':
-            // Kept through the parser's line-end normalization: iCalendar lines end in CRLF.
+    for (const char c : escapeHtml(raw)) {
+        if (c == '\r')
             out += "&#13;";
-            break;
-        default:
+        else
             out += c;
-        }
     }
     return out;
 }
