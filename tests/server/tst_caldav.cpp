@@ -223,6 +223,15 @@ private slots:
                               << "completed"
                               << "false"
                               << "STATUS:NEEDS-ACTION";
+        QTest::newRow("reopened with a stale COMPLETED")
+            << "STATUS:NEEDS-ACTION\r\nCOMPLETED:20261201T100000Z"
+            << "completed"
+            << "false"
+            << "STATUS:NEEDS-ACTION";
+        QTest::newRow("COMPLETED alone") << "COMPLETED:20261201T100000Z"
+                                         << "completed"
+                                         << "true"
+                                         << "STATUS:COMPLETED";
         QTest::newRow("due day") << "DUE;VALUE=DATE:20270301"
                                  << "due_date"
                                  << R"("2027-03-01")"

@@ -354,8 +354,11 @@ ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& u
     fields["notes"] = description ? std::string(description) : std::string();
     icalproperty* priority = icalcomponent_get_first_property(todo, ICAL_PRIORITY_PROPERTY);
     fields["priority"] = levelOf(priority ? icalproperty_get_priority(priority) : 0);
-    fields["completed"] = icalcomponent_get_status(todo) == ICAL_STATUS_COMPLETED ||
-                          icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY) != nullptr;
+    // STATUS says it when it is there; some clients leave a stale COMPLETED behind on reopening.
+    if (icalcomponent_get_first_property(todo, ICAL_STATUS_PROPERTY))
+        fields["completed"] = icalcomponent_get_status(todo) == ICAL_STATUS_COMPLETED;
+    else
+        fields["completed"] = icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY) != nullptr;
 
     std::optional<Due> due;
     if (icalproperty* property = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY))
