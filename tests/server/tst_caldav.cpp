@@ -167,6 +167,7 @@ private slots:
         EXPECT_STATUS(got, 200);
         const auto etag = got.header("ETag");
         QVERIFY(etag.size() > 2 && etag.front() == '"'); // strong
+        EXPECT_STATUS(dav.send("GET", href, "", {{"If-None-Match", etag}}), 304);
         QCOMPARE(propertyLines(got.text, "UID"), QStringList{"UID:milk-1"});
         auto listed = dav.propfind(s.listHref(s.home), "1", "<d:getetag/>");
         QCOMPARE(listed.response("/milk.ics")->found.at("DAV: getetag").text, QString::fromStdString(etag));
