@@ -510,6 +510,8 @@ private slots:
             R"(</c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>)";
         EXPECT_STATUS(dav.send("MKCALENDAR", href, body), 201);
         EXPECT_STATUS(dav.send("MKCALENDAR", href, body), 403);
+        // A list goes away only in the app, where its tasks are seen going with it.
+        EXPECT_STATUS(dav.send("DELETE", href), 403);
         const auto groups = s.alice.get("/categories/").body;
         const auto garden =
             std::find_if(groups.begin(), groups.end(), [](const json& g) { return g["name"] == "Garden"; });

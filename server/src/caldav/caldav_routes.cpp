@@ -199,6 +199,14 @@ void patchCollection(RequestContext& ctx) {
     sendMultistatus(ctx, out.finish());
 }
 
+// Deleting a whole group takes its tasks along: that stays a decision made in the app.
+void deleteCollection(RequestContext& ctx) {
+    startDavAnswer(ctx);
+    auto db = ctx.app.db();
+    requestedCollection(ctx, *db);
+    throw forbidden("Delete groups in the brenu app.");
+}
+
 void answerOptions(RequestContext& ctx) {
     ctx.res.setHeader("DAV", kDavCapabilities);
     ctx.res.setHeader("Allow", "OPTIONS, GET, HEAD, PUT, DELETE, PROPFIND, PROPPATCH, REPORT, MKCALENDAR");
@@ -222,6 +230,7 @@ void registerCalDavRoutes(Router& router) {
     addRoute(router, "PROPFIND", kCollectionPath, Auth::AppPassword, propfindCollection);
     addRoute(router, "MKCALENDAR", kCollectionPath, Auth::AppPassword, makeCalendar);
     addRoute(router, "PROPPATCH", kCollectionPath, Auth::AppPassword, patchCollection);
+    addRoute(router, "DELETE", kCollectionPath, Auth::AppPassword, deleteCollection);
     registerCalDavReportRoutes(router);
     registerCalDavTaskRoutes(router);
 }
