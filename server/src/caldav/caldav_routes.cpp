@@ -72,17 +72,23 @@ void propfindCollection(RequestContext& ctx) {
     startDavAnswer(ctx);
     const auto request = propfindRequest(ctx);
     const int depth = requestDepth(ctx, 1);
-    auto db = ctx.app.db();
-    const auto collection = requestedCollection(ctx, *db);
+    std::optional<DavCollection> collection;
+    std::string token;
+    std::vector<DavTask> tasks;
+    {
+        auto db = ctx.app.db();
+        collection = requestedCollection(ctx, *db);
+        token = syncToken(currentSyncPoint(*db, ctx.userId));
+        if (depth > 0)
+            tasks = davTasks(*db, ctx.app.publicBase(), ctx.userId, *collection);
+    }
+    // Written without the database: other requests go on meanwhile.
     dav::Multistatus answer;
-    answer.add(dav::collectionHref(ctx.userId, collection.segment),
-               collectionProperties(ctx.userId, collection, syncToken(currentSyncPoint(*db, ctx.userId))),
-               request);
-    if (depth > 0) {
-        for (const auto& task : davTasks(*db, ctx.app.publicBase(), ctx.userId, collection)) {
-            const auto resource = taskResource(ctx.userId, collection, task);
-            answer.add(resource.href, taskProperties(resource), request);
-        }
+    answer.add(dav::collectionHref(ctx.userId, collection->segment),
+               collectionProperties(ctx.userId, *collection, token), request);
+    for (const auto& task : tasks) {
+        const auto resource = taskResource(ctx.userId, *collection, task);
+        answer.add(resource.href, taskProperties(resource), request);
     }
     sendMultistatus(ctx, answer.finish());
 }

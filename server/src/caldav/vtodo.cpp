@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -90,7 +91,7 @@ std::string minutesDuration(std::int64_t minutes) {
 }
 
 // The zone's VTIMEZONE under its plain name, from 1970 on; empty for a zone libical does not know.
-std::string timezoneComponent(const std::string& zoneName) {
+std::string builtTimezoneComponent(const std::string& zoneName) {
     icaltimezone* zone = icaltimezone_get_builtin_timezone(zoneName.c_str());
     if (!zone)
         return {};
@@ -108,6 +109,18 @@ std::string timezoneComponent(const std::string& zoneName) {
             text += ical::folded(line);
     }
     return text;
+}
+
+// The same, built once per zone: every task of a list in that zone carries it. Zone names come
+// from stored tasks, which were checked against the zone database, so the cache stays small.
+std::string timezoneComponent(const std::string& zoneName) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> built;
+    const std::lock_guard lock(mutex);
+    const auto found = built.find(zoneName);
+    if (found != built.end())
+        return found->second;
+    return built.emplace(zoneName, builtTimezoneComponent(zoneName)).first->second;
 }
 
 std::string textOf(const nlohmann::json& todo, const char* key) {
