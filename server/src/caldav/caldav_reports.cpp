@@ -6,7 +6,10 @@
 #include "http/http_error.h"
 #include "storage/clock.h"
 
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,81 +18,79 @@ using dav::kDav;
 
 constexpr const char* kCollectionPath = R"(/dav/calendars/(\d+)/([^/]+)/?)";
 
+// What a report needs from the database, read in one go so that the answer is written without it.
+struct ReportData {
+    DavCollection collection;
+    std::vector<DavTask> tasks;
+    // For sync-collection: where the account stands now, and the names gone since the token.
+    SyncPoint now;
+    std::vector<std::string> gone;
+};
+
 struct ReportScope {
-    RequestContext& ctx;
-    Database& db;
-    const DavCollection& collection;
+    std::int64_t userId;
+    const ReportData& data;
     const dav::Element& report;
     dav::PropRequest props;
+
+    void add(dav::Multistatus& answer, const DavTask& task) const {
+        const auto resource = taskResource(userId, data.collection, task);
+        answer.add(resource.href, taskProperties(resource), props);
+    }
 };
 
 void calendarQuery(const ReportScope& scope, dav::Multistatus& answer) {
     const auto* filter = scope.report.child(kCalDav, "filter");
-    for (const auto& task :
-         davTasks(scope.db, scope.ctx.app.publicBase(), scope.ctx.userId, scope.collection)) {
-        const auto resource = taskResource(scope.ctx.userId, scope.collection, task);
+    for (const auto& task : scope.data.tasks) {
+        const auto resource = taskResource(scope.userId, scope.data.collection, task);
         if (matchesCalendarFilter(filter, resource.ics))
             answer.add(resource.href, taskProperties(resource), scope.props);
     }
 }
 
 void calendarMultiget(const ReportScope& scope, dav::Multistatus& answer) {
-    const auto tasks = davTasks(scope.db, scope.ctx.app.publicBase(), scope.ctx.userId, scope.collection);
     for (const auto* href : scope.report.childrenNamed(kDav, "href")) {
         const auto address = dav::taskAddress(href->text);
         const DavTask* found = nullptr;
-        if (address && address->userId == scope.ctx.userId && address->segment == scope.collection.segment) {
-            for (const auto& task : tasks) {
+        if (address && address->userId == scope.userId && address->segment == scope.data.collection.segment) {
+            for (const auto& task : scope.data.tasks) {
                 if (task.name == address->name)
                     found = &task;
             }
         }
-        if (found) {
-            const auto resource = taskResource(scope.ctx.userId, scope.collection, *found);
-            answer.add(resource.href, taskProperties(resource), scope.props);
-        } else {
+        if (found)
+            scope.add(answer, *found);
+        else
             answer.addGone(href->text);
-        }
     }
 }
 
-// RFC 6578: what changed since the token, and what left.
-bool syncCollection(const ReportScope& scope, dav::Multistatus& answer) {
-    const auto* tokenElement = scope.report.child(kDav, "sync-token");
+// The token a sync-collection report starts from: nothing for the first sync, the point it names
+// otherwise; false when it is not a token we honour.
+bool readSyncToken(const dav::Element& report, std::optional<SyncPoint>& since) {
+    const auto* tokenElement = report.child(kDav, "sync-token");
     const auto tokenText = tokenElement ? tokenElement->text : std::string();
-    std::int64_t since = 0;
-    const bool initial = tokenText.find_first_not_of(" \t\r\n") == std::string::npos;
-    // Read before the members, so that a change made meanwhile is reported again next time
-    // rather than never.
-    const auto now = currentSyncPoint(scope.db, scope.ctx.userId);
-    if (!initial) {
-        const auto point = syncPointOf(tokenText, nowMs());
-        if (!point)
-            return false;
-        if (point->changeCount == now.changeCount) {
-            answer.addSyncToken(syncToken(now));
-            return true;
-        }
-        since = point->latestChange;
-    }
+    since.reset();
+    if (tokenText.find_first_not_of(" \t\r\n") == std::string::npos)
+        return true;
+    since = syncPointOf(tokenText, nowMs());
+    return since.has_value();
+}
+
+// RFC 6578: what changed since the token, and what left.
+void syncCollection(const ReportScope& scope, const std::optional<SyncPoint>& since,
+                    dav::Multistatus& answer) {
     std::set<std::string> members;
-    for (const auto& task :
-         davTasks(scope.db, scope.ctx.app.publicBase(), scope.ctx.userId, scope.collection)) {
+    for (const auto& task : scope.data.tasks) {
         members.insert(task.name);
-        if (initial || task.updatedAt >= since) {
-            const auto resource = taskResource(scope.ctx.userId, scope.collection, task);
-            answer.add(resource.href, taskProperties(resource), scope.props);
-        }
+        if (!since || task.updatedAt >= since->latestChange)
+            scope.add(answer, task);
     }
-    if (!initial) {
-        for (const auto& name : namesGoneSince(scope.db, scope.ctx.app.publicBase(), scope.ctx.userId,
-                                               scope.collection, since)) {
-            if (members.insert(name).second)
-                answer.addGone(dav::taskHref(scope.ctx.userId, scope.collection.segment, name));
-        }
+    for (const auto& name : scope.data.gone) {
+        if (members.insert(name).second)
+            answer.addGone(dav::taskHref(scope.userId, scope.data.collection.segment, name));
     }
-    answer.addSyncToken(syncToken(now));
-    return true;
+    answer.addSyncToken(syncToken(scope.data.now));
 }
 
 void report(RequestContext& ctx) {
@@ -97,20 +98,38 @@ void report(RequestContext& ctx) {
     const auto root = dav::parse(ctx.req.body);
     if (!root)
         throw badRequest("Send a REPORT body in XML.");
-    auto db = ctx.app.db();
-    const auto collection = requestedCollection(ctx, *db);
-    ReportScope scope{ctx, *db, collection, *root, dav::propRequest(&*root)};
-    dav::Multistatus answer;
-    if (root->name.is(kCalDav, "calendar-query")) {
-        calendarQuery(scope, answer);
-    } else if (root->name.is(kCalDav, "calendar-multiget")) {
-        calendarMultiget(scope, answer);
-    } else if (root->name.is(kDav, "sync-collection")) {
-        if (!syncCollection(scope, answer))
-            return sendDavError(ctx, 403, kDav, "valid-sync-token");
-    } else {
+    const bool query = root->name.is(kCalDav, "calendar-query");
+    const bool multiget = root->name.is(kCalDav, "calendar-multiget");
+    const bool sync = root->name.is(kDav, "sync-collection");
+    if (!query && !multiget && !sync)
         return sendDavError(ctx, 403, kDav, "supported-report");
+    std::optional<SyncPoint> since;
+    if (sync && !readSyncToken(*root, since))
+        return sendDavError(ctx, 403, kDav, "valid-sync-token");
+
+    ReportData data;
+    {
+        auto db = ctx.app.db();
+        data.collection = requestedCollection(ctx, *db);
+        // Read before the members, so that a change made meanwhile is reported again next time
+        // rather than never.
+        data.now = currentSyncPoint(*db, ctx.userId);
+        const bool idle = since && since->changeCount == data.now.changeCount;
+        if (!idle)
+            data.tasks = davTasks(*db, ctx.app.publicBase(), ctx.userId, data.collection);
+        if (since && !idle)
+            data.gone =
+                namesGoneSince(*db, ctx.app.publicBase(), ctx.userId, data.collection, since->latestChange);
     }
+    // Written without the database: other requests go on meanwhile.
+    const ReportScope scope{ctx.userId, data, *root, dav::propRequest(&*root)};
+    dav::Multistatus answer;
+    if (query)
+        calendarQuery(scope, answer);
+    else if (multiget)
+        calendarMultiget(scope, answer);
+    else
+        syncCollection(scope, since, answer);
     sendMultistatus(ctx, answer.finish());
 }
 
