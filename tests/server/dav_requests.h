@@ -136,14 +136,7 @@ public:
         if (!body.empty() && !request.has_header("Content-Type"))
             request.headers.emplace("Content-Type", method == "PUT" ? "text/calendar; charset=utf-8"
                                                                     : "application/xml; charset=utf-8");
-        const auto result = m_client.send(request);
-        Reply reply;
-        if (!result)
-            return reply;
-        reply.status = result->status;
-        reply.text = result->body;
-        reply.headers = result->headers;
-        return reply;
+        return replyOf(m_client.send(request));
     }
 
     DavReply propfind(const std::string& path, const std::string& depth, const std::string& props) {

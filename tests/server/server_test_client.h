@@ -24,6 +24,20 @@ struct Reply {
     }
 };
 
+// What came back, with the body read as JSON where it is JSON.
+inline Reply replyOf(const httplib::Result& result) {
+    Reply reply;
+    if (!result)
+        return reply;
+    reply.status = result->status;
+    reply.text = result->body;
+    reply.headers = result->headers;
+    reply.body = json::parse(result->body, nullptr, false);
+    if (reply.body.is_discarded())
+        reply.body = nullptr;
+    return reply;
+}
+
 class ApiSession {
 public:
     explicit ApiSession(const TestServer& server)
@@ -35,29 +49,31 @@ public:
     std::string refresh;
     json user;
 
-    Reply get(const std::string& path) { return wrap(m_client.Get(("/api" + path).c_str(), headers())); }
+    Reply get(const std::string& path) { return replyOf(m_client.Get(("/api" + path).c_str(), headers())); }
     // A GET with more headers, e.g. {{"If-None-Match", tag}}.
     Reply get(const std::string& path, const httplib::Headers& extra) {
         auto all = headers();
         all.insert(extra.begin(), extra.end());
-        return wrap(m_client.Get(("/api" + path).c_str(), all));
+        return replyOf(m_client.Get(("/api" + path).c_str(), all));
     }
     Reply post(const std::string& path, const json& body = nullptr) {
-        return wrap(m_client.Post(("/api" + path).c_str(), headers(), body.is_null() ? "" : body.dump(),
-                                  "application/json"));
+        return replyOf(m_client.Post(("/api" + path).c_str(), headers(), body.is_null() ? "" : body.dump(),
+                                     "application/json"));
     }
     Reply postRaw(const std::string& path, const std::string& body) {
-        return wrap(m_client.Post(("/api" + path).c_str(), headers(), body, "application/json"));
+        return replyOf(m_client.Post(("/api" + path).c_str(), headers(), body, "application/json"));
     }
     Reply patch(const std::string& path, const json& body) {
-        return wrap(m_client.Patch(("/api" + path).c_str(), headers(), body.dump(), "application/json"));
+        return replyOf(m_client.Patch(("/api" + path).c_str(), headers(), body.dump(), "application/json"));
     }
-    Reply del(const std::string& path) { return wrap(m_client.Delete(("/api" + path).c_str(), headers())); }
+    Reply del(const std::string& path) {
+        return replyOf(m_client.Delete(("/api" + path).c_str(), headers()));
+    }
     // A page outside /api, by path or by absolute URL on this server.
     Reply page(const std::string& path) {
         auto start = path.find("://");
         auto local = start == std::string::npos ? path : path.substr(path.find('/', start + 3));
-        return wrap(m_client.Get(local.c_str()));
+        return replyOf(m_client.Get(local.c_str()));
     }
 
     // Signs up and keeps the session; the reply is returned for checks.
@@ -87,19 +103,6 @@ private:
             return {};
         return {{"Authorization", "Bearer " + access}};
     }
-    static Reply wrap(const httplib::Result& result) {
-        Reply reply;
-        if (!result)
-            return reply;
-        reply.status = result->status;
-        reply.text = result->body;
-        reply.headers = result->headers;
-        reply.body = json::parse(result->body, nullptr, false);
-        if (reply.body.is_discarded())
-            reply.body = nullptr;
-        return reply;
-    }
-
     httplib::Client m_client;
 };
 

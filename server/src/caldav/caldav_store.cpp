@@ -126,16 +126,6 @@ std::optional<DavTask> findDavTask(Database& db, const std::string& publicBase, 
     return std::nullopt;
 }
 
-std::optional<std::string> nameOfUid(Database& db, const std::string& publicBase, std::int64_t userId,
-                                     const DavCollection& collection, const std::string& uid,
-                                     const std::string& exceptName) {
-    for (const auto& task : davTasks(db, publicBase, userId, collection)) {
-        if (task.uid == uid && task.name != exceptName)
-            return task.name;
-    }
-    return std::nullopt;
-}
-
 void storeDavDetails(Database& db, std::int64_t todoId, const std::string& uid, const std::string& name,
                      const std::string& extra) {
     // The names our own tasks are given need not be stored: they follow from the id.

@@ -44,11 +44,6 @@ std::vector<DavTask> davTasks(Database& db, const std::string& publicBase, std::
 std::optional<DavTask> findDavTask(Database& db, const std::string& publicBase, std::int64_t userId,
                                    const DavCollection& collection, const std::string& name);
 
-// Another task of the list already carrying `uid`, by resource name.
-std::optional<std::string> nameOfUid(Database& db, const std::string& publicBase, std::int64_t userId,
-                                     const DavCollection& collection, const std::string& uid,
-                                     const std::string& exceptName);
-
 // Keeps what a client said of a task that our own fields do not hold.
 void storeDavDetails(Database& db, std::int64_t todoId, const std::string& uid, const std::string& name,
                      const std::string& extra);

@@ -11,6 +11,7 @@
 #include "tasks/todo_store.h"
 #include "trash/trash_store.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -116,16 +117,24 @@ void putTask(RequestContext& ctx) {
     const auto collection = requestedCollection(ctx, *db);
     if (collection.access < Access::Write)
         throw forbidden("This list is shared with you to read only.");
-    const auto current = findDavTask(*db, ctx.app.publicBase(), ctx.userId, collection, name);
+    // One read of the list serves both questions: is this name taken, and is this UID elsewhere.
+    const auto tasks = davTasks(*db, ctx.app.publicBase(), ctx.userId, collection);
+    const auto named = [&](const DavTask& task) { return task.name == name; };
+    const auto found = std::find_if(tasks.begin(), tasks.end(), named);
+    const auto current = found != tasks.end() ? std::optional(*found) : std::nullopt;
     const auto currentResource =
         current ? std::optional(taskResource(ctx.userId, collection, *current)) : std::nullopt;
     if (!preconditionsHold(ctx, currentResource)) {
         ctx.res.status = 412;
         return;
     }
-    if (const auto other = nameOfUid(*db, ctx.app.publicBase(), ctx.userId, collection, received.uid, name))
+    const auto other = std::find_if(tasks.begin(), tasks.end(), [&](const DavTask& task) {
+        return task.uid == received.uid && task.name != name;
+    });
+    if (other != tasks.end())
         return sendDavError(ctx, 403, kCalDav, "no-uid-conflict",
-                            "<d:href>" + dav::escaped(dav::taskHref(ctx.userId, collection.segment, *other)) +
+                            "<d:href>" +
+                                dav::escaped(dav::taskHref(ctx.userId, collection.segment, other->name)) +
                                 "</d:href>");
     db->transaction([&] {
         if (current) {
