@@ -69,6 +69,20 @@ public:
     Reply del(const std::string& path) {
         return replyOf(m_client.Delete(("/api" + path).c_str(), headers()));
     }
+    // Any method with more headers, e.g. {{"If-Match", tag}} or {{"Idempotency-Key", key}}.
+    Reply send(const std::string& method, const std::string& path, const json& body,
+               const httplib::Headers& extra) {
+        httplib::Request request;
+        request.method = method;
+        request.path = "/api" + path;
+        request.headers = headers();
+        request.headers.insert(extra.begin(), extra.end());
+        if (!body.is_null()) {
+            request.body = body.dump();
+            request.headers.emplace("Content-Type", "application/json");
+        }
+        return replyOf(m_client.send(request));
+    }
     // A page outside /api, by path or by absolute URL on this server.
     Reply page(const std::string& path) {
         auto start = path.find("://");

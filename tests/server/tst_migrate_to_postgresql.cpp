@@ -95,6 +95,7 @@ private slots:
 
         const auto demoBefore = everythingOf(demo);
         const auto beaBefore = everythingOf(bea);
+        const auto beaCursor = bea.get("/changes/").body["cursor"].get<std::string>();
         QVERIFY(demoBefore.at("/todos/").size() >= 25);
 
         // The target: an empty database with a node already running on it.
@@ -125,6 +126,12 @@ private slots:
                 beaMoved.at(path) == answer,
                 qPrintable(QString::fromStdString(path + "\nbefore: " + answer.dump().substr(0, 600) +
                                                   "\nafter:  " + beaMoved.at(path).dump().substr(0, 600))));
+
+        // A client that had seen every change carries on from its cursor; an older cursor reloads.
+        const auto carriedOn = beaAfter.get("/changes/?since=" + beaCursor);
+        EXPECT_STATUS(carriedOn, 200);
+        QCOMPARE(carriedOn.body["changes"], json::array());
+        EXPECT_STATUS(beaAfter.get("/changes/?since=1"), 410);
 
         // Passwords, the public page and new rows after the copied ids all work.
         ApiSession again(postgres);

@@ -216,6 +216,9 @@ private slots:
         QCOMPARE(ticked.body["completed"], json(true));
         auto expected = task.body;
         expected["completed"] = true;
+        // A tick is a new version of the task.
+        QVERIFY(ticked.body["version"].get<int>() > task.body["version"].get<int>());
+        expected["version"] = ticked.body["version"];
         QCOMPARE(ticked.body, expected);
 
         // Clearing sends nulls; reminders are replaced as a whole.

@@ -5,6 +5,7 @@
 #include "http/app.h"
 #include "http/http_error.h"
 #include "http/log_text.h"
+#include "sync/idempotency.h"
 
 #include <cstdio>
 #include <exception>
@@ -72,13 +73,28 @@ std::optional<std::int64_t> authenticatedUser(App& app, const Route& route, cons
     }
 }
 
-HttpResponse answerRequest(App& app, const Route& route, const HttpRequest& req, std::int64_t userId) {
+namespace {
+
+HttpResponse runHandler(App& app, const Route& route, const HttpRequest& req, std::int64_t userId) {
     HttpResponse res;
     try {
         RequestContext ctx{req, res, app};
         ctx.userId = route.auth != Auth::Public ? userId : 0;
         route.handler(ctx);
         return res;
+    } catch (...) {
+        return failureAnswer(req, std::current_exception());
+    }
+}
+
+} // namespace
+
+HttpResponse answerRequest(App& app, const Route& route, const HttpRequest& req, std::int64_t userId) {
+    try {
+        const auto key = idempotencyKeyOf(route, req);
+        if (!key)
+            return runHandler(app, route, req, userId);
+        return answerOnce(app, userId, *key, req, [&] { return runHandler(app, route, req, userId); });
     } catch (...) {
         return failureAnswer(req, std::current_exception());
     }

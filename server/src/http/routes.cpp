@@ -13,6 +13,7 @@ void registerAllRoutes(Router& router, App& app) {
     registerShareRoutes(router);
     registerInvitationRoutes(router);
     registerPublicLinkRoutes(router);
+    registerChangeRoutes(router);
     registerCalendarRoutes(router);
     registerAttachmentRoutes(router, app.config());
     registerTrashRoutes(router);

@@ -10,6 +10,7 @@ void registerCategoryRoutes(Router& router);
 void registerShareRoutes(Router& router);
 void registerInvitationRoutes(Router& router);
 void registerPublicLinkRoutes(Router& router);
+void registerChangeRoutes(Router& router);
 
 // Everything above plus the modules that live in their own files (calendar, attachments).
 void registerAllRoutes(Router& router, App& app);

@@ -5,6 +5,7 @@
 #include "http/routes.h"
 #include "sharing/share_store.h"
 #include "sharing/share_target.h"
+#include "sync/row_versions.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void createShare(RequestContext& ctx) {
     if (hasShareFor(*db, target, email))
         throw fieldError("email", "This email already has access.");
     const auto shareId = insertShare(*db, ctx.userId, target, email, access);
+    tagWithVersion(ctx, *db, VersionedTable::Shares, shareId);
     ctx.sendJson(shareJsonById(*db, ctx.app.publicBase(), shareId), 201);
 }
 
@@ -54,16 +56,23 @@ void handleUpdate(RequestContext& ctx) {
         throw fieldError("access", "Choose \"read\" (can view) or \"write\" (can edit).");
     const auto access = checkedAccess(body);
     auto db = ctx.app.db();
-    requireShareOwner(*db, ctx.userId, shareId);
-    setShareAccess(*db, shareId, access);
+    db->transaction([&] {
+        requireShareOwner(*db, ctx.userId, shareId);
+        requireIfMatch(ctx.req, *db, VersionedTable::Shares, shareId);
+        setShareAccess(*db, shareId, access);
+    });
+    tagWithVersion(ctx, *db, VersionedTable::Shares, shareId);
     ctx.sendJson(shareJsonById(*db, ctx.app.publicBase(), shareId));
 }
 
 void handleDelete(RequestContext& ctx) {
     const auto shareId = ctx.pathId();
     auto db = ctx.app.db();
-    requireShareOwner(*db, ctx.userId, shareId);
-    deleteShare(*db, shareId);
+    db->transaction([&] {
+        requireShareOwner(*db, ctx.userId, shareId);
+        requireIfMatch(ctx.req, *db, VersionedTable::Shares, shareId);
+        deleteShare(*db, shareId);
+    });
     ctx.sendNoContent();
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kShareColumns =
-    "id, email, access, status, user_id, invite_token, last_seen_at, category_id, todo_id, owner_id";
+    "id, email, access, status, user_id, invite_token, last_seen_at, category_id, todo_id, owner_id, version";
 
 nlohmann::json shareJson(Database& db, const std::string& publicBase, Statement& row) {
     const auto status = row.text(3);
@@ -28,7 +28,8 @@ nlohmann::json shareJson(Database& db, const std::string& publicBase, Statement&
         {"invite_url", status == "active" ? std::string() : publicBase + "/invite/" + row.text(5)},
         {"last_seen_at", lastSeen ? nlohmann::json(formatInstant(*lastSeen)) : nlohmann::json(nullptr)},
         {"category", row.isNull(7) ? nlohmann::json(nullptr) : nlohmann::json(row.int64(7))},
-        {"todo", row.isNull(8) ? nlohmann::json(nullptr) : nlohmann::json(row.int64(8))}};
+        {"todo", row.isNull(8) ? nlohmann::json(nullptr) : nlohmann::json(row.int64(8))},
+        {"version", row.int64(10)}};
     return share;
 }
 
@@ -45,6 +46,15 @@ nlohmann::json sharesJson(Database& db, const std::string& publicBase, const Sha
     auto rows = db.query(std::string("SELECT ") + kShareColumns + " FROM shares WHERE " + target.column() +
                              " = ? ORDER BY id",
                          target.id);
+    auto list = nlohmann::json::array();
+    while (rows.step())
+        list.push_back(shareJson(db, publicBase, rows));
+    return list;
+}
+
+nlohmann::json ownedSharesJson(Database& db, const std::string& publicBase, std::int64_t ownerId) {
+    auto rows = db.query(
+        std::string("SELECT ") + kShareColumns + " FROM shares WHERE owner_id = ? ORDER BY id", ownerId);
     auto list = nlohmann::json::array();
     while (rows.step())
         list.push_back(shareJson(db, publicBase, rows));

@@ -17,6 +17,9 @@ nlohmann::json shareJsonById(Database& db, const std::string& publicBase, std::i
 // Every share of the target, oldest first.
 nlohmann::json sharesJson(Database& db, const std::string& publicBase, const ShareTarget& target);
 
+// Every share the user made, of any target, oldest first.
+nlohmann::json ownedSharesJson(Database& db, const std::string& publicBase, std::int64_t ownerId);
+
 // What the share gives access to; 404 when there is no such share.
 ShareTarget sharedTarget(Database& db, std::int64_t shareId);
 

@@ -6,6 +6,7 @@
 #include "storage/database.h"
 #include "storage/migrations.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -31,21 +32,22 @@ constexpr TableCopy kTables[] = {
     {"auth_tokens", "token_hash, kind, user_id, expires_at, family, spent_at", "btiiti",
      "user_id, expires_at", false},
     // Top-level groups before their subgroups.
-    {"categories", "id, owner_id, name, color, parent_id, created_at, deleted_at, deleted_with, dav_name",
-     "iittiiiit", "parent_id IS NOT NULL, id", true},
+    {"categories",
+     "id, owner_id, name, color, parent_id, created_at, deleted_at, deleted_with, dav_name, version",
+     "iittiiiiti", "parent_id IS NOT NULL, id", true},
     {"todos",
      "id, owner_id, category_id, title, notes, priority, due_date, due_time, due_at, estimated_minutes, "
      "auto_complete, auto_completed, completed, created_at, updated_at, recurrence, recurrence_from, "
      "time_zone, "
      "recurrence_start, series_date, occurrences_done, deleted_at, deleted_with, dav_uid, dav_name, "
-     "dav_extra",
-     "iiittittiiiiiiitttttiiittt", "id", true},
+     "dav_extra, version",
+     "iiittittiiiiiiitttttiiittti", "id", true},
     {"reminders", "id, todo_id, remind_at", "iii", "id", true},
     {"completions", "id, todo_id, occurrence, completed_at", "iiti", "id", true},
     {"shares",
      "id, owner_id, category_id, todo_id, email, user_id, access, status, invite_token, last_seen_at, "
-     "created_at",
-     "iiiititttii", "id", true},
+     "created_at, version",
+     "iiiititttiii", "id", true},
     {"public_links",
      "id, owner_id, category_id, todo_id, token, show_completed, view_count, last_viewed_at, created_at",
      "iiiitiiii", "id", true},
@@ -58,6 +60,8 @@ constexpr TableCopy kTables[] = {
     {"app_passwords", "id, user_id, name, secret_digest, created_at, last_used_at", "iittii", "id", true},
     {"sign_in_windows", "kind, subject, attempts, started_at", "ttii", "kind, subject", false},
     {"email_confirmations", "token_hash, user_id, email, expires_at", "biti", "user_id", false},
+    {"idempotency_keys", "user_id, key, fingerprint, status, headers, body, created_at", "ittitti",
+     "user_id, key", false},
 };
 
 int usage(const std::string& problem) {
@@ -123,6 +127,27 @@ int copyAttachmentFiles(Database& from, Database& to, const std::string& dataDir
     return count;
 }
 
+// A task's reminders, ticks and files move its version as they arrive; the copies keep the
+// versions clients already hold.
+void keepTaskVersions(Database& from, Database& to) {
+    auto rows = from.query("SELECT id, version FROM todos");
+    while (rows.step())
+        to.run("UPDATE todos SET version = ?2 WHERE id = ?1 AND version <> ?2", rows.int64(0), rows.int64(1));
+}
+
+// Cursors handed out before the move keep their meaning: the log goes on after the last of them
+// and its floor sits there, so a client that had seen everything carries on and any other loads
+// everything again. What the copy itself logged is nothing a client has not seen.
+void continueChangeLog(Database& from, Database& to) {
+    const auto last =
+        std::max(from.scalar("SELECT seq FROM sqlite_sequence WHERE name = 'change_log'").value_or(0),
+                 from.scalar("SELECT seq FROM change_log_floor").value_or(0));
+    to.run("DELETE FROM change_log");
+    to.run("UPDATE change_log_floor SET seq = ?", last);
+    to.exec("SELECT setval(pg_get_serial_sequence('change_log', 'seq'), " + std::to_string(last + 1) +
+            ", false)");
+}
+
 void requireEmpty(Database& to) {
     for (const TableCopy& table : kTables) {
         if (to.scalar(std::string("SELECT 1 FROM ") + table.table + " LIMIT 1"))
@@ -180,6 +205,8 @@ int runMigrateToPostgres(const std::vector<std::string>& args) {
                                  "', 'id'), COALESCE((SELECT MAX(id) FROM " + table.table +
                                  "), 0) + 1, false)");
                 }
+                keepTaskVersions(from, *to);
+                continueChangeLog(from, *to);
             });
         } catch (...) {
             from.exec("ROLLBACK");

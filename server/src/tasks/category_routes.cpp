@@ -4,6 +4,7 @@
 #include "http/json_input.h"
 #include "http/routes.h"
 #include "sharing/access.h"
+#include "sync/row_versions.h"
 #include "tasks/category_store.h"
 #include "tasks/todo_json.h"
 #include "trash/trash_store.h"
@@ -34,6 +35,7 @@ void createCategory(RequestContext& ctx) {
             checkParentGroup(*db, ctx.userId, *parent);
         id = insertCategory(*db, ctx.userId, name, color, parent);
     });
+    tagWithVersion(ctx, *db, VersionedTable::Categories, id);
     ctx.sendJson(categoriesJson(*db, ctx.userId, id).at(0), 201);
 }
 
@@ -52,12 +54,14 @@ void updateCategoryRoute(RequestContext& ctx) {
     auto db = ctx.app.db();
     db->transaction([&] {
         requireCategoryOwner(*db, ctx.userId, categoryId);
+        requireIfMatch(ctx.req, *db, VersionedTable::Categories, categoryId);
         if (changes.parent && *changes.parent) {
             checkGroupMayNest(*db, categoryId, **changes.parent);
             checkParentGroup(*db, ctx.userId, **changes.parent);
         }
         updateCategory(*db, categoryId, changes);
     });
+    tagWithVersion(ctx, *db, VersionedTable::Categories, categoryId);
     ctx.sendJson(categoriesJson(*db, ctx.userId, categoryId).at(0));
 }
 
@@ -67,6 +71,7 @@ void deleteCategoryRoute(RequestContext& ctx) {
     auto db = ctx.app.db();
     db->transaction([&] {
         requireCategoryOwner(*db, ctx.userId, categoryId);
+        requireIfMatch(ctx.req, *db, VersionedTable::Categories, categoryId);
         trashCategory(*db, categoryId);
     });
     ctx.sendNoContent();

@@ -46,7 +46,7 @@ nlohmann::json categoriesJson(Database& db, std::int64_t userId, std::optional<s
         "  (SELECT COUNT(*) FROM todos t WHERE t.category_id = c.id AND t.completed = 0 AND t.deleted_at IS "
         "NULL), "
         "  (SELECT COUNT(*) FROM shares s WHERE s.category_id = c.id), "
-        "  (SELECT COUNT(*) FROM shares s WHERE s.category_id = c.parent_id) "
+        "  (SELECT COUNT(*) FROM shares s WHERE s.category_id = c.parent_id), c.version "
         "FROM categories c LEFT JOIN categories p ON p.id = c.parent_id "
         "WHERE (c.owner_id = ?1 "
         "  OR c.id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active') "
@@ -88,7 +88,8 @@ nlohmann::json categoriesJson(Database& db, std::int64_t userId, std::optional<s
                         {"access", accessName(level)},
                         {"is_shared", !mine || shareCount > 0 || rows.int64(8) > 0},
                         {"share_count", mine ? shareCount : 0},
-                        {"owner_name", owner}});
+                        {"owner_name", owner},
+                        {"version", rows.int64(9)}});
     }
     return list;
 }

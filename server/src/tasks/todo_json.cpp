@@ -120,6 +120,7 @@ struct TodoRow {
     std::optional<std::string> seriesStart;
     std::optional<std::string> seriesDate;
     std::int64_t occurrencesDone = 0;
+    std::int64_t version = 1;
     Access access = Access::None;
 };
 
@@ -127,7 +128,7 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
     auto rows = db.query(
         "SELECT t.id, t.owner_id, t.category_id, c.parent_id, c.name, c.color, t.title, t.notes, t.priority, "
         "t.due_date, t.due_time, t.estimated_minutes, t.auto_complete, t.completed, t.recurrence, "
-        "t.recurrence_from, t.time_zone, t.recurrence_start, t.series_date, t.occurrences_done "
+        "t.recurrence_from, t.time_zone, t.recurrence_start, t.series_date, t.occurrences_done, t.version "
         "FROM todos t LEFT JOIN categories c ON c.id = t.category_id "
         "WHERE (t.owner_id = ?1 "
         "  OR t.id IN (SELECT todo_id FROM shares WHERE user_id = ?1 AND status = 'active') "
@@ -164,6 +165,7 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
         row.seriesStart = rows.optText(17);
         row.seriesDate = rows.optText(18);
         row.occurrencesDone = rows.int64(19);
+        row.version = rows.int64(20);
         found.push_back(std::move(row));
     }
     return found;
@@ -335,6 +337,7 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
         out.member("share_count", shareCount);
         out.member("time_zone", row.timeZone);
         out.member("title", row.title);
+        out.member("version", row.version);
         out.endObject();
     }
     out.endArray();

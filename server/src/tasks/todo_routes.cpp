@@ -3,6 +3,7 @@
 #include "http/http_error.h"
 #include "http/routes.h"
 #include "sharing/access.h"
+#include "sync/row_versions.h"
 #include "tasks/todo_fields.h"
 #include "tasks/todo_json.h"
 #include "tasks/todo_store.h"
@@ -35,6 +36,7 @@ void handleCreate(RequestContext& ctx) {
         const auto ownerId = ownerForNewTask(*db, ctx.userId, fields.category.value_or(std::nullopt));
         todoId = insertTodo(*db, ownerId, fields);
     });
+    tagWithVersion(ctx, *db, VersionedTable::Todos, todoId);
     ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId), 201);
 }
 
@@ -46,10 +48,12 @@ void handleUpdate(RequestContext& ctx) {
     // in between.
     db->transaction([&] {
         requireTodoWrite(*db, ctx.userId, todoId);
+        requireIfMatch(ctx.req, *db, VersionedTable::Todos, todoId);
         if (fields.category)
             checkCategoryMove(*db, ctx.userId, todoId, *fields.category);
         updateTodo(*db, todoId, fields);
     });
+    tagWithVersion(ctx, *db, VersionedTable::Todos, todoId);
     ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId));
 }
 
@@ -58,6 +62,7 @@ void handleDelete(RequestContext& ctx) {
     auto db = ctx.app.db();
     db->transaction([&] {
         requireTodoWrite(*db, ctx.userId, todoId);
+        requireIfMatch(ctx.req, *db, VersionedTable::Todos, todoId);
         trashTodo(*db, todoId);
     });
     ctx.sendNoContent();
@@ -71,7 +76,9 @@ void registerTodoRoutes(Router& router) {
     addRoute(router, "GET", kTodoPath, Auth::Required, [](RequestContext& ctx) {
         const auto todoId = ctx.pathId();
         auto db = ctx.app.db();
-        ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId));
+        auto record = todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId);
+        tagWithVersion(ctx, *db, VersionedTable::Todos, todoId);
+        ctx.sendJson(record);
     });
     addRoute(router, "PATCH", kTodoPath, Auth::Required, handleUpdate);
     addRoute(router, "DELETE", kTodoPath, Auth::Required, handleDelete);

@@ -3,6 +3,7 @@
 #include "attachments/attachment_store.h"
 #include "http/app.h"
 #include "storage/clock.h"
+#include "sync/change_feed.h"
 #include "trash/trash_store.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@ int purgeExpiredTrash(App& app) {
     auto db = app.db();
     const int removed = purgeTrashOlderThan(*db, nowMs() - kTrashKeepMs);
     removeDeletedAttachmentFiles(*db, app.config().dataDir);
+    forgetOldSyncRecords(*db, nowMs());
     return removed;
 }
 
