@@ -37,6 +37,17 @@ QString quotedFileName(QString name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+// An error body as errorMessage() reads it; one that is no JSON (a proxy's page) says nothing.
+QString readableErrorBody(const QByteArray& contentType, const QByteArray& body) {
+    try {
+        QString text = api_decoding::bodyText(contentType, body);
+        api_decoding::parseJson(text);
+        return text;
+    } catch (const ParseException&) {
+        return QString();
+    }
+}
+
 int defaultPort(const QUrl& url) {
     return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
 }
@@ -101,10 +112,13 @@ QCoro::Task<ApiClient::Answer> ApiClient::_await(QNetworkReply* rawReply, bool w
 }
 
 QCoro::Task<ApiClient::Answer> ApiClient::_dispatch(QString method, QString path, bool auth,
-                                                    std::optional<QByteArray> body, QByteArray ifNoneMatch) {
+                                                    std::optional<QByteArray> body, QByteArray ifNoneMatch,
+                                                    RawHeaders extra) {
     QNetworkRequest request = _headers(_uri(path), auth);
     if (!ifNoneMatch.isEmpty())
         request.setRawHeader("If-None-Match", ifNoneMatch);
+    for (const auto& [name, value] : extra)
+        request.setRawHeader(name, value);
     const QByteArray payload = body.value_or(QByteArray());
     QNetworkReply* reply = nullptr;
     if (method == QLatin1String("POST"))
@@ -117,15 +131,16 @@ QCoro::Task<ApiClient::Answer> ApiClient::_dispatch(QString method, QString path
 }
 
 QCoro::Task<ApiClient::Answer> ApiClient::_exchange(QString method, QString path,
-                                                    std::optional<QByteArray> body, bool auth, bool retry) {
+                                                    std::optional<QByteArray> body, bool auth, bool retry,
+                                                    RawHeaders extra) {
     const std::optional<QString> sentAccess = auth ? m_access : std::nullopt;
     // Only answers fetched with the token are remembered: they belong to the signed-in account.
     const bool conditional = auth && method == QLatin1String("GET");
     const QByteArray knownTag = conditional ? m_tagged.value(path).tag : QByteArray();
-    Answer answer = co_await _dispatch(method, path, auth, body, knownTag);
+    Answer answer = co_await _dispatch(method, path, auth, body, knownTag, extra);
     if (answer.status == 401 && auth && retry) {
         if (co_await _renewAfter401(sentAccess))
-            co_return co_await _exchange(method, path, body, auth, false);
+            co_return co_await _exchange(method, path, body, auth, false, extra);
     }
     co_return conditional ? _remembered(path, std::move(answer)) : answer;
 }
@@ -181,6 +196,18 @@ QCoro::Task<QJsonValue> ApiClient::del(QString path) {
     const QString method = QStringLiteral("DELETE");
     const std::optional<QByteArray> noBody;
     co_return co_await _send(method, path, noBody, true, true);
+}
+
+QCoro::Task<ApiClient::Reply> ApiClient::request(QString method, QString path, std::optional<QByteArray> body,
+                                                 RawHeaders headers) {
+    const Answer answer = co_await _exchange(method, path, body, true, true, headers);
+    Reply written{answer.status, QJsonValue(), QString(), answer.tag};
+    if (answer.status >= 200 && answer.status <= 299)
+        written.value = api_decoding::decodeResponse(answer.status, answer.contentType, answer.body);
+    else
+        written.sentence =
+            api_decoding::errorMessage(answer.status, readableErrorBody(answer.contentType, answer.body));
+    co_return written;
 }
 
 QCoro::Task<bool> ApiClient::_renewAfter401(std::optional<QString> sentAccess) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <optional>
+#include <utility>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -70,6 +71,20 @@ public:
     QCoro::Task<QJsonValue> patch(QString path, QByteArray body);
     QCoro::Task<QJsonValue> del(QString path);
 
+    // A write from the queue of changes made here: sent with `headers` (Idempotency-Key,
+    // If-Match) and answered whatever its status, so that the caller can tell a stale copy (412)
+    // or a refusal from success. TransportException when no answer came; ParseException when a
+    // successful answer is not JSON.
+    using RawHeaders = QList<std::pair<QByteArray, QByteArray>>;
+    struct Reply {
+        int status = 0;
+        QJsonValue value; // the body of a 2xx answer
+        QString sentence; // what the service said about any other status
+        QByteArray tag;
+    };
+    QCoro::Task<Reply> request(QString method, QString path, std::optional<QByteArray> body,
+                               RawHeaders headers);
+
     // A multipart form with one part "file".
     QCoro::Task<QJsonValue> upload(QString path, QByteArray bytes, QString filename, bool retry = true);
     // The bytes at an absolute address (an attachment's url). The token goes along only when the
@@ -100,13 +115,13 @@ private:
     QUrl _uri(const QString& path) const;
     QNetworkRequest _headers(const QUrl& url, bool auth) const;
     QCoro::Task<Answer> _dispatch(QString method, QString path, bool auth, std::optional<QByteArray> body,
-                                  QByteArray ifNoneMatch);
+                                  QByteArray ifNoneMatch, RawHeaders extra = {});
     QCoro::Task<QJsonValue> _send(QString method, QString path, std::optional<QByteArray> body, bool auth,
                                   bool retry);
     // _send without the decoding; a GET goes out conditionally and a 304 comes back as the
     // remembered answer.
     QCoro::Task<Answer> _exchange(QString method, QString path, std::optional<QByteArray> body, bool auth,
-                                  bool retry);
+                                  bool retry, RawHeaders extra = {});
     Answer _remembered(const QString& path, Answer answer);
     QCoro::Task<> _keepTokens(QString access, std::optional<QString> refresh);
     QCoro::Task<Answer> _postFile(QString path, QByteArray bytes, QString filename);

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <optional>
+#include <stdexcept>
+
+// The store cannot be opened or written: a full disk, a broken file, a schema from a newer app.
+class LocalStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One change made here and not yet taken by the service. `target` is the server's id, or a
+// temporary (negative) id for something made here whose server id is not known yet.
+struct OutboxOperation {
+    qint64 seq = 0;
+    QString operationId; // sent as Idempotency-Key
+    QString kind;        // "todo" or "category"
+    QString action;      // "create", "update", "delete" or "restore"
+    qint64 target = 0;
+    QJsonObject fields; // what the change sends
+    QDateTime createdAt;
+    int attempts = 0;
+    QString lastError;
+    // Refused by the service: waits for the user's Retry or Discard, and holds back the later
+    // changes of the same record.
+    bool parked = false;
+};
+
+// A field changed here and on another device: the service's value was kept, the user's is here.
+struct SyncConflict {
+    QString kind;
+    qint64 id = 0;
+    QJsonObject mine;
+    QDateTime at;
+};
+
+// One change from the service's change feed: the record as it is now, or a tombstone.
+struct PulledChange {
+    QString kind;
+    qint64 id = 0;
+    std::optional<QJsonObject> record; // none: deleted, or no longer visible
+};
+
+// The account's own copy of what the service holds, in one SQLite file per account: records as
+// last seen with the changes made here laid over them, a base copy of each record that has
+// changes waiting (what they were made on, for a field-by-field merge), the outbox of those
+// changes, the feed cursor, and the conflicts the user has not looked at. Every local change
+// is written to its record and to the outbox in one transaction, so nothing the user did is
+// lost to a crash or a closed lid. Records are the service's JSON objects; the kinds are the
+// feed's ("category", "todo", "share", "invitation", "event").
+class LocalStore {
+public:
+    // Opens the store at `path`, creating it (and its folder) or bringing an older schema up to
+    // date. Throws LocalStoreError when it cannot.
+    explicit LocalStore(const QString& path);
+    ~LocalStore();
+    LocalStore(const LocalStore&) = delete;
+    LocalStore& operator=(const LocalStore&) = delete;
+
+    // Where the store of `userId` on the service at `apiUrl` lives: under the user's data folder,
+    // one file per service and account, so no account ever reads another's.
+    static QString pathFor(const QUrl& apiUrl, qint64 userId);
+    static constexpr int schemaVersion = 1;
+    QString path() const { return m_path; }
+
+    QList<QJsonObject> records(const QString& kind) const;
+    std::optional<QJsonObject> record(const QString& kind, qint64 id) const;
+    // The record as the service last had it, while changes made here wait; none otherwise.
+    std::optional<QJsonObject> base(const QString& kind, qint64 id) const;
+
+    // The feed's cursor; empty before the first pull.
+    QString cursor() const;
+    // Applies one answer of the change feed and keeps its cursor, in one transaction. A record
+    // with changes waiting keeps what the user sees (the merge happens when they are sent).
+    // `everything`: the answer holds every record the account can see, so any other record the
+    // store has (and that has no change waiting) is gone.
+    void applyPulled(const QList<PulledChange>& changes, const QString& cursor, bool everything);
+
+    // A change made here: the record as it now looks (none: it is gone) and the operation that
+    // takes it to the service, written together. The first waiting change of a record keeps the
+    // record as it was as its base.
+    void recordLocalChange(const QString& kind, qint64 id, const std::optional<QJsonObject>& record,
+                           OutboxOperation operation);
+    // A fresh temporary id (-1, -2, ...), never handed out twice by this store.
+    qint64 newTemporaryId();
+
+    // The changes waiting, oldest first, parked ones included.
+    QList<OutboxOperation> outbox() const;
+    int waitingCount() const;
+    // The service took `operation` and answered with `answer` (the record, when the answer holds
+    // one): the operation leaves, the answer becomes the record's base and what is shown (with any
+    // later change of it laid over), and a temporary id is replaced by the service's everywhere.
+    void completeOperation(const OutboxOperation& operation, const std::optional<QJsonObject>& answer);
+    // After a merge: what is still to be sent, on top of `base` (the service's record now). It is
+    // another request now (another If-Match), so it goes under a new operation id: the old one's
+    // answer, the 412, stays with the old.
+    void rebaseOperation(const OutboxOperation& operation, const QJsonObject& fields, const QJsonObject& base,
+                         const QString& newOperationId);
+    void noteAttempt(qint64 seq, const QString& error);
+    void park(qint64 seq, const QString& error);
+    void unpark(qint64 seq);
+    // Drops a change the service will not take; the record goes back to its base (or away, for
+    // something made here).
+    void discard(qint64 seq);
+
+    QList<SyncConflict> conflicts() const;
+    void addConflict(const SyncConflict& conflict);
+    void removeConflict(const QString& kind, qint64 id);
+
+private:
+    void migrate();
+    void putRecord(const QString& table, const QString& kind, qint64 id, const QJsonObject& record);
+    void removeRecord(const QString& table, const QString& kind, qint64 id);
+    void replaceTemporaryId(const QString& kind, qint64 temporaryId, qint64 serverId);
+    // The base of a record with the changes still waiting for it laid over.
+    void showWithWaitingChanges(const QString& kind, qint64 id, const QJsonObject& base);
+    void setMeta(const QString& key, const QString& value);
+    QString meta(const QString& key) const;
+    template <typename Work> void inTransaction(Work work);
+
+    QString m_path;
+    QString m_connection;
+};

@@ -1,0 +1,178 @@
+#include "services/sync_engine.h"
+
+#include "models/parse_exception.h"
+#include "services/api_exception.h"
+#include "services/local_edits.h"
+
+#include <QCoroSignal>
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QUuid>
+
+namespace {
+
+const QString changesPath = QStringLiteral("/changes/");
+
+} // namespace
+
+SyncEngine::SyncEngine(ApiClient* api, LocalStore* store, QObject* parent)
+    : QObject(parent)
+    , m_api(api)
+    , m_store(store) {}
+
+QCoro::Task<> SyncEngine::syncNow() {
+    QPointer<SyncEngine> self(this);
+    if (m_running) {
+        m_again = true;
+        co_await qCoro(this, &SyncEngine::roundFinished);
+        co_return;
+    }
+    m_running = true;
+    emit stateChanged();
+    do {
+        m_again = false;
+        const bool sent = co_await push();
+        if (!self)
+            co_return;
+        const bool pulled = sent && co_await pull();
+        if (!self)
+            co_return;
+        if (sent && pulled) {
+            m_lastSynced = QDateTime::currentDateTime();
+            setOffline(false);
+        }
+    } while (m_again);
+    m_running = false;
+    emit stateChanged();
+    emit roundFinished();
+}
+
+qint64 SyncEngine::create(const QString& kind, const QJsonObject& shown, const QJsonObject& fields) {
+    const qint64 id = m_store->newTemporaryId();
+    QJsonObject record = shown;
+    record.insert(QStringLiteral("id"), id);
+    enqueue(kind, id, record, QStringLiteral("create"), fields);
+    return id;
+}
+
+void SyncEngine::update(const QString& kind, qint64 id, const QJsonObject& fields) {
+    const auto current = m_store->record(kind, id);
+    if (!current)
+        return;
+    enqueue(kind, id, withFieldsApplied(kind, *current, fields), QStringLiteral("update"), fields);
+}
+
+void SyncEngine::remove(const QString& kind, qint64 id) {
+    enqueue(kind, id, std::nullopt, QStringLiteral("delete"), {});
+}
+
+void SyncEngine::restore(const QString& kind, qint64 id, const QJsonObject& shown) {
+    enqueue(kind, id, shown, QStringLiteral("restore"), {});
+}
+
+void SyncEngine::retry(qint64 seq) {
+    m_store->unpark(seq);
+    emit stateChanged();
+}
+
+void SyncEngine::discard(qint64 seq) {
+    m_store->discard(seq);
+    emit stateChanged();
+    emit recordsChanged();
+}
+
+void SyncEngine::keepMine(const QString& kind, qint64 id) {
+    for (const SyncConflict& conflict : m_store->conflicts()) {
+        if (conflict.kind == kind && conflict.id == id) {
+            m_store->removeConflict(kind, id);
+            update(kind, id, conflict.mine);
+            emit conflictsChanged();
+            return;
+        }
+    }
+}
+
+void SyncEngine::dismissConflict(const QString& kind, qint64 id) {
+    m_store->removeConflict(kind, id);
+    emit conflictsChanged();
+}
+
+void SyncEngine::enqueue(const QString& kind, qint64 id, const std::optional<QJsonObject>& shown,
+                         const QString& action, const QJsonObject& fields) {
+    OutboxOperation operation;
+    operation.operationId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    operation.kind = kind;
+    operation.action = action;
+    operation.target = id;
+    operation.fields = fields;
+    operation.createdAt = QDateTime::currentDateTime();
+    m_store->recordLocalChange(kind, id, shown, operation);
+    emit recordsChanged();
+    emit stateChanged();
+}
+
+void SyncEngine::setOffline(bool offline) {
+    if (m_offline == offline)
+        return;
+    m_offline = offline;
+    emit stateChanged();
+}
+
+QCoro::Task<bool> SyncEngine::pull() {
+    QPointer<SyncEngine> self(this);
+    const QString cursor = m_store->cursor();
+    const std::optional<QByteArray> noBody;
+    const QString method = QStringLiteral("GET");
+    try {
+        QString path = cursor.isEmpty() ? changesPath : changesPath + QStringLiteral("?since=") + cursor;
+        ApiClient::Reply reply = co_await m_api->request(method, path, noBody, {});
+        if (!self)
+            co_return false;
+        bool everything = cursor.isEmpty();
+        if (reply.status == 410) {
+            // The service no longer keeps changes that old: everything again.
+            qDebug() << "Sync cursor too old; loading everything";
+            path = changesPath;
+            reply = co_await m_api->request(method, path, noBody, {});
+            if (!self)
+                co_return false;
+            everything = true;
+        }
+        if (reply.status < 200 || reply.status > 299) {
+            m_error = reply.sentence;
+            setOffline(false);
+            emit stateChanged();
+            co_return false;
+        }
+        const QJsonObject answer = reply.value.toObject();
+        QList<PulledChange> changes;
+        for (const QJsonValue& item : answer.value(QStringLiteral("changes")).toArray()) {
+            const QJsonObject change = item.toObject();
+            PulledChange pulled{change.value(QStringLiteral("kind")).toString(),
+                                change.value(QStringLiteral("id")).toInteger(), std::nullopt};
+            if (!change.value(QStringLiteral("deleted")).toBool())
+                pulled.record = change.value(QStringLiteral("item")).toObject();
+            changes.append(pulled);
+        }
+        m_store->applyPulled(changes, answer.value(QStringLiteral("cursor")).toString(), everything);
+        m_error.clear();
+        if (!changes.isEmpty() || everything)
+            emit recordsChanged();
+        co_return true;
+    } catch (const TransportException& failure) {
+        qDebug() << "Sync pull: no answer:" << failure.what();
+        if (self)
+            setOffline(true);
+    } catch (const ParseException& failure) {
+        qDebug() << "Sync pull: unreadable answer:" << failure.what();
+        if (self)
+            m_error = QStringLiteral("The server's answer could not be read.");
+    } catch (const LocalStoreError& failure) {
+        qWarning() << "Sync pull: the local store failed:" << failure.what();
+        if (self)
+            m_error = QStringLiteral("Your tasks could not be saved on this computer.");
+    }
+    co_return false;
+}

@@ -1,0 +1,170 @@
+// Sending the outbox: one operation at a time, in order, and the merge after a 412.
+#include "services/api_exception.h"
+#include "services/field_merge.h"
+#include "services/sync_engine.h"
+
+#include "models/parse_exception.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+
+namespace {
+
+QString collectionPath(const QString& kind) {
+    return kind == u"category" ? QStringLiteral("/categories/") : QStringLiteral("/todos/");
+}
+
+QString recordPath(const QString& kind, qint64 id) {
+    return collectionPath(kind) + QString::number(id) + QLatin1Char('/');
+}
+
+QString methodOf(const OutboxOperation& operation) {
+    if (operation.action == u"update")
+        return QStringLiteral("PATCH");
+    if (operation.action == u"delete")
+        return QStringLiteral("DELETE");
+    return QStringLiteral("POST");
+}
+
+QString pathOf(const OutboxOperation& operation) {
+    if (operation.action == u"create")
+        return collectionPath(operation.kind);
+    if (operation.action == u"restore")
+        return recordPath(operation.kind, operation.target) + QStringLiteral("restore/");
+    return recordPath(operation.kind, operation.target);
+}
+
+// An operation that names something made here whose own creation has not gone through yet.
+bool namesUnsentRecord(const OutboxOperation& operation) {
+    if (operation.target < 0 && operation.action != u"create")
+        return true;
+    for (const QString& key : {QStringLiteral("category"), QStringLiteral("parent")}) {
+        if (operation.fields.value(key).isDouble() && operation.fields.value(key).toInteger() < 0)
+            return true;
+    }
+    return false;
+}
+
+QString recordKey(const OutboxOperation& operation) {
+    return operation.kind + QLatin1Char('/') + QString::number(operation.target);
+}
+
+} // namespace
+
+QCoro::Task<bool> SyncEngine::push() {
+    QPointer<SyncEngine> self(this);
+    // Records whose earlier change is parked: their later changes wait behind it.
+    QSet<QString> heldBack;
+    for (;;) {
+        std::optional<OutboxOperation> next;
+        for (const OutboxOperation& operation : m_store->outbox()) {
+            if (operation.parked || heldBack.contains(recordKey(operation)) || namesUnsentRecord(operation)) {
+                heldBack.insert(recordKey(operation));
+                continue;
+            }
+            next = operation;
+            break;
+        }
+        if (!next)
+            co_return true;
+        const Outcome outcome = co_await send(*next);
+        if (!self)
+            co_return false;
+        emit stateChanged();
+        if (outcome == Outcome::Stop)
+            co_return false;
+    }
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxOperation operation) {
+    QPointer<SyncEngine> self(this);
+    ApiClient::RawHeaders headers{{QByteArrayLiteral("Idempotency-Key"), operation.operationId.toUtf8()}};
+    if (operation.action == u"update") {
+        if (const auto base = m_store->base(operation.kind, operation.target);
+            base && base->contains(QStringLiteral("version")))
+            headers.append(
+                {QByteArrayLiteral("If-Match"),
+                 '"' + QByteArray::number(base->value(QStringLiteral("version")).toInteger()) + '"'});
+    }
+    const QString method = methodOf(operation);
+    const QString path = pathOf(operation);
+    std::optional<QByteArray> body;
+    if (method != u"DELETE")
+        body = QJsonDocument(operation.fields).toJson(QJsonDocument::Compact);
+    try {
+        const ApiClient::Reply reply = co_await m_api->request(method, path, body, headers);
+        if (!self)
+            co_return Outcome::Stop;
+        setOffline(false);
+        const bool gone = reply.status == 404 && operation.action == u"delete";
+        if ((reply.status >= 200 && reply.status <= 299) || gone) {
+            std::optional<QJsonObject> answer;
+            if (reply.value.isObject())
+                answer = reply.value.toObject();
+            const qint64 temporaryId = operation.target;
+            m_store->completeOperation(operation, answer);
+            if (operation.action == u"create" && answer && temporaryId < 0)
+                emit idAssigned(operation.kind, temporaryId, answer->value(QStringLiteral("id")).toInteger());
+            emit recordsChanged();
+            co_return Outcome::Sent;
+        }
+        if (reply.status == 412)
+            co_return co_await merge(operation);
+        // Busy, throttled or failing: the same operation goes again next round.
+        if (reply.status == 409 || reply.status == 429 || reply.status >= 500 || reply.status == 401) {
+            m_store->noteAttempt(operation.seq, reply.sentence);
+            m_error = reply.sentence;
+            co_return Outcome::Stop;
+        }
+        qDebug() << "Sync: the server refused a change:" << reply.status;
+        m_store->park(operation.seq, reply.sentence);
+        co_return Outcome::Parked;
+    } catch (const TransportException& failure) {
+        qDebug() << "Sync push: no answer:" << failure.what();
+        if (self) {
+            m_store->noteAttempt(operation.seq, QStringLiteral("Could not reach the server."));
+            setOffline(true);
+        }
+    } catch (const ParseException& failure) {
+        qDebug() << "Sync push: unreadable answer:" << failure.what();
+        if (self)
+            m_error = QStringLiteral("The server's answer could not be read.");
+    } catch (const LocalStoreError& failure) {
+        qWarning() << "Sync push: the local store failed:" << failure.what();
+        if (self)
+            m_error = QStringLiteral("Your tasks could not be saved on this computer.");
+    }
+    co_return Outcome::Stop;
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::merge(OutboxOperation operation) {
+    QPointer<SyncEngine> self(this);
+    const QString method = QStringLiteral("GET");
+    const QString path = recordPath(operation.kind, operation.target);
+    const std::optional<QByteArray> noBody;
+    const ApiClient::Reply current = co_await m_api->request(method, path, noBody, {});
+    if (!self)
+        co_return Outcome::Stop;
+    if (current.status == 404) {
+        m_store->park(operation.seq, current.sentence);
+        co_return Outcome::Parked;
+    }
+    if (current.status < 200 || current.status > 299 || !current.value.isObject()) {
+        m_store->noteAttempt(operation.seq, current.sentence);
+        co_return Outcome::Stop;
+    }
+    const QJsonObject theirs = current.value.toObject();
+    const QJsonObject base = m_store->base(operation.kind, operation.target).value_or(theirs);
+    const FieldMerge merged = mergeFields(operation.kind, base, theirs, operation.fields);
+    if (!merged.mine.isEmpty()) {
+        m_store->addConflict({operation.kind, operation.target, merged.mine, QDateTime::currentDateTime()});
+        emit conflictsChanged();
+    }
+    m_store->rebaseOperation(operation, merged.resend, theirs,
+                             QUuid::createUuid().toString(QUuid::WithoutBraces));
+    emit recordsChanged();
+    co_return Outcome::Sent;
+}
