@@ -1,6 +1,6 @@
 // brenu-server over HTTP on kept-alive loopback connections, as the app uses it: create, tick,
-// the task list with 1,000 and 10,000 tasks, the 304 answer to an unchanged poll, and the list
-// while 300 slow clients trickle their headers a byte at a time.
+// the task list with 1,000 and 10,000 tasks, the 304 answer to an unchanged poll, the change feed
+// when nothing changed, and the list while 300 slow clients trickle their headers a byte at a time.
 // Reports the median and the 99th percentile of single requests (p50_ms, p99_ms). Build the
 // server optimized for meaningful figures:
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -201,6 +201,15 @@ void BM_ListUnchanged304(benchmark::State& state) {
     measure(state, [&] { expectStatus(session.get("/todos/", {{"If-None-Match", tag}}), 304, state); });
 }
 BENCHMARK(BM_ListUnchanged304)->Arg(10000)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+// A client with a copy of its own asking for changes when there are none: meant to cost about
+// what the 304 above costs.
+void BM_IdleSync(benchmark::State& state) {
+    auto& session = accountWith(static_cast<int>(state.range(0)));
+    const auto cursor = json::parse(session.get("/changes/")->body)["cursor"].get<std::string>();
+    measure(state, [&] { expectStatus(session.get("/changes/?since=" + cursor), 200, state); });
+}
+BENCHMARK(BM_IdleSync)->Arg(10000)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 // 300 connections that each send a header a byte at a time, as a slow-client attack does; they
 // stay open while the normal client's list requests are timed.

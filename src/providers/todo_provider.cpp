@@ -1,10 +1,12 @@
 #include "providers/todo_provider.h"
 
 #include "models/optional_variant.h"
+#include "models/parse_exception.h"
 #include "providers/change_steps.h"
 #include "services/api_exception.h"
 #include "services/notification_service.h"
 #include "services/settings_service.h"
+#include "services/sync_engine.h"
 #include "services/widget_service.h"
 #include "services/wire_format.h"
 
@@ -135,6 +137,10 @@ std::optional<Category> TodoProvider::activeCategory() const {
 }
 
 QCoro::Task<> TodoProvider::load() {
+    if (m_sync) {
+        co_await loadFromStore();
+        co_return;
+    }
     QPointer<TodoProvider> self(this);
     const int generation = m_generation;
     const int ticket = ++m_newestLoad;
@@ -232,6 +238,23 @@ QCoro::Task<> TodoProvider::load() {
 }
 
 QCoro::Task<> TodoProvider::loadEvents(QDateTime from, QDateTime to) {
+    if (m_sync) {
+        // The change feed brings every event; the planner asks for the days it shows.
+        QList<CalendarEvent> events;
+        for (const QJsonObject& json : m_sync->store()->records(QStringLiteral("event"))) {
+            try {
+                const CalendarEvent event = CalendarEvent::fromJson(json);
+                if (event.endsAt() >= from && event.startsAt() < to)
+                    events.append(event);
+            } catch (const ParseException&) {
+            }
+        }
+        std::sort(events.begin(), events.end(),
+                  [](const CalendarEvent& a, const CalendarEvent& b) { return a.startsAt() < b.startsAt(); });
+        m_events = std::move(events);
+        notify();
+        co_return;
+    }
     QPointer<TodoProvider> self(this);
     QList<CalendarEvent> events;
     try {
@@ -257,6 +280,11 @@ void TodoProvider::setFilter(TodoFilters::TodoFilter filter) {
 
 QCoro::Task<> TodoProvider::setCategoryFilter(std::optional<int> groupId) {
     m_categoryFilter = groupId;
+    if (m_sync) {
+        readStore();
+        notify();
+        co_return;
+    }
     // The tag held belongs to the list of the group chosen before.
     m_todosTag.clear();
     co_await load();
@@ -270,6 +298,10 @@ void TodoProvider::toggleGroupExpanded(int groupId) {
 }
 
 QCoro::Task<> TodoProvider::addTodo(NewTodo todo) {
+    if (m_sync) {
+        addTodoLocally(todo);
+        co_return;
+    }
     QPointer<TodoProvider> self(this);
     const int generation = m_generation;
     const Todo created = co_await m_todoService.createTodo(std::move(todo));
@@ -282,6 +314,10 @@ QCoro::Task<> TodoProvider::addTodo(NewTodo todo) {
 QCoro::Task<> TodoProvider::editTodo(int id, TodoChanges changes) {
     QPointer<TodoProvider> self(this);
     changes.completed = std::nullopt;
+    if (m_sync) {
+        updateTodoLocally(id, changes, QStringLiteral("Edit %1"));
+        co_return;
+    }
     const int generation = m_generation;
     const std::optional<Todo> before = knownTodo(id);
     const Todo after = co_await m_todoService.updateTodo(id, std::move(changes));
@@ -303,6 +339,10 @@ std::optional<Todo> TodoProvider::loadedTodo(int id) const {
 }
 
 QCoro::Task<> TodoProvider::deleteTodo(int id) {
+    if (m_sync) {
+        deleteTodoLocally(id);
+        co_return;
+    }
     QPointer<TodoProvider> self(this);
     const int generation = m_generation;
     const auto byId = [id](const Todo& todo) { return todo.id() == id; };
@@ -352,6 +392,10 @@ QCoro::Task<> TodoProvider::deleteTodo(int id) {
 }
 
 QCoro::Task<> TodoProvider::toggle(Todo todo) {
+    if (m_sync) {
+        toggleLocally(todo);
+        co_return;
+    }
     const int id = todo.id();
     const auto byId = [id](const Todo& t) { return t.id() == id; };
     const bool known = std::any_of(m_todos.begin(), m_todos.end(), byId) ||
@@ -413,6 +457,10 @@ QCoro::Task<> TodoProvider::sendTick(int id, bool completed, Todo original) {
 }
 
 QCoro::Task<> TodoProvider::retrySave(int todoId) {
+    if (m_sync) {
+        retryParked(todoId);
+        co_return;
+    }
     if (!m_unsaved.contains(todoId))
         co_return;
     const UnsavedTick tick = m_unsaved.value(todoId);
@@ -420,6 +468,10 @@ QCoro::Task<> TodoProvider::retrySave(int todoId) {
 }
 
 void TodoProvider::discardUnsaved(int todoId) {
+    if (m_sync) {
+        discardParked(todoId);
+        return;
+    }
     if (!m_unsaved.contains(todoId))
         return;
     const UnsavedTick tick = m_unsaved.take(todoId);
@@ -435,6 +487,8 @@ void TodoProvider::resendUnreachableTicks() {
 }
 
 QString TodoProvider::unsavedError(int todoId) const {
+    if (m_sync)
+        return parkedErrors().value(todoId);
     return m_unsaved.value(todoId).error;
 }
 
@@ -446,6 +500,13 @@ QCoro::Task<> TodoProvider::reschedule(Todo todo, QDateTime when, std::optional<
     changes.dueDate = when.date();
     changes.dueTime = wire::clockTime(when);
     changes.estimatedMinutes = estimatedMinutes; // none leaves the key out: the old estimate stays
+    if (m_sync) {
+        const Todo shown = knownTodo(todo.id()).value_or(todo.openOccurrence());
+        const bool moving = shown.dueDate() != when.date() || shown.dueTimeLabel() != changes.dueTime;
+        updateTodoLocally(todo.id(), changes,
+                          moving ? QStringLiteral("Move %1") : QStringLiteral("Resize %1"));
+        co_return;
+    }
     const int generation = m_generation;
     const Todo before = knownTodo(todo.id()).value_or(todo.openOccurrence());
     const Todo after = co_await m_todoService.updateTodo(todo.id(), std::move(changes));
@@ -461,6 +522,10 @@ QCoro::Task<> TodoProvider::reschedule(Todo todo, QDateTime when, std::optional<
 }
 
 QCoro::Task<> TodoProvider::addCategory(QString name, QString color, std::optional<int> parent) {
+    if (m_sync) {
+        addCategoryLocally(name, color, parent);
+        co_return;
+    }
     QPointer<TodoProvider> self(this);
     const int generation = m_generation;
     const Category created = co_await m_todoService.createCategory(std::move(name), std::move(color), parent);
@@ -544,7 +609,7 @@ void TodoProvider::reset() {
 
 void TodoProvider::notify() {
     m_visibleTodos->setTodos(visibleTodos());
-    QHash<int, QString> unsaved;
+    QHash<int, QString> unsaved = parkedErrors();
     for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
         unsaved.insert(it.key(), it->error);
     m_visibleTodos->setUnsaved(unsaved);

@@ -8,6 +8,7 @@
 #include "models/todo_filter.h"
 #include "providers/change_history.h"
 #include "providers/todo_list_model.h"
+#include "services/local_store.h"
 #include "services/share_service.h"
 #include "services/todo_service.h"
 
@@ -25,6 +26,7 @@
 
 class ApiClient;
 class SettingsService;
+class SyncEngine;
 
 // The store every task screen reads: the tasks of the current group filter, all groups, the
 // pending invitations and the calendar events, the list filter, the folded groups, and the loading
@@ -49,6 +51,7 @@ class TodoProvider : public QObject {
     Q_PROPERTY(bool offline READ offline NOTIFY changed)
     Q_PROPERTY(QDateTime lastLoaded READ lastLoaded NOTIFY changed)
     Q_PROPERTY(ChangeHistory* history READ history CONSTANT)
+    Q_PROPERTY(int waitingChanges READ waitingChanges NOTIFY changed)
 
 public:
     // Folded groups are kept in the app's shared settings.
@@ -98,6 +101,20 @@ public:
     void record(ChangeStep step);
     // Reloads the store, for as long as it lives: what a step runs after its change.
     std::function<QCoro::Task<>()> reloader();
+
+    // From now on the store shows the account's local copy at once and changes it first, and
+    // `engine` takes the changes to the service and brings the service's back (see
+    // todo_provider_local.cpp). None: straight to the service, as without a local copy.
+    void attachSync(SyncEngine* engine);
+    // Changes made here that the service has not taken yet.
+    int waitingChanges() const;
+    // A sync round now (a load), for "Sync now".
+    Q_INVOKABLE void syncNow();
+    // Fields changed here and on another device, where the other device's value was kept.
+    QList<SyncConflict> conflicts() const;
+    // The user's values of a conflict go out again; or the notice goes.
+    Q_INVOKABLE void keepMine(QString kind, qint64 id);
+    Q_INVOKABLE void dismissConflict(QString kind, qint64 id);
 
     // Forgets everything of the account that was signed in: lists, filters, the remembered
     // answers and any change not saved yet. Answers still on their way for it are dropped when
@@ -184,7 +201,25 @@ private:
     QCoro::Task<> sendTick(int id, bool completed, Todo original);
     void resendUnreachableTicks();
 
+    // With a local copy (todo_provider_local.cpp).
+    void readStore();
+    QHash<int, QString> parkedErrors() const;
+    QCoro::Task<> loadFromStore();
+    void changedLocally();
+    QJsonObject newTaskRecord(const QJsonObject& fields) const;
+    void addTodoLocally(const NewTodo& todo);
+    // `stepLabel` names the step of the history ("Edit %1"); empty: no step.
+    void updateTodoLocally(int id, const TodoChanges& changes, const QString& stepLabel);
+    void deleteTodoLocally(int id);
+    void toggleLocally(const Todo& todo);
+    void retryParked(int todoId);
+    void discardParked(int todoId);
+    void addCategoryLocally(const QString& name, const QString& color, std::optional<int> parent);
+    void editCategoryLocally(int id, const QString& name, const QString& color, std::optional<int> parent);
+    void deleteCategoryLocally(int id);
+
     ApiClient* m_api;
+    SyncEngine* m_sync = nullptr;
     TodoService m_todoService;
     ShareService m_shareService;
     SettingsService* m_settings;

@@ -48,6 +48,10 @@ std::optional<Category> TodoProvider::knownCategory(int id) const {
 }
 
 QCoro::Task<> TodoProvider::editCategory(int id, QString name, QString color, std::optional<int> parent) {
+    if (m_sync) {
+        editCategoryLocally(id, name, color, parent);
+        co_return;
+    }
     QPointer<TodoProvider> self(this);
     const int generation = m_generation;
     const std::optional<Category> before = knownCategory(id);
@@ -69,6 +73,10 @@ QCoro::Task<> TodoProvider::editCategory(int id, QString name, QString color, st
 }
 
 QCoro::Task<> TodoProvider::deleteCategory(int id) {
+    if (m_sync) {
+        deleteCategoryLocally(id);
+        co_return;
+    }
     QPointer<TodoProvider> self(this);
     const int generation = m_generation;
     const std::optional<Category> deleted = knownCategory(id);

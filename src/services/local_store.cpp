@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -85,7 +86,10 @@ LocalStore::LocalStore(const QString& path)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    // What the service has confirmed may be written lazily: lost to a power cut, it is asked for
+    // again under the same Idempotency-Key and answered the same. What the user did is written
+    // through to the disk (see recordLocalChange()).
+    pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     pragma.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
     migrate();
 }
@@ -209,6 +213,9 @@ void LocalStore::applyPulled(const QList<PulledChange>& changes, const QString& 
 
 void LocalStore::recordLocalChange(const QString& kind, qint64 id, const std::optional<QJsonObject>& record,
                                    OutboxOperation operation) {
+    run(m_connection, QStringLiteral("PRAGMA synchronous = FULL"));
+    const auto lazyAgain =
+        qScopeGuard([this] { run(m_connection, QStringLiteral("PRAGMA synchronous = NORMAL")); });
     inTransaction([&] {
         if (!base(kind, id) && id > 0) {
             if (const auto current = this->record(kind, id))
