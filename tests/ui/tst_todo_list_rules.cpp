@@ -327,18 +327,26 @@ void TestTodoListRules::syncNoteSaysHowFreshTheListIs_data() {
     QTest::addColumn<QDateTime>("lastLoaded");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("hasTodos");
+    QTest::addColumn<int>("waiting");
     QTest::addColumn<QString>("note");
     const QDateTime afternoon(today, QTime(14, 5));
     const QString unreachable = QStringLiteral("Could not reach the server. Check your connection.");
-    QTest::newRow("fresh") << false << afternoon << QString() << true << QString();
+    QTest::newRow("fresh") << false << afternoon << QString() << true << 0 << QString();
     QTest::newRow("offline after a load")
-        << true << afternoon << unreachable << true << QStringLiteral("Offline · updated 14:05");
+        << true << afternoon << unreachable << true << 0 << QStringLiteral("Offline · updated 14:05");
     QTest::newRow("offline before any load")
-        << true << QDateTime() << unreachable << false << QStringLiteral("Offline");
-    QTest::newRow("server fault over old tasks")
-        << false << afternoon << QStringLiteral("Server error.") << true << QStringLiteral("Server error.");
+        << true << QDateTime() << unreachable << false << 0 << QStringLiteral("Offline");
+    QTest::newRow("server fault over old tasks") << false << afternoon << QStringLiteral("Server error.")
+                                                 << true << 0 << QStringLiteral("Server error.");
     QTest::newRow("server fault, nothing shown: the body says it")
-        << false << QDateTime() << QStringLiteral("Server error.") << false << QString();
+        << false << QDateTime() << QStringLiteral("Server error.") << false << 0 << QString();
+    QTest::newRow("one change waiting")
+        << false << afternoon << QString() << true << 1 << QStringLiteral("1 change waiting");
+    QTest::newRow("changes waiting offline") << true << afternoon << unreachable << true << 3
+                                             << QStringLiteral("Offline · updated 14:05 · 3 changes waiting");
+    QTest::newRow("waiting changes say more than a server fault")
+        << false << afternoon << QStringLiteral("Server error.") << true << 2
+        << QStringLiteral("2 changes waiting");
 }
 
 void TestTodoListRules::syncNoteSaysHowFreshTheListIs() {
@@ -346,8 +354,9 @@ void TestTodoListRules::syncNoteSaysHowFreshTheListIs() {
     QFETCH(QDateTime, lastLoaded);
     QFETCH(QString, error);
     QFETCH(bool, hasTodos);
+    QFETCH(int, waiting);
     QFETCH(QString, note);
-    QCOMPARE(syncNote({offline, lastLoaded, error, hasTodos}), note);
+    QCOMPARE(syncNote({offline, lastLoaded, error, hasTodos, waiting}), note);
 }
 
 void TestTodoListRules::retriesComeLessOftenUpToAMinute_data() {

@@ -143,7 +143,7 @@ ToolButton {
                     font.pixelSize: 14
                 }
             }
-            onTriggered: AuthProvider.requestLogout()
+            onTriggered: CommandList.trigger("logout")
         }
     }
 }

@@ -95,6 +95,7 @@ Rectangle {
             Layout.rightMargin: 16
             Layout.topMargin: 6
             text: compact.controller.syncNote
+            waiting: compact.controller.waitingChanges
             onRetryRequested: compact.controller.reload()
         }
 

@@ -34,7 +34,21 @@ FocusScope {
     property int openSheets: 0
     // The same for the dialogs and sheets of this screen.
     readonly property bool noDialogOpen: !groupSheet.visible && !newGroup.visible && !confirmDelete.visible
-                                         && !recentlyDeleted.visible
+                                         && !recentlyDeleted.visible && !confirmSignOut.visible
+
+    // Changes that have not reached the server yet go with the account's copy: ask first.
+    function signOut() {
+        const waiting = TodoProvider.waitingChanges
+        if (waiting === 0) {
+            AuthProvider.requestLogout()
+            return
+        }
+        const changes = waiting === 1
+                ? "1 change made on this computer has not reached the server yet. Signing out now loses it."
+                : waiting + " changes made on this computer have not reached the server yet. Signing out now loses them."
+        confirmSignOut.ask("Sign out with changes waiting?", changes, "Sign out anyway",
+                           () => AuthProvider.requestLogout())
+    }
 
     function openPage(title: string) {
         pages.push(placeholder, { title: title })
@@ -299,6 +313,12 @@ FocusScope {
         parent: screen
     }
 
+    ConfirmDialog {
+        id: confirmSignOut
+        objectName: "signOutDialog"
+        parent: screen
+    }
+
     RecentlyDeletedSheet {
         id: recentlyDeleted
         parent: screen
@@ -495,7 +515,7 @@ FocusScope {
             break
         }
         case "logout":
-            AuthProvider.requestLogout()
+            screen.signOut()
             break
         }
     }

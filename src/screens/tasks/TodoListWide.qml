@@ -51,7 +51,7 @@ Rectangle {
             onAddRequested: wide.newGroupRequested()
             onMenuRequested: group => wide.groupSheetRequested(group)
             onSettingsRequested: wide.settingsRequested()
-            onLogoutRequested: AuthProvider.requestLogout()
+            onLogoutRequested: CommandList.trigger("logout")
         }
 
         ColumnLayout {
@@ -77,6 +77,7 @@ Rectangle {
                 Layout.rightMargin: 24
                 Layout.topMargin: 4
                 text: wide.controller.syncNote
+                waiting: wide.controller.waitingChanges
                 onRetryRequested: wide.controller.reload()
             }
 

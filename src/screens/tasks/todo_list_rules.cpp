@@ -29,11 +29,18 @@ BodyCase bodyCaseFor(const BodyInputs& inputs) {
 }
 
 QString syncNote(const SyncInputs& inputs) {
+    const QString waiting = inputs.waiting == 1  ? QStringLiteral("1 change waiting")
+                            : inputs.waiting > 1 ? QStringLiteral("%1 changes waiting").arg(inputs.waiting)
+                                                 : QString();
     if (inputs.offline) {
-        if (!inputs.lastLoaded.isValid())
-            return QStringLiteral("Offline");
-        return QStringLiteral("Offline · updated %1").arg(formatDate(inputs.lastLoaded, u"HH:mm"));
+        const QString offline =
+            inputs.lastLoaded.isValid()
+                ? QStringLiteral("Offline · updated %1").arg(formatDate(inputs.lastLoaded, u"HH:mm"))
+                : QStringLiteral("Offline");
+        return waiting.isEmpty() ? offline : offline + QStringLiteral(" · ") + waiting;
     }
+    if (!waiting.isEmpty())
+        return waiting;
     // Without tasks the failure fills the body; with them, it is only a line above.
     return inputs.hasTodos ? inputs.error : QString();
 }

@@ -51,6 +51,7 @@ struct SyncInputs {
     QDateTime lastLoaded;
     QString error;
     bool hasTodos = false;
+    int waiting = 0; // changes made here that the service has not taken yet
 };
 QString syncNote(const SyncInputs& inputs);
 

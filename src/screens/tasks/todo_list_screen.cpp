@@ -109,8 +109,12 @@ QString TodoListController::errorText() const {
 QString TodoListController::syncNoteText() const {
     if (!m_store)
         return QString();
-    return syncNote(
-        {m_store->offline(), m_store->lastLoaded(), m_store->error(), !m_store->todos().isEmpty()});
+    return syncNote({m_store->offline(), m_store->lastLoaded(), m_store->error(), !m_store->todos().isEmpty(),
+                     m_store->waitingChanges()});
+}
+
+int TodoListController::waitingChanges() const {
+    return m_store ? m_store->waitingChanges() : 0;
 }
 
 QString TodoListController::allClearText() const {

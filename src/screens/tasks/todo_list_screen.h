@@ -41,6 +41,8 @@ class TodoListController : public QObject {
     Q_PROPERTY(QString bodyCase READ bodyCaseName NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString syncNote READ syncNoteText NOTIFY changed)
+    // Changes made here that the service has not taken yet: "Sync now" shows while there are any.
+    Q_PROPERTY(int waitingChanges READ waitingChanges NOTIFY changed)
     Q_PROPERTY(QString allClearMessage READ allClearText NOTIFY changed)
     Q_PROPERTY(QString compactTitle READ compactTitle NOTIFY changed)
     Q_PROPERTY(QString compactSubtitle READ compactSubtitle NOTIFY changed)
@@ -89,6 +91,7 @@ public:
     QString bodyCaseName() const;
     QString errorText() const;
     QString syncNoteText() const;
+    int waitingChanges() const;
     QString allClearText() const;
     QString compactTitle() const;
     QString compactSubtitle() const;
