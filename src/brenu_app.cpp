@@ -6,8 +6,15 @@
 #include "providers/plan_source.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
+#include "services/api_client.h"
+#include "services/local_accounts.h"
+#include "services/local_store.h"
 #include "services/notification_service.h"
+#include "services/sync_engine.h"
 #include "theme.h"
+
+#include <QDebug>
+#include <utility>
 
 extern void qml_register_types_Brenu();
 
@@ -29,11 +36,16 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     m_commands = std::make_unique<CommandList>();
     m_plans = std::make_unique<PlanSource>(m_auth.get(), m_todos.get());
     connect(m_auth.get(), &AuthProvider::changed, this, &BrenuApp::followSignIn);
+    connect(m_auth.get(), &AuthProvider::signingOut, this, [this] { m_forgetLocalCopy = true; });
     g_current = this;
 }
 
 void BrenuApp::followSignIn() {
     const AuthProvider::AuthStatus status = m_auth->status();
+    // The account may become known after the status: a start without network is signed in
+    // before the service can say who is.
+    if (status == AuthProvider::AuthStatus::Authenticated)
+        openLocalCopy();
     if (int(status) == m_signInStatus)
         return;
     m_signInStatus = int(status);
@@ -45,11 +57,52 @@ void BrenuApp::followSignIn() {
         // Nothing of the account that signed out reaches the next one: not its tasks, filters or
         // remembered answers, nor an answer still on its way. Also at a start without a session,
         // what an earlier account left in the reminders and on the widget must not show.
+        closeLocalCopy();
         m_todos->reset();
         m_commands->forgetRecent();
         NotificationService::instance().clearAll();
         agent.removeAutostartEntry();
     }
+}
+
+void BrenuApp::openLocalCopy() {
+    const QUrl service = m_api->apiUrl();
+    const std::optional<User> user = m_auth->user();
+    const std::optional<qint64> account =
+        user ? std::optional<qint64>(user->id()) : local_accounts::lastSignedIn(service);
+    if (!account || *account == m_localUser)
+        return;
+    closeLocalCopy();
+    if (user)
+        local_accounts::rememberSignedIn(service, *account);
+    try {
+        m_localStore = std::make_unique<LocalStore>(LocalStore::pathFor(service, *account));
+    } catch (const LocalStoreError& error) {
+        // The app still works, straight against the service, as it did before it kept a copy.
+        qDebug().noquote() << "The local copy could not be opened, working online only:" << error.what();
+        return;
+    }
+    m_localUser = *account;
+    m_sync = std::make_unique<SyncEngine>(m_api, m_localStore.get());
+    m_todos->attachSync(m_sync.get());
+    // Signed in before the account was known (a start without network and without a copy): the
+    // list already showed, so the copy is filled now rather than at the next poll.
+    if (m_signInStatus == int(AuthProvider::AuthStatus::Authenticated))
+        m_todos->load();
+}
+
+void BrenuApp::closeLocalCopy() {
+    const bool forget = std::exchange(m_forgetLocalCopy, false);
+    if (!m_localUser)
+        return;
+    m_todos->attachSync(nullptr);
+    m_sync.reset();
+    m_localStore.reset();
+    // Kept when the service ended the session: signed in again, the account finds its waiting
+    // changes. The user was warned before a sign-out of their own dropped any.
+    if (forget)
+        local_accounts::forget(m_api->apiUrl(), m_localUser);
+    m_localUser = 0;
 }
 
 BrenuApp::~BrenuApp() {

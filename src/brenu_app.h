@@ -5,6 +5,8 @@
 
 class ApiClient;
 class AuthProvider;
+class LocalStore;
+class SyncEngine;
 class CommandList;
 class PlanSource;
 class SettingsProvider;
@@ -33,12 +35,19 @@ public:
     CommandList* commandList() const { return m_commands.get(); }
     // What the week view and the immersive timeline plan from.
     PlanSource* planSource() const { return m_plans.get(); }
+    // The signed-in account's local copy and what syncs it; null while nobody is signed in, or
+    // when the copy could not be opened (the task store then talks to the service directly).
+    SyncEngine* syncEngine() const { return m_sync.get(); }
 
 private:
     // Reminders belong to the signed-in account: the agent that shows them starts at login while
     // someone is signed in, and a sign-out (or a session the service ended) takes every one of
     // them down with the account's data.
     void followSignIn();
+    // The account's local copy is open while it is signed in, also when a start without network
+    // cannot ask the service who that is; a sign-out the user chose removes it from the device.
+    void openLocalCopy();
+    void closeLocalCopy();
 
     ApiClient* m_api;
     std::unique_ptr<AuthProvider> m_auth;
@@ -47,6 +56,11 @@ private:
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<CommandList> m_commands;
     std::unique_ptr<PlanSource> m_plans;
+    // After the task store, which reads them: they go first.
+    std::unique_ptr<LocalStore> m_localStore;
+    std::unique_ptr<SyncEngine> m_sync;
+    qint64 m_localUser = 0;
+    bool m_forgetLocalCopy = false;
     int m_signInStatus = -1;
 };
 

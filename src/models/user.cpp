@@ -5,8 +5,8 @@
 
 User User::fromJson(const QJsonObject& json) {
     const JsonReader reader(json, "user");
-    reader.checkRequiredInt("id");
     User user;
+    user.m_id = reader.requiredInt("id");
     user.m_email = withoutHiddenControls(reader.textOr("email", QString()));
     user.m_username = withoutHiddenControls(reader.textOr("username", QString()));
     user.m_name = withoutHiddenControls(reader.textOr("name", QString()));

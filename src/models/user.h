@@ -23,6 +23,8 @@ public:
     // Throws ParseException when "id" is not an integer or a field has the wrong JSON type.
     static User fromJson(const QJsonObject& json);
 
+    // The service's number for the account: which local copy is its own.
+    int id() const { return m_id; }
     QString email() const { return m_email; }
     QString username() const { return m_username; }
     QString name() const { return m_name; }
@@ -42,6 +44,7 @@ public:
     friend bool operator==(const User&, const User&) = default;
 
 private:
+    int m_id = 0;
     QString m_email;
     QString m_username;
     QString m_name;

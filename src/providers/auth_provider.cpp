@@ -114,6 +114,7 @@ QCoro::Task<> AuthProvider::registerAccount(QString email, QString username, QSt
 QCoro::Task<> AuthProvider::logout() {
     m_recheck.stop();
     const std::optional<QString> refresh = co_await m_service.logout();
+    emit signingOut();
     m_user.reset();
     m_status = AuthStatus::Unauthenticated;
     emit changed();
@@ -129,6 +130,7 @@ QCoro::Task<> AuthProvider::changePassword(QString current, QString fresh) {
 QCoro::Task<> AuthProvider::logoutEverywhere() {
     co_await m_service.logoutEverywhere();
     m_recheck.stop();
+    emit signingOut();
     m_user.reset();
     m_status = AuthStatus::Unauthenticated;
     emit changed();

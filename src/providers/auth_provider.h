@@ -61,6 +61,9 @@ public:
 signals:
     void changed();
     void storageNoticeChanged();
+    // The user chose to sign out (here or everywhere), just before `changed` says so; not sent
+    // when the service ended the session.
+    void signingOut();
 
 private:
     // The service refused the session's renewal: the tokens are gone, so is the user.

@@ -26,6 +26,8 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const {
         return todo.completed();
     case UnsavedRole:
         return m_unsaved.value(todo.id());
+    case ConflictRole:
+        return m_conflicts.value(todo.id());
     default:
         return {};
     }
@@ -34,7 +36,7 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> TodoListModel::roleNames() const {
     return {
         {TodoRole, "todo"},           {TodoIdRole, "todoId"},   {TitleRole, "title"},
-        {CompletedRole, "completed"}, {UnsavedRole, "unsaved"},
+        {CompletedRole, "completed"}, {UnsavedRole, "unsaved"}, {ConflictRole, "conflict"},
     };
 }
 
@@ -51,13 +53,21 @@ int TodoListModel::rowOf(int todoId) const {
 }
 
 void TodoListModel::setUnsaved(const QHash<int, QString>& unsaved) {
-    if (unsaved == m_unsaved)
+    setNotes(m_unsaved, unsaved, UnsavedRole);
+}
+
+void TodoListModel::setConflicts(const QHash<int, QString>& conflicts) {
+    setNotes(m_conflicts, conflicts, ConflictRole);
+}
+
+void TodoListModel::setNotes(QHash<int, QString>& notes, const QHash<int, QString>& wanted, int role) {
+    if (wanted == notes)
         return;
-    const QHash<int, QString> before = std::exchange(m_unsaved, unsaved);
+    const QHash<int, QString> before = std::exchange(notes, wanted);
     for (int row = 0; row < m_todos.size(); ++row) {
         const int id = m_todos.at(row).id();
-        if (before.value(id) != m_unsaved.value(id))
-            emit dataChanged(index(row), index(row), {UnsavedRole});
+        if (before.value(id) != notes.value(id))
+            emit dataChanged(index(row), index(row), {role});
     }
 }
 

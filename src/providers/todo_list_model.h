@@ -23,6 +23,9 @@ public:
         CompletedRole,
         // The sentence of a change the service has not taken yet; empty when all is saved.
         UnsavedRole,
+        // "Changed on another device" when a field the user changed was kept from another device;
+        // empty otherwise.
+        ConflictRole,
     };
     Q_ENUM(Role)
 
@@ -42,6 +45,7 @@ public:
     void setTodos(const QList<Todo>& todos);
     // The tasks, by id, whose last change is not saved, each with its sentence.
     void setUnsaved(const QHash<int, QString>& unsaved);
+    void setConflicts(const QHash<int, QString>& conflicts);
 
 signals:
     void countChanged();
@@ -51,7 +55,10 @@ private:
     void insertRun(int row, const QList<Todo>& todos, int from, int count);
     void moveRow(int from, int to);
     void replaceRow(int row, const Todo& todo);
+    // Replaces one of the notes kept beside the rows, and tells the rows whose note changed.
+    void setNotes(QHash<int, QString>& notes, const QHash<int, QString>& wanted, int role);
 
     QList<Todo> m_todos;
     QHash<int, QString> m_unsaved;
+    QHash<int, QString> m_conflicts;
 };

@@ -613,6 +613,12 @@ void TodoProvider::notify() {
     for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
         unsaved.insert(it.key(), it->error);
     m_visibleTodos->setUnsaved(unsaved);
+    QHash<int, QString> conflicts;
+    for (const SyncConflict& conflict : this->conflicts()) {
+        if (conflict.kind == u"todo")
+            conflicts.insert(int(conflict.id), QStringLiteral("Changed on another device"));
+    }
+    m_visibleTodos->setConflicts(conflicts);
     emit changed();
 }
 

@@ -171,6 +171,9 @@ public:
 
 signals:
     void changed();
+    // A change made here that the service refused, in the user's words: kept on its row for
+    // Retry or Discard, or dropped when it can never go through.
+    void changeRefused(const QString& message);
 
 private:
     QVariantList todoList() const;
@@ -212,7 +215,11 @@ private:
     void updateTodoLocally(int id, const TodoChanges& changes, const QString& stepLabel);
     void deleteTodoLocally(int id);
     void toggleLocally(const Todo& todo);
+    void recordGroupChange(const Category& before, const Category& after);
+    void recordGroupDeleted(const Category& deleted);
     void retryParked(int todoId);
+    // Reads the local copy and shows it, to the screens, the reminders and the widget.
+    void showStore();
     void discardParked(int todoId);
     void addCategoryLocally(const QString& name, const QString& color, std::optional<int> parent);
     void editCategoryLocally(int id, const QString& name, const QString& color, std::optional<int> parent);
@@ -220,6 +227,7 @@ private:
 
     ApiClient* m_api;
     SyncEngine* m_sync = nullptr;
+    bool m_readAfterRound = false;
     TodoService m_todoService;
     ShareService m_shareService;
     SettingsService* m_settings;

@@ -3,6 +3,7 @@
 
 #include "providers/change_steps.h"
 #include "providers/todo_provider.h"
+#include "services/sync_engine.h"
 #include "services/trash_service.h"
 
 #include <QPointer>
@@ -14,10 +15,42 @@ QCoro::Task<> reloadStore(QPointer<TodoProvider> store) {
         co_await store->load();
 }
 
+QCoro::Task<> runAfterSync(QPointer<SyncEngine> engine, std::function<QCoro::Task<>()> step) {
+    if (engine)
+        co_await engine->syncNow();
+    co_await step();
+}
+
+// A step undoes or redoes what the service has, so what still waits to be sent goes out first.
+std::function<QCoro::Task<>()> afterSync(SyncEngine* engine, std::function<QCoro::Task<>()> step) {
+    return [engine = QPointer<SyncEngine>(engine), step] { return runAfterSync(engine, step); };
+}
+
+QString groupStepText(const Category& before, const Category& after) {
+    const bool renamed = before.name() != after.name();
+    const bool moved = before.parent() != after.parent();
+    const QString verb = moved && !renamed ? QStringLiteral("Move group")
+                         : renamed         ? QStringLiteral("Rename group")
+                                           : QStringLiteral("Change group");
+    return QStringLiteral("%1 %2").arg(verb, change_steps::quoted(after.name()));
+}
+
 } // namespace
 
 void TodoProvider::record(ChangeStep step) {
+    if (m_sync) {
+        step.undo = afterSync(m_sync, std::move(step.undo));
+        step.redo = afterSync(m_sync, std::move(step.redo));
+    }
     m_history->record(std::move(step));
+}
+
+void TodoProvider::recordGroupChange(const Category& before, const Category& after) {
+    record(change_steps::groupChanged(groupStepText(before, after), before, after, m_api, reloader()));
+}
+
+void TodoProvider::recordGroupDeleted(const Category& deleted) {
+    record(change_steps::groupDeleted(deleted, m_api, reloader()));
 }
 
 void TodoProvider::recordFor(int generation, ChangeStep step) {
@@ -59,16 +92,8 @@ QCoro::Task<> TodoProvider::editCategory(int id, QString name, QString color, st
         co_await m_todoService.updateCategory(id, std::move(name), std::move(color), parent);
     if (!self)
         co_return;
-    if (before) {
-        const bool renamed = before->name() != after.name();
-        const bool moved = before->parent() != after.parent();
-        const QString verb = moved && !renamed ? QStringLiteral("Move group")
-                             : renamed         ? QStringLiteral("Rename group")
-                                               : QStringLiteral("Change group");
-        recordFor(generation, change_steps::groupChanged(
-                                  QStringLiteral("%1 %2").arg(verb, change_steps::quoted(after.name())),
-                                  *before, after, m_api, reloader()));
-    }
+    if (before && generation == m_generation)
+        recordGroupChange(*before, after);
     co_await load();
 }
 
@@ -83,8 +108,8 @@ QCoro::Task<> TodoProvider::deleteCategory(int id) {
     co_await m_todoService.deleteCategory(id);
     if (!self)
         co_return;
-    if (deleted)
-        recordFor(generation, change_steps::groupDeleted(*deleted, m_api, reloader()));
+    if (deleted && generation == m_generation)
+        recordGroupDeleted(*deleted);
     // A list that showed the group shows every task once the load finds it gone.
     co_await load();
 }

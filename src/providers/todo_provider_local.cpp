@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -77,10 +78,18 @@ void TodoProvider::attachSync(SyncEngine* engine) {
     m_sync = engine;
     if (!m_sync)
         return;
+    // Answers come one at a time during a round (a thousand, after a long day offline): the lists
+    // are read again once, at its end. Changes made here are read at once by their own calls.
     connect(m_sync, &SyncEngine::recordsChanged, this, [this] {
-        readStore();
-        handOverTodos();
-        notify();
+        if (m_sync->syncing()) {
+            m_readAfterRound = true;
+            return;
+        }
+        showStore();
+    });
+    connect(m_sync, &SyncEngine::roundFinished, this, [this] {
+        if (std::exchange(m_readAfterRound, false))
+            showStore();
     });
     connect(m_sync, &SyncEngine::stateChanged, this, [this] {
         m_offline = m_sync->offline();
@@ -89,7 +98,21 @@ void TodoProvider::attachSync(SyncEngine* engine) {
         notify();
     });
     connect(m_sync, &SyncEngine::conflictsChanged, this, &TodoProvider::notify);
+    // A group made here and chosen stays chosen once the service gives it its own id.
+    connect(m_sync, &SyncEngine::idAssigned, this,
+            [this](const QString& kind, qint64 temporaryId, qint64 serverId) {
+                if (kind == groupKind && m_categoryFilter == temporaryId)
+                    m_categoryFilter = int(serverId);
+            });
+    connect(m_sync, &SyncEngine::changeRefused, this,
+            [this](const QString&, qint64, const QString& sentence, bool kept) {
+                emit changeRefused(kept ? QStringLiteral("Couldn't save: %1").arg(sentence) : sentence);
+            });
     connect(m_sync, &QObject::destroyed, this, [this] { m_sync = nullptr; });
+    showStore();
+}
+
+void TodoProvider::showStore() {
     readStore();
     handOverTodos();
     notify();
@@ -169,9 +192,7 @@ QCoro::Task<> TodoProvider::loadFromStore() {
 }
 
 void TodoProvider::changedLocally() {
-    readStore();
-    handOverTodos();
-    notify();
+    showStore();
     // Sent behind the user's back; what it brings arrives through recordsChanged.
     m_sync->syncNow();
 }
@@ -248,9 +269,8 @@ void TodoProvider::discardParked(int todoId) {
         if (operation.parked && operation.kind == todoKind && operation.target == todoId)
             m_sync->discard(operation.seq);
     }
-    readStore();
-    handOverTodos();
-    notify();
+    // The round after a discard brings the record as the service has it.
+    changedLocally();
 }
 
 void TodoProvider::addCategoryLocally(const QString& name, const QString& color, std::optional<int> parent) {
@@ -269,12 +289,21 @@ void TodoProvider::addCategoryLocally(const QString& name, const QString& color,
 
 void TodoProvider::editCategoryLocally(int id, const QString& name, const QString& color,
                                        std::optional<int> parent) {
+    const std::optional<Category> before = knownCategory(id);
     m_sync->update(groupKind, id, objectOf(todo_requests::updateCategoryBody(name, color, parent)));
+    readStore();
+    const std::optional<Category> after = knownCategory(id);
+    // Undo talks to the service about a group it knows by the service's id.
+    if (before && after && id > 0)
+        recordGroupChange(*before, *after);
     changedLocally();
 }
 
 void TodoProvider::deleteCategoryLocally(int id) {
+    const std::optional<Category> deleted = knownCategory(id);
     m_sync->remove(groupKind, id);
+    if (deleted && id > 0)
+        recordGroupDeleted(*deleted);
     changedLocally();
 }
 

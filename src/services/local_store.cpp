@@ -1,5 +1,6 @@
 #include "services/local_store.h"
 
+#include "services/local_accounts.h"
 #include "services/local_edits.h"
 
 #include <QAtomicInt>
@@ -11,7 +12,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 
 namespace {
@@ -103,10 +103,7 @@ LocalStore::~LocalStore() {
 }
 
 QString LocalStore::pathFor(const QUrl& apiUrl, qint64 userId) {
-    const int defaultPort = apiUrl.scheme() == u"https" ? 443 : 80;
-    const QString service = QStringLiteral("%1-%2").arg(apiUrl.host()).arg(apiUrl.port(defaultPort));
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/brenu/accounts/%1/%2/store.sqlite3").arg(service).arg(userId);
+    return local_accounts::accountFolder(apiUrl, userId) + QStringLiteral("/store.sqlite3");
 }
 
 namespace {
@@ -326,6 +323,9 @@ void LocalStore::discard(qint64 seq) {
         }
         if (const auto kept = base(operation.kind, operation.target))
             showWithWaitingChanges(operation.kind, operation.target, *kept);
+        // While the change waited, the feed's news of the record was held back: the base may be
+        // out of date, or the record gone. The next pull loads everything again.
+        run(m_connection, QStringLiteral("DELETE FROM meta WHERE key = 'cursor'"));
     });
 }
 
@@ -355,6 +355,13 @@ void LocalStore::putRecord(const QString& table, const QString& kind, qint64 id,
     run(m_connection,
         QStringLiteral("INSERT OR REPLACE INTO %1 (kind, id, body) VALUES (?, ?, ?)").arg(table),
         {kind, id, jsonText(record)});
+}
+
+void LocalStore::hideRecords(const QList<std::pair<QString, qint64>>& records) {
+    inTransaction([&] {
+        for (const auto& [kind, id] : records)
+            removeRecord(QStringLiteral("records"), kind, id);
+    });
 }
 
 void LocalStore::removeRecord(const QString& table, const QString& kind, qint64 id) {

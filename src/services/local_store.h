@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // The store cannot be opened or written: a full disk, a broken file, a schema from a newer app.
 class LocalStoreError : public std::runtime_error {
@@ -86,6 +87,9 @@ public:
     // record as it was as its base.
     void recordLocalChange(const QString& kind, qint64 id, const std::optional<QJsonObject>& record,
                            OutboxOperation operation);
+    // Takes records off the screen that the service removes along with a change made here (a
+    // group's tasks go with the group); nothing is queued for them, and the feed confirms it.
+    void hideRecords(const QList<std::pair<QString, qint64>>& records);
     // A fresh temporary id (-1, -2, ...), never handed out twice by this store.
     qint64 newTemporaryId();
 
@@ -105,7 +109,8 @@ public:
     void park(qint64 seq, const QString& error);
     void unpark(qint64 seq);
     // Drops a change the service will not take; the record goes back to its base (or away, for
-    // something made here).
+    // something made here), and the next pull brings everything again, since what the feed said
+    // of the record meanwhile was held back.
     void discard(qint64 seq);
 
     QList<SyncConflict> conflicts() const;

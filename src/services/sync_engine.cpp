@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 
 namespace {
@@ -57,15 +58,55 @@ qint64 SyncEngine::create(const QString& kind, const QJsonObject& shown, const Q
     return id;
 }
 
-void SyncEngine::update(const QString& kind, qint64 id, const QJsonObject& fields) {
+void SyncEngine::update(const QString& kind, qint64 shownId, const QJsonObject& fields) {
+    const qint64 id = currentId(kind, shownId);
+    // A record this copy has not seen yet (opened from elsewhere before the next pull) still gets
+    // its change: sent without If-Match, and the service's answer is what shows.
     const auto current = m_store->record(kind, id);
-    if (!current)
-        return;
-    enqueue(kind, id, withFieldsApplied(kind, *current, fields), QStringLiteral("update"), fields);
+    if (!current && id < 0)
+        return; // made here and discarded since: nothing left to change
+    const std::optional<QJsonObject> shown =
+        current ? std::optional<QJsonObject>(withFieldsApplied(kind, *current, fields)) : std::nullopt;
+    enqueue(kind, id, shown, QStringLiteral("update"), fields);
 }
 
-void SyncEngine::remove(const QString& kind, qint64 id) {
+void SyncEngine::remove(const QString& kind, qint64 shownId) {
+    const qint64 id = currentId(kind, shownId);
+    // The service takes a group's sub-groups and tasks with it: they leave the screen with it,
+    // not only once the round after the delete brings their tombstones.
+    const QList<std::pair<QString, qint64>> contents =
+        kind == u"category" ? groupContents(id) : QList<std::pair<QString, qint64>>();
     enqueue(kind, id, std::nullopt, QStringLiteral("delete"), {});
+    if (!contents.isEmpty()) {
+        m_store->hideRecords(contents);
+        emit recordsChanged();
+    }
+}
+
+QList<std::pair<QString, qint64>> SyncEngine::groupContents(qint64 groupId) const {
+    QSet<qint64> groups{groupId};
+    QList<std::pair<QString, qint64>> contents;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const QJsonObject& group : m_store->records(QStringLiteral("category"))) {
+            const qint64 id = group.value(QStringLiteral("id")).toInteger();
+            if (!groups.contains(id) && groups.contains(group.value(QStringLiteral("parent")).toInteger(0))) {
+                groups.insert(id);
+                contents.append({QStringLiteral("category"), id});
+                grew = true;
+            }
+        }
+    }
+    for (const QJsonObject& task : m_store->records(QStringLiteral("todo"))) {
+        const QJsonValue group = task.value(QStringLiteral("category"));
+        if (group.isDouble() && groups.contains(group.toInteger()))
+            contents.append({QStringLiteral("todo"), task.value(QStringLiteral("id")).toInteger()});
+    }
+    return contents;
+}
+
+qint64 SyncEngine::currentId(const QString& kind, qint64 id) const {
+    return id < 0 ? m_assignedIds.value({kind, id}, id) : id;
 }
 
 void SyncEngine::restore(const QString& kind, qint64 id, const QJsonObject& shown) {

@@ -5,8 +5,11 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QString>
+#include <utility>
 
 // Takes the local store's changes to the service and the service's changes to the store.
 //
@@ -63,6 +66,9 @@ signals:
     void recordsChanged();
     void idAssigned(const QString& kind, qint64 temporaryId, qint64 serverId);
     void conflictsChanged();
+    // The service refused a change: kept (parked) for the user's Retry or Discard, or dropped
+    // when it can never go through (not the account's to make). `sentence` is the service's.
+    void changeRefused(const QString& kind, qint64 id, const QString& sentence, bool kept);
     // The end of a round, for callers that asked while it ran.
     void roundFinished();
 
@@ -76,6 +82,10 @@ private:
     void enqueue(const QString& kind, qint64 id, const std::optional<QJsonObject>& shown,
                  const QString& action, const QJsonObject& fields);
     void setOffline(bool offline);
+    // What the service deletes with a group: its sub-groups, theirs, and the tasks in any of them.
+    QList<std::pair<QString, qint64>> groupContents(qint64 groupId) const;
+    // A screen may still name something by the temporary id it had when the screen was built.
+    qint64 currentId(const QString& kind, qint64 id) const;
 
     ApiClient* m_api;
     LocalStore* m_store;
@@ -84,4 +94,6 @@ private:
     bool m_again = false;
     QDateTime m_lastSynced;
     QString m_error;
+    // Temporary ids the service has replaced in this session, by kind.
+    QHash<QPair<QString, qint64>, qint64> m_assignedIds;
 };

@@ -106,8 +106,11 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxOperation operation) {
                 answer = reply.value.toObject();
             const qint64 temporaryId = operation.target;
             m_store->completeOperation(operation, answer);
-            if (operation.action == u"create" && answer && temporaryId < 0)
-                emit idAssigned(operation.kind, temporaryId, answer->value(QStringLiteral("id")).toInteger());
+            if (operation.action == u"create" && answer && temporaryId < 0) {
+                const qint64 serverId = answer->value(QStringLiteral("id")).toInteger();
+                m_assignedIds.insert({operation.kind, temporaryId}, serverId);
+                emit idAssigned(operation.kind, temporaryId, serverId);
+            }
             emit recordsChanged();
             co_return Outcome::Sent;
         }
@@ -119,8 +122,17 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxOperation operation) {
             m_error = reply.sentence;
             co_return Outcome::Stop;
         }
+        if (reply.status == 403) {
+            // Not the account's to change (any more): no retry can ever get it through.
+            qDebug() << "Sync: dropped a change the account may not make";
+            m_store->discard(operation.seq);
+            emit changeRefused(operation.kind, operation.target, reply.sentence, false);
+            emit recordsChanged();
+            co_return Outcome::Parked;
+        }
         qDebug() << "Sync: the server refused a change:" << reply.status;
         m_store->park(operation.seq, reply.sentence);
+        emit changeRefused(operation.kind, operation.target, reply.sentence, true);
         co_return Outcome::Parked;
     } catch (const TransportException& failure) {
         qDebug() << "Sync push: no answer:" << failure.what();
@@ -150,6 +162,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::merge(OutboxOperation operation) {
         co_return Outcome::Stop;
     if (current.status == 404) {
         m_store->park(operation.seq, current.sentence);
+        emit changeRefused(operation.kind, operation.target, current.sentence, true);
         co_return Outcome::Parked;
     }
     if (current.status < 200 || current.status > 299 || !current.value.isObject()) {

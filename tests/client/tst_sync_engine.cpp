@@ -11,6 +11,7 @@
 #include "tst_todo_service_fixture.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -279,6 +280,27 @@ private slots:
         QCOMPARE(laptop.engine->waitingCount(), 0);
         QCOMPARE(account.serverTask(QStringLiteral("Buy milk")).notes(), QStringLiteral("Later"));
         QCOMPARE(account.serverTask(QStringLiteral("Buy milk")).priority(), 2);
+    }
+
+    // Deleted on another device while an edit of it waited here: the edit is parked with the
+    // server's sentence, and once discarded the task leaves this device too, though the news of
+    // its deletion came while the edit still waited.
+    void discardedEditOfADeletedTaskLeaves() {
+        Account account;
+        Device& laptop = *account.laptop;
+        const qint64 milk = laptop.taskId(QStringLiteral("Buy milk"));
+        resultOf(account.service.deleteTodo(int(milk)));
+        laptop.engine->update(todoKind, milk, titled(QStringLiteral("Buy oat milk")));
+        QSignalSpy refused(laptop.engine.get(), &SyncEngine::changeRefused);
+        laptop.sync();
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().at(3).toBool(), "a change the user may still want is kept");
+        QVERIFY(laptop.task(QStringLiteral("Buy oat milk")));
+
+        laptop.engine->discard(laptop.store->outbox().first().seq);
+        laptop.sync();
+        QCOMPARE(laptop.engine->waitingCount(), 0);
+        QVERIFY(laptop.store->records(todoKind).isEmpty());
     }
 
     // The server keeps changes 30 days: a device away longer loads everything again, keeps what

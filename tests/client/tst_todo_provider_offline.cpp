@@ -166,6 +166,26 @@ private slots:
         QCOMPARE(app->shown(), (QStringList{"Mow the lawn", "Buy milk", "Call the plumber", "Fix the door"}));
     }
 
+    // A group deleted without network takes its sub-group and every task in either off the list
+    // at once, as the service will; back online, the service has them in its trash.
+    void deletedGroupTakesItsTasksAlong() {
+        Account account;
+        auto app = account.app();
+        app->load();
+        const quint16 port = account.server.port();
+        account.server.kill();
+        resultOf(app->tasks.deleteCategory(account.home));
+        QCOMPARE(app->shown(), QStringList{"Buy milk"});
+        QVERIFY(app->tasks.categories().isEmpty());
+        QVERIFY(!app->handedOver.contains(QStringLiteral("Mow the lawn")));
+
+        QVERIFY(account.server.startOnPort(port));
+        app->load();
+        QCOMPARE(app->tasks.waitingChanges(), 0);
+        QCOMPARE(account.serverTitles(), QStringList{"Buy milk"});
+        QCOMPARE(app->shown(), QStringList{"Buy milk"});
+    }
+
     // A change the service refuses is marked on its row; Discard puts the task back as the
     // service has it.
     void refusalReachesTheRow() {

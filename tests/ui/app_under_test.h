@@ -3,9 +3,11 @@
 #include "brenu_app.h"
 #include "platform/in_memory_key_value_store.h"
 #include "platform/in_memory_secure_storage.h"
+#include "providers/todo_provider.h"
 #include "screens/tasks/todo_list_screen.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
+#include "services/sync_engine.h"
 
 #include <QAccessible>
 #include <QNetworkAccessManager>
@@ -148,6 +150,12 @@ public:
     int sent(const QString& pathSuffix) const {
         return int(std::count_if(sentPaths.begin(), sentPaths.end(),
                                  [&](const QString& path) { return path.endsWith(pathSuffix); }));
+    }
+
+    // Changes show before the server has them: waits until every change made here was taken.
+    void waitUntilSent() const {
+        QTRY_COMPARE_WITH_TIMEOUT(root->todoProvider()->waitingChanges(), 0, 10000);
+        QTRY_VERIFY(!root->syncEngine() || !root->syncEngine()->syncing());
     }
 
     InMemoryKeyValueStore preferences;

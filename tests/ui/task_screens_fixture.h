@@ -1,8 +1,8 @@
 #pragma once
 
 #include "providers/todo_provider.h"
-#include "screens/tasks/task_screens.h"
 #include "screens/editor/todo_editor_controller.h"
+#include "screens/tasks/task_screens.h"
 #include "tst_todo_list_fixture.h"
 #include "widgets/attachments/attachment_list_controller.h"
 #include "widgets/tasks/task_detail_controller.h"

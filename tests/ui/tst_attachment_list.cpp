@@ -1,5 +1,6 @@
 #include "task_screens_fixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,9 +38,16 @@ void renameAttachment(const TestServer& server, int id, const QString& name) {
     QCOMPARE(sqlite3_step(statement), SQLITE_DONE);
     sqlite3_finalize(statement);
     // The service has no rename, so no trigger marks this edit as a change its users can see;
-    // without the bump the app's conditional poll would rightly be told nothing changed.
+    // without the bump and the log entry the app's sync would rightly be told nothing changed.
     QCOMPARE(sqlite3_exec(db, "UPDATE users SET change_count = change_count + 1", nullptr, nullptr, nullptr),
              SQLITE_OK);
+    const QByteArray logged = QStringLiteral("INSERT INTO change_log (user_id, kind, item_id, changed_at) "
+                                             "SELECT t.owner_id, 'todo', t.id, %1 FROM attachments a "
+                                             "JOIN todos t ON t.id = a.todo_id WHERE a.id = %2")
+                                  .arg(QDateTime::currentMSecsSinceEpoch())
+                                  .arg(id)
+                                  .toUtf8();
+    QCOMPARE(sqlite3_exec(db, logged.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }
 

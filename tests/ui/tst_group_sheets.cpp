@@ -151,6 +151,7 @@ void TestGroupSheets::newGroupDialogWithoutAndWithParent() {
     app.click(app.find("swatch_#f43f5e"));
     app.click(app.find("newGroupAdd"));
     QTRY_VERIFY(app.find("groupRow_Garden"));
+    app.waitUntilSent();
     const QList<Category> first = resultOf(service.fetchCategories());
     QCOMPARE(first.size(), 1);
     QCOMPARE(first.first().name(), QStringLiteral("Garden"));
@@ -169,6 +170,7 @@ void TestGroupSheets::newGroupDialogWithoutAndWithParent() {
     app.find("newGroupParent")->setProperty("currentIndex", 1);
     app.click(app.find("newGroupAdd"));
     QTRY_VERIFY(app.find("groupRow_Beds"));
+    app.waitUntilSent();
     const QList<Category> second = resultOf(service.fetchCategories());
     QCOMPARE(second.size(), 2);
     for (const Category& group : second) {

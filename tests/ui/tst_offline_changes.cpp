@@ -1,6 +1,7 @@
-// The real app over a local copy of its account: a tick made with the server down shows at once,
+// The real app over the local copy of its account: a tick made with the server down shows at once,
 // the line over the list says "1 change waiting" with "Sync now", and "Sync now" takes it to the
-// server once it is back; signing out with a change waiting asks first.
+// server once it is back; signing out with a change waiting asks first; a start without network
+// shows the stored list and what waits; an edit that met another device's offers "Keep mine".
 #include "tst_todo_list_fixture.h"
 
 #include "providers/auth_provider.h"
@@ -9,7 +10,6 @@
 #include "services/local_store.h"
 #include "services/sync_engine.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestOfflineChanges : public QObject {
@@ -25,11 +25,8 @@ private slots:
         TodoService service(&account.api);
         const Todo tea = resultOf(service.createTodo(newTask(QStringLiteral("Buy tea"))));
         AppUnderTest app(apiUrl, &account.storage);
-        QTemporaryDir folder;
-        LocalStore store(folder.filePath(QStringLiteral("store.sqlite3")));
-        SyncEngine engine(&app.api, &store);
         TodoProvider* tasks = app.root->todoProvider();
-        tasks->attachSync(&engine);
+        QTRY_VERIFY(app.root->syncEngine());
         resultOf(tasks->load());
         QTRY_VERIFY(app.find(tileName(tea.id())));
         QVERIFY(!app.find(QStringLiteral("syncNow")));
@@ -64,7 +61,80 @@ private slots:
         QTRY_VERIFY(!app.find(QStringLiteral("syncNow")));
         QTRY_VERIFY(serverCopy(service, tea.id()).completed());
         QTRY_VERIFY(!app.find(QStringLiteral("syncNoteText"))); // nothing to say: the line goes
-        tasks->attachSync(nullptr);
+    }
+
+    void aStartWithoutNetworkShowsTheStoredListAndWhatWaits() {
+        TestServer server;
+        const QString apiUrl = server.apiUrl();
+        const quint16 port = server.port();
+        SignedInClient account(server, QStringLiteral("petra"));
+        TodoService service(&account.api);
+        const Todo tea = resultOf(service.createTodo(newTask(QStringLiteral("Buy tea"))));
+        const Todo post = resultOf(service.createTodo(newTask(QStringLiteral("Post the letter"))));
+        {
+            AppUnderTest app(apiUrl, &account.storage);
+            QTRY_VERIFY(app.root->syncEngine());
+            TodoProvider* tasks = app.root->todoProvider();
+            resultOf(tasks->load());
+            server.kill();
+            resultOf(tasks->toggle(*tasks->loadedTodo(tea.id())));
+            QCOMPARE(tasks->waitingChanges(), 1);
+        } // the app is closed, on the train
+
+        AppUnderTest app(apiUrl, &account.storage);
+        QTRY_VERIFY(app.find(tileName(post.id())));
+        QTRY_VERIFY(childNamed(app.find(tileName(tea.id())), "tileCheckbox")->property("done").toBool());
+        QTRY_VERIFY(
+            textOf(app.find(QStringLiteral("syncNoteText"))).endsWith(QStringLiteral("· 1 change waiting")));
+        app.screenshot(QStringLiteral("offline-start"));
+
+        QVERIFY(server.startOnPort(port));
+        QVERIFY(AppUnderTest::pressByScreenReader(app.findByAccessibleName(QStringLiteral("Sync now"))));
+        app.waitUntilSent();
+        QVERIFY(serverCopy(service, tea.id()).completed());
+        QVERIFY(!serverCopy(service, post.id()).completed());
+    }
+
+    void theSameFieldChangedOnAnotherDeviceOffersKeepMine() {
+        TestServer server;
+        SignedInClient account(server, QStringLiteral("quentin"));
+        TodoService phone(&account.api);
+        const Todo trip = resultOf(phone.createTodo(newTask(QStringLiteral("Plan the trip"))));
+        AppUnderTest app(server.apiUrl(), &account.storage);
+        QTRY_VERIFY(app.controller());
+        app.controller()->setPollIntervalMs(60 * 60 * 1000);
+        TodoProvider* tasks = app.root->todoProvider();
+        resultOf(tasks->load());
+        QTRY_VERIFY(app.find(tileName(trip.id())));
+
+        // Renamed on the phone, and here before this computer heard of it.
+        TodoChanges theirs;
+        theirs.title = QStringLiteral("Plan the trip to Porto");
+        theirs.notes = QStringLiteral("Trains: booked");
+        resultOf(phone.updateTodo(trip.id(), theirs));
+        TodoChanges mine;
+        mine.title = QStringLiteral("Plan the trip to Lisbon");
+        resultOf(tasks->editTodo(trip.id(), mine));
+        resultOf(tasks->load());
+
+        // The phone's title stays, with the user's one click away; the phone's notes arrive.
+        const auto note = [&] {
+            return textOf(childNamed(app.find(tileName(trip.id())), "conflictMessage"));
+        };
+        QTRY_COMPARE(note(), QStringLiteral("Changed on another device"));
+        QCOMPARE(tasks->loadedTodo(trip.id())->title(), QStringLiteral("Plan the trip to Porto"));
+        QCOMPARE(tasks->loadedTodo(trip.id())->notes(), QStringLiteral("Trains: booked"));
+        QCOMPARE(serverCopy(phone, trip.id()).title(), QStringLiteral("Plan the trip to Porto"));
+        QVERIFY(app.findByAccessibleName(QStringLiteral("Keep the other device's version")));
+        app.screenshot(QStringLiteral("offline-conflict"));
+
+        QVERIFY(
+            AppUnderTest::pressByScreenReader(app.findByAccessibleName(QStringLiteral("Keep my version"))));
+        app.waitUntilSent();
+        QTRY_VERIFY(!childNamed(app.find(tileName(trip.id())), "conflictMessage")->isVisible());
+        const Todo after = serverCopy(phone, trip.id());
+        QCOMPARE(after.title(), QStringLiteral("Plan the trip to Lisbon"));
+        QCOMPARE(after.notes(), QStringLiteral("Trains: booked"));
     }
 };
 

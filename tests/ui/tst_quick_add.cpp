@@ -35,7 +35,7 @@ private slots:
     void chipsGiveTheirWordsBack();
     void shiftEnterOpensTheEditorFilledIn();
     void everyMakesARepeatingTask();
-    void failuresKeepTheLine();
+    void aMissingTitleKeepsTheLineAndNoNetworkKeepsTheTask();
 
 private:
     std::unique_ptr<TestServer> m_server;
@@ -239,7 +239,7 @@ void TestQuickAdd::everyMakesARepeatingTask() {
     }
 }
 
-void TestQuickAdd::failuresKeepTheLine() {
+void TestQuickAdd::aMissingTitleKeepsTheLineAndNoNetworkKeepsTheTask() {
     TestServer server;
     QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
     SignedInApp signedIn(server, QStringLiteral("fay"));
@@ -257,17 +257,28 @@ void TestQuickAdd::failuresKeepTheLine() {
                  QStringLiteral("Give your task a title."));
     QCOMPARE(serverTasks(signedIn).size(), 0);
 
-    // The server gone: the message shows and the line waits for another try.
+    // The server gone: the task is made here at once, and reaches the server when it is back.
     app.press(Qt::Key_Home);
     app.typeKeys(QStringLiteral("Plan "));
     QTRY_VERIFY(!app.find(QStringLiteral("quickAddError")));
+    const quint16 port = server.port();
     server.kill();
     app.press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("quickAddError")), 40000);
-    QVERIFY(!textOf(app.find(QStringLiteral("quickAddError"))).isEmpty());
-    QCOMPARE(field->property("text").toString(), QStringLiteral("Plan #Work !3"));
-    QCOMPARE(quickAdd(app)->saving(), false);
-    QVERIFY(app.findByAccessibleName(QStringLiteral("Group: Work")));
+    QTRY_COMPARE(field->property("text").toString(), QString());
+    QVERIFY(!app.find(QStringLiteral("quickAddError")));
+    QCOMPARE(app.root->todoProvider()->waitingChanges(), 1);
+    const QList<Todo> shown = app.root->todoProvider()->todos();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title(), QStringLiteral("Plan"));
+    QCOMPARE(shown.first().priority(), 3);
+
+    QVERIFY2(server.startOnPort(port), qPrintable(server.errorString()));
+    app.root->todoProvider()->syncNow();
+    app.waitUntilSent();
+    const QList<Todo> sent = serverTasks(signedIn);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().title(), QStringLiteral("Plan"));
+    QCOMPARE(sent.first().categoryName(), std::optional<QString>(QStringLiteral("Work")));
 }
 
 QTEST_MAIN(TestQuickAdd)

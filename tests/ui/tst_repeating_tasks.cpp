@@ -277,6 +277,7 @@ void TestRepeatingTasks::lastDayOfTheMonthTickedFromTheList() {
     QTRY_VERIFY(app.findByAccessibleName(QStringLiteral("Repeat: Every month on the last day")));
     app.press(Qt::Key_Return, Qt::ControlModifier);
     QTRY_VERIFY(!signedIn.editor());
+    app.waitUntilSent();
 
     const Todo saved = serverCopy(signedIn.service, todo.id());
     QCOMPARE(saved.recurrence(), std::optional<QString>(QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=-1")));
@@ -343,6 +344,8 @@ void TestRepeatingTasks::everyTwoWeeksOnMondayFromCompletion() {
     QTRY_VERIFY(signedIn.editor()->repeat()->fromCompletion());
     app.press(Qt::Key_Return, Qt::ControlModifier);
     QTRY_VERIFY(!signedIn.editor());
+    // Shown at once under a temporary id; the row carries the server's once it has the task.
+    app.waitUntilSent();
 
     signedIn.reloadUntil(1);
     const Todo saved = resultOf(signedIn.service.fetchTodos()).first();

@@ -6,12 +6,14 @@
 #include "platform/in_memory_widget_bridge.h"
 #include "providers/auth_provider.h"
 #include "providers/todo_provider.h"
+#include "services/local_store.h"
 #include "services/notification_service.h"
 #include "services/settings_service.h"
 #include "services/todo_service.h"
 #include "services/widget_service.h"
 #include "test_server.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -146,14 +148,19 @@ void SessionStateTest::aSignOutLeavesNothingForTheNextAccount() {
     App app(m_server->apiUrl());
 
     resultOf(app.auth()->login(first.email, password));
+    resultOf(app.store()->load());
     resultOf(app.store()->setCategoryFilter(first.groupId));
     app.store()->setFilter(TodoFilter::active);
     QCOMPARE(sortedTitles(app.store()->todos()), QStringList{first.inGroup.title()});
     QCOMPARE(app.widgetOpenCount(), 2);
 
+    const QString localCopy = LocalStore::pathFor(QUrl(m_server->apiUrl()), app.auth()->user()->id());
+    QVERIFY(QFile::exists(localCopy));
+
     // A load is on its way when the user signs out; its answer comes after.
     QCoro::Task<> late = app.store()->load();
     resultOf(app.auth()->logout());
+    QVERIFY2(!QFile::exists(localCopy), "the account's local copy stayed on the device after its sign-out");
 
     const TodoProvider* store = app.store();
     QVERIFY(store->todos().isEmpty());
@@ -207,6 +214,7 @@ void SessionStateTest::aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerRet
     {
         App first(server.apiUrl());
         resultOf(first.auth()->login(account.email, password));
+        resultOf(first.store()->load());
         for (const QString& key : {accessKey, refreshKey}) {
             const std::optional<QString> token = resultOf(first.keychain.read(key));
             resultOf(sharedKeychain.write(key, *token));
@@ -225,16 +233,21 @@ void SessionStateTest::aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerRet
 
     QCOMPARE(root.authProvider()->status(), AuthProvider::AuthStatus::Authenticated);
     QVERIFY(resultOf(sharedKeychain.read(refreshKey)).has_value());
+    // The account's local copy shows at once, and keeps the reminders going without network.
+    const QStringList stored = sortedTitles({account.inGroup, account.outside});
+    QCOMPARE(sortedTitles(root.todoProvider()->todos()), stored);
+    QVERIFY(!handedOver.isEmpty());
+    QCOMPARE(sortedTitles(handedOver.last()), stored);
     resultOf(root.todoProvider()->load());
     QVERIFY(root.todoProvider()->offline());
-    QVERIFY(!root.todoProvider()->error().isEmpty());
-    QVERIFY2(handedOver.isEmpty(), "a failed load must leave the reminders alone");
+    QVERIFY2(root.todoProvider()->error().isEmpty(), "no network is no error while the copy is shown");
+    QCOMPARE(sortedTitles(root.todoProvider()->todos()), stored);
 
     QVERIFY2(server.startOnPort(port), qPrintable(server.errorString()));
     resultOf(root.todoProvider()->load());
     QVERIFY(!root.todoProvider()->offline());
-    QCOMPARE(sortedTitles(root.todoProvider()->todos()), sortedTitles({account.inGroup, account.outside}));
-    QCOMPARE(handedOver.size(), 1);
+    QCOMPARE(sortedTitles(root.todoProvider()->todos()), stored);
+    QCOMPARE(sortedTitles(handedOver.last()), stored);
     // The account's details come with the next check.
     QTRY_VERIFY_WITH_TIMEOUT(root.authProvider()->user().has_value(), 10000);
     QCOMPARE(root.authProvider()->user()->email(), account.email);
@@ -261,22 +274,20 @@ void SessionStateTest::aTickMadeWhileTheServerIsDownReachesItWhenItReturns() {
     const Todo before = shown();
     resultOf(app.store()->toggle(before));
     QVERIFY2(shown().completed(), "the tick must stay on screen");
-    QVERIFY(!app.store()->unsavedError(id).isEmpty());
-    QVERIFY(app.store()->offline());
-    const int row = app.store()->visibleTodosModel()->rowOf(id);
-    QVERIFY(!app.store()
-                 ->visibleTodosModel()
-                 ->data(app.store()->visibleTodosModel()->index(row), TodoListModel::UnsavedRole)
-                 .toString()
-                 .isEmpty());
+    // It waits to be sent; no network is not a failure of the tick.
+    QTRY_VERIFY(app.store()->offline());
+    QCOMPARE(app.store()->waitingChanges(), 1);
+    QVERIFY(app.store()->unsavedError(id).isEmpty());
 
     // A poll while the server is still down keeps the tick.
     resultOf(app.store()->load());
     QVERIFY(shown().completed());
+    QCOMPARE(app.store()->waitingChanges(), 1);
 
     QVERIFY2(server.startOnPort(port), qPrintable(server.errorString()));
     resultOf(app.store()->load());
-    QTRY_VERIFY(app.store()->unsavedError(id).isEmpty());
+    QCOMPARE(app.store()->waitingChanges(), 0);
+    QVERIFY(shown().completed());
     const QList<Todo> onServer = resultOf(account.service.fetchTodos(std::nullopt));
     const auto ticked =
         std::find_if(onServer.cbegin(), onServer.cend(), [id](const Todo& todo) { return todo.id() == id; });
@@ -323,6 +334,7 @@ void SessionStateTest::aRefusedRenewalEndsTheSessionAndEmptiesTheStore() {
     resultOf(app.auth()->login(account.email, password));
     resultOf(app.store()->load());
     QVERIFY(!app.store()->todos().isEmpty());
+    const QString localCopy = LocalStore::pathFor(QUrl(m_server->apiUrl()), app.auth()->user()->id());
 
     // Both tokens stop being any good: the service ends the session the next time it is asked.
     const QString expired = QStringLiteral("expired");
@@ -333,6 +345,8 @@ void SessionStateTest::aRefusedRenewalEndsTheSessionAndEmptiesTheStore() {
     QVERIFY(app.store()->todos().isEmpty());
     QCOMPARE(app.widgetOpenCount(), 0);
     QVERIFY(!resultOf(app.keychain.read(refreshKey)).has_value());
+    // The user did not choose this: signed in again, the account finds any change still waiting.
+    QVERIFY(QFile::exists(localCopy));
 }
 
 QTEST_MAIN(SessionStateTest)

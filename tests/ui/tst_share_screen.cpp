@@ -391,15 +391,15 @@ void TestShareScreen::publicLinkOfATaskHasNoFinishedSwitch() {
     QCOMPARE(textOf(app.find("shareTitle")), QStringLiteral("Paint the fence"));
     QVERIFY(!shareController(app)->isList());
 
-    const int todoLoads = app.sent(QStringLiteral("/api/todos/"));
+    const int todoLoads = app.sent(QStringLiteral("/api/changes/"));
     app.click(app.find("shareLinkCreate"));
     QTRY_VERIFY(app.find("shareUrlBox"));
     waitForIdle(app);
     QVERIFY(app.find("shareLinkReset"));
     QVERIFY(!app.find("shareShowFinished"));
     QVERIFY(resultOf(ShareService(&owner.api).fetch(ShareTarget::task(task.id()))).link().has_value());
-    // The task store was reloaded after the change, so the list shows the new sharing state.
-    QVERIFY(app.sent(QStringLiteral("/api/todos/")) > todoLoads);
+    // The task store synced after the change, so the list shows the new sharing state.
+    QVERIFY(app.sent(QStringLiteral("/api/changes/")) > todoLoads);
 }
 
 void TestShareScreen::aFailedChangeShowsTheServicesSentence() {

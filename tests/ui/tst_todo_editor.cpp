@@ -50,7 +50,7 @@ private slots:
     void newTaskWithEveryFieldReachesTheServer();
     void clearingGroupDateTimeAndEstimate();
     void estimateChipsAndChecks();
-    void failedSaveKeepsTheForm();
+    void aRefusedSaveWaitsOnItsRow();
     void anEditSendsOnlyWhatTheUserChanged();
     void suggestedRemindersAndNoTwoAtOneMoment();
     void viewOnlyTaskIsOnlyShown();
@@ -123,6 +123,7 @@ void TestTodoEditor::newTaskWithEveryFieldReachesTheServer() {
 
     app.press(Qt::Key_Return, Qt::ControlModifier);
     QTRY_VERIFY(!signedIn.editor());
+    app.waitUntilSent();
 
     const QList<Todo> todos = resultOf(signedIn.service.fetchTodos());
     QCOMPARE(todos.size(), 1);
@@ -180,6 +181,7 @@ void TestTodoEditor::clearingGroupDateTimeAndEstimate() {
 
     signedIn.click("editorSave");
     QTRY_VERIFY(!signedIn.editor());
+    app.waitUntilSent();
     const Todo saved = serverCopy(signedIn.service, todo.id());
     QCOMPARE(saved.title(), QStringLiteral("Paint the fence"));
     QCOMPARE(saved.category(), std::nullopt);
@@ -230,12 +232,15 @@ void TestTodoEditor::estimateChipsAndChecks() {
     clearField(app, app.find("editorEstimate"));
     signedIn.click("editorSave");
     QTRY_VERIFY(!signedIn.editor());
+    signedIn.app.waitUntilSent();
     const QList<Todo> todos = resultOf(signedIn.service.fetchTodos());
     QCOMPARE(todos.size(), 1);
     QCOMPARE(todos.first().estimatedMinutes(), std::nullopt);
 }
 
-void TestTodoEditor::failedSaveKeepsTheForm() {
+// The edit is kept and shown at once; when the service refuses it, the row says why, with Retry
+// and Discard, and Discard puts back what the service has.
+void TestTodoEditor::aRefusedSaveWaitsOnItsRow() {
     SignedInApp signedIn(*m_server, QStringLiteral("dora"), tallWindow);
     AppUnderTest& app = signedIn.app;
     const Todo todo = resultOf(signedIn.service.createTodo(newTask(QStringLiteral("Call the bank"))));
@@ -243,7 +248,6 @@ void TestTodoEditor::failedSaveKeepsTheForm() {
     signedIn.activate();
     signedIn.screens()->showTodoEditor(QVariant::fromValue(todo));
     QTRY_VERIFY(signedIn.editor());
-    TodoEditorController* form = signedIn.editor();
 
     // Gone from the service while the form is open: the service's own sentence is shown.
     resultOf(signedIn.service.deleteTodo(todo.id()));
@@ -259,16 +263,16 @@ void TestTodoEditor::failedSaveKeepsTheForm() {
     app.type(app.find("editorTitle"), QStringLiteral("Call the bank today"));
     signedIn.click("estimateChip_30m");
     signedIn.click("editorSave");
-    QTRY_COMPARE(textIn(app, "errorBannerText"), sentence);
-    QVERIFY(signedIn.editor());
-    QVERIFY(!form->saving());
-    QVERIFY(app.find("editorSave")->isEnabled());
-    QCOMPARE(textIn(app, "editorTitle"), QStringLiteral("Call the bank today"));
-    QCOMPARE(textIn(app, "editorEstimate"), QStringLiteral("30m"));
-
-    // Escape closes the sheet and drops the form.
-    app.press(Qt::Key_Escape);
     QTRY_VERIFY(!signedIn.editor());
+    const auto rowNote = [&] { return textOf(childNamed(app.find(tileName(todo.id())), "unsavedMessage")); };
+    QTRY_COMPARE(rowNote(), QStringLiteral("Couldn't save: ") + sentence);
+    QCOMPARE(app.root->todoProvider()->loadedTodo(todo.id())->title(), QStringLiteral("Call the bank today"));
+    QCOMPARE(app.root->todoProvider()->waitingChanges(), 1);
+
+    // The task is gone from the service, so Discard takes it off the list too.
+    app.click(childNamed(app.find(tileName(todo.id())), "unsavedDiscard"));
+    QTRY_VERIFY(!app.find(tileName(todo.id())));
+    QCOMPARE(app.root->todoProvider()->waitingChanges(), 0);
 }
 
 void TestTodoEditor::suggestedRemindersAndNoTwoAtOneMoment() {
@@ -429,6 +433,7 @@ void TestTodoEditor::anEditSendsOnlyWhatTheUserChanged() {
     QSignalSpy saved(&form, &TodoEditorController::saved);
     form.save();
     QTRY_COMPARE(saved.size(), 1);
+    signedIn.app.waitUntilSent();
 
     const Todo after = resultOf(signedIn.service.fetchTodos()).first();
     QCOMPARE(after.title(), QStringLiteral("Plan the trip to Porto"));

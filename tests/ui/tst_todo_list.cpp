@@ -73,18 +73,18 @@ void TestTodoList::bodyShowsAllClearThenTheList() {
 
 void TestTodoList::failedFirstLoadOffersTryAgain() {
     auto server = std::make_unique<TestServer>();
-    SignedInApp signedIn(*server, QStringLiteral("fran"), QSize(600, 800));
-    AppUnderTest& app = signedIn.app;
-    QTRY_VERIFY(app.find("bodyAllClear"));
-
-    server.reset(); // the service goes away; the next poll fails with nothing loaded
-    signedIn.controller()->setPollIntervalMs(50);
+    SignedInClient account(*server, QStringLiteral("fran"));
+    const QString apiUrl = server->apiUrl();
+    server.reset(); // the service is gone before the app ever loaded anything
+    AppUnderTest app(apiUrl, &account.storage, QSize(600, 800));
+    QTRY_VERIFY(app.controller());
+    app.controller()->setPollIntervalMs(50);
     QTRY_VERIFY(app.find("bodyFailed"));
     QCOMPARE(textOf(app.find("emptyTitle")), QStringLiteral("Could not load"));
     QCOMPARE(textOf(app.find("emptyMessage")),
              QStringLiteral("Could not reach the server. Check your connection."));
 
-    signedIn.controller()->setPollIntervalMs(60 * 60 * 1000);
+    app.controller()->setPollIntervalMs(60 * 60 * 1000);
     const int loadsBefore = app.sent(QStringLiteral("/todos/"));
     app.click(app.find("emptyAction"));
     QTRY_COMPARE(app.sent(QStringLiteral("/todos/")), loadsBefore + 1);
@@ -252,10 +252,9 @@ void TestTodoList::pollTicksAndLoadsEventsEveryFourth() {
     QTRY_VERIFY(signedIn.controller());
     TodoListController* controller = signedIn.controller();
     QTRY_VERIFY(app.find("wideAllClear"));
-    QTRY_COMPARE(app.sent(QStringLiteral("/calendar-events/")), 1); // the first load's
 
     QSignalSpy ticks(controller, &TodoListController::polled);
-    const int loadsBefore = app.sent(QStringLiteral("/todos/"));
+    const int loadsBefore = app.sent(QStringLiteral("/changes/"));
     controller->setPollIntervalMs(40);
     QTRY_VERIFY(ticks.size() >= 8);
     controller->setPollIntervalMs(60 * 60 * 1000);
@@ -263,15 +262,16 @@ void TestTodoList::pollTicksAndLoadsEventsEveryFourth() {
         QCOMPARE(ticks.at(i).at(0).toInt(), i + 1);
         QCOMPARE(ticks.at(i).at(1).toBool(), (i + 1) % 4 == 0);
     }
-    QTRY_VERIFY(app.sent(QStringLiteral("/todos/")) >= loadsBefore + 8);
-    QTRY_COMPARE(app.sent(QStringLiteral("/calendar-events/")), 1 + int(ticks.size()) / 4);
+    QTRY_VERIFY(app.sent(QStringLiteral("/changes/")) >= loadsBefore + 8);
+    // Events come with the account's other changes: the fourth tick reads them from the local copy.
+    QCOMPARE(app.sent(QStringLiteral("/calendar-events/")), 0);
 
-    // A return to the foreground loads at once and starts a new count.
+    // A return to the foreground syncs at once and starts a new count.
     ticks.clear();
-    const int eventsBeforeResume = app.sent(QStringLiteral("/calendar-events/"));
+    const int loadsBeforeResume = app.sent(QStringLiteral("/changes/"));
     controller->applicationStateChanged(Qt::ApplicationHidden);
     controller->applicationStateChanged(Qt::ApplicationActive);
-    QTRY_COMPARE(app.sent(QStringLiteral("/calendar-events/")), eventsBeforeResume + 1);
+    QTRY_VERIFY(app.sent(QStringLiteral("/changes/")) > loadsBeforeResume);
     controller->setPollIntervalMs(40);
     QTRY_VERIFY(ticks.size() >= 1);
     QCOMPARE(ticks.first().at(0).toInt(), 1);

@@ -107,8 +107,10 @@ ListView {
         required property int index
         required property int todoId
         required property string unsaved
+        required property string conflict
         objectName: "todoTile_" + todoId
         unsavedMessage: unsaved
+        conflictMessage: conflict
         width: ListView.view.width - list.leftMargin - list.rightMargin
         facts: list.controller.tileFacts(todo, list.controller.now)
         swipeToDelete: list.compact
@@ -121,6 +123,8 @@ ListView {
         onDeleteRequested: list.controller.deleteTask(todoId)
         onRetryRequested: list.controller.retrySave(todoId)
         onDiscardRequested: list.controller.discardUnsaved(todoId)
+        onKeepMineRequested: list.controller.keepMine(todoId)
+        onDismissConflictRequested: list.controller.dismissConflict(todoId)
         onDoubleClicked: list.editRequested(todoId)
     }
 

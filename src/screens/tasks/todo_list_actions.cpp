@@ -5,6 +5,8 @@
 #include "todo_list_store_calls.h"
 #include "widgets/sharing/invitation_texts.h"
 
+#include <QTimer>
+
 // What the user does on the task list screen: choosing a filter, view or group, ticking,
 // deleting and revealing tasks, adding, changing and deleting groups and answering invitations.
 
@@ -97,8 +99,22 @@ void TodoListController::retrySave(int todoId) {
 }
 
 void TodoListController::discardUnsaved(int todoId) {
+    // The row that asks may go with its change (something made here, or gone from the service):
+    // its click handler ends first.
+    QTimer::singleShot(0, this, [this, todoId] {
+        if (m_store)
+            m_store->discardUnsaved(todoId);
+    });
+}
+
+void TodoListController::keepMine(int todoId) {
     if (m_store)
-        m_store->discardUnsaved(todoId);
+        m_store->keepMine(QStringLiteral("todo"), todoId);
+}
+
+void TodoListController::dismissConflict(int todoId) {
+    if (m_store)
+        m_store->dismissConflict(QStringLiteral("todo"), todoId);
 }
 
 bool TodoListController::knowsTask(int todoId) const {

@@ -33,8 +33,10 @@ TodoListController::TodoListController(QObject* parent)
         connect(m_auth, &AuthProvider::changed, this, &TodoListController::rebuild);
     if (m_settings)
         connect(m_settings, &SettingsProvider::changed, this, &TodoListController::rebuild);
-    if (m_store)
+    if (m_store) {
         connect(m_store, &TodoProvider::changed, this, &TodoListController::rebuild);
+        connect(m_store, &TodoProvider::changeRefused, this, &TodoListController::toastRequested);
+    }
     connect(&m_pollTimer, &QTimer::timeout, this, &TodoListController::onPollTick);
     m_dayTimer.setSingleShot(true);
     connect(&m_dayTimer, &QTimer::timeout, this, &TodoListController::onDayChanged);

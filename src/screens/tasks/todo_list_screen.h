@@ -142,6 +142,9 @@ public:
     // A tick the service did not take: send it again, or give it up for what the service has.
     Q_INVOKABLE void retrySave(int todoId);
     Q_INVOKABLE void discardUnsaved(int todoId);
+    // A task changed here and on another device: the user's values go out again, or the note goes.
+    Q_INVOKABLE void keepMine(int todoId);
+    Q_INVOKABLE void dismissConflict(int todoId);
     // Makes the task show in the list, widening the list filter or leaving the chosen group when
     // they hide it (a clicked reminder). The task, or null when the account has no such task.
     Q_INVOKABLE QVariant revealTask(int todoId);

@@ -16,9 +16,13 @@ SwipeDelegate {
     property bool current: false
     // The sentence of a tick the service has not taken; empty when all is saved.
     property string unsavedMessage: ""
+    // "Changed on another device" when another device's value was kept over the user's.
+    property string conflictMessage: ""
     signal toggleRequested
     signal retryRequested
     signal discardRequested
+    signal keepMineRequested
+    signal dismissConflictRequested
     signal deleteRequested
     // A click that did not travel: a sideways drag over a row that cannot be swiped opens nothing.
     signal openRequested
@@ -29,7 +33,14 @@ SwipeDelegate {
 
     // A row reads its title and state; the facts under the title are read with it.
     Accessible.role: Accessible.ListItem
-    Accessible.name: unsavedMessage === "" ? facts.spokenSummary : facts.spokenSummary + ". " + unsavedMessage
+    Accessible.name: {
+        let name = facts.spokenSummary;
+        if (unsavedMessage !== "")
+            name += ". " + unsavedMessage;
+        if (conflictMessage !== "")
+            name += ". " + conflictMessage;
+        return name;
+    }
     Accessible.checkable: true
     Accessible.checked: todo.completed
 
@@ -78,8 +89,11 @@ SwipeDelegate {
         facts: tile.facts
         current: tile.current
         unsaved: tile.unsavedMessage
+        conflict: tile.conflictMessage
         onToggleRequested: tile.toggleRequested()
         onRetryRequested: tile.retryRequested()
         onDiscardRequested: tile.discardRequested()
+        onKeepMineRequested: tile.keepMineRequested()
+        onDismissConflictRequested: tile.dismissConflictRequested()
     }
 }

@@ -12,9 +12,12 @@ Rectangle {
     property bool current: false
     // The sentence of a tick the service has not taken; empty when all is saved.
     property string unsaved: ""
+    property string conflict: ""
     signal toggleRequested
     signal retryRequested
     signal discardRequested
+    signal keepMineRequested
+    signal dismissConflictRequested
 
     readonly property color red: "#f43f5e"
 
@@ -145,6 +148,14 @@ Rectangle {
                 message: card.unsaved
                 onRetryRequested: card.retryRequested()
                 onDiscardRequested: card.discardRequested()
+            }
+
+            ConflictNote {
+                objectName: "tileConflict"
+                Layout.fillWidth: true
+                message: card.conflict
+                onKeepMineRequested: card.keepMineRequested()
+                onDismissRequested: card.dismissConflictRequested()
             }
         }
     }
