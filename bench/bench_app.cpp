@@ -1,4 +1,5 @@
-// The whole app against a real brenu-server on loopback: launch to a settled task list, resident
+// The whole app against a real brenu-server on loopback: launch to a settled task list (and to the
+// list shown from the local copy, against a bare window's first frame), resident
 // memory, CPU while idle with polls answered "not modified", and memory over many view and group
 // switches. Run the optimized build (build-run or a RelWithDebInfo folder) for figures that mean
 // something:
@@ -151,6 +152,68 @@ BENCHMARK(BM_LaunchToSettledList)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A bare Qt Quick window of the same size to its first frame: the floor a start is measured against.
+void BM_BareWindowFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QQmlApplicationEngine engine;
+        engine.loadData("import QtQuick\nWindow { width: 1100; height: 720; visible: true }");
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        bool drawn = false;
+        if (window)
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { drawn = true; });
+        if (!window || !waitUntil([&] { return drawn; })) {
+            state.SkipWithError("the window never drew");
+            return;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A signed-in start to the list drawn from the account's local copy, with every stored task in
+// it; the sync round behind it is not waited for. The copy is filled by a first start, not timed.
+void BM_LaunchToStoredList(benchmark::State& state) {
+    const int count = int(state.range(0));
+    SeededAccount& seed = seeded(count);
+    if (!SettledApp(seed, count).settled) {
+        state.SkipWithError("the first start did not settle");
+        return;
+    }
+    runEvents();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto started = std::make_unique<AppUnderTest>(
+            seed.server.apiUrl(), &seed.account.storage, QSize(1100, 720),
+            QHash<QString, QVariant>{{QStringLiteral("default_view"), QStringLiteral("list")}});
+        AppUnderTest& app = *started;
+        bool shown = waitUntil([&] {
+            TodoListController* controller = app.controller();
+            return controller && controller->visibleTodos()->rowCount() == count &&
+                   app.find(QStringLiteral("wideList"));
+        });
+        bool drawn = false;
+        if (shown) {
+            QObject::connect(app.window, &QQuickWindow::frameSwapped, app.window, [&] { drawn = true; });
+            app.window->requestUpdate();
+            shown = waitUntil([&] { return drawn; });
+        }
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (!shown) {
+            state.SkipWithError("the stored list did not show");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        // The round behind it ends before the app goes, as a user's would.
+        waitUntil([&] { return !app.root->todoProvider()->loading(); });
+        started.reset();
+        runEvents();
+    }
+}
+BENCHMARK(BM_LaunchToStoredList)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // CPU of the app per poll that finds nothing changed, and what that costs at the 15-second poll.
 void BM_IdlePoll(benchmark::State& state) {

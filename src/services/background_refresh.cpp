@@ -1,13 +1,48 @@
 #include "services/background_refresh.h"
 
+#include "models/parse_exception.h"
 #include "platform/renewal_lock.h"
 #include "services/api_client.h"
+#include "services/local_accounts.h"
+#include "services/local_store.h"
 #include "services/notification_service.h"
 #include "services/todo_service.h"
 #include "services/widget_service.h"
 
+#include <QDebug>
+#include <QFileInfo>
 #include <QPointer>
 #include <exception>
+#include <optional>
+
+namespace {
+
+// The account's local copy, when the app left changes in it that the service has not had yet:
+// then the copy is truer than the service's list (a task ticked on the train must not remind).
+std::optional<QList<Todo>> tasksWithWaitingChanges(const QUrl& apiUrl) {
+    const std::optional<qint64> account = local_accounts::lastSignedIn(apiUrl);
+    if (!account || !QFileInfo::exists(LocalStore::pathFor(apiUrl, *account)))
+        return std::nullopt;
+    try {
+        const LocalStore copy(LocalStore::pathFor(apiUrl, *account));
+        if (copy.waitingCount() == 0)
+            return std::nullopt;
+        QList<Todo> tasks;
+        for (const QJsonObject& json : copy.records(QStringLiteral("todo"))) {
+            try {
+                tasks.append(Todo::fromJson(json));
+            } catch (const ParseException&) {
+                // Left out, as the app leaves it out.
+            }
+        }
+        return tasks;
+    } catch (const LocalStoreError& error) {
+        qDebug().noquote() << "Background refresh: the local copy could not be read:" << error.what();
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 QCoro::Task<bool> runBackgroundRefresh(QUrl apiUrl, SecureStorage* storage, WidgetService* widget) {
     try {
@@ -16,7 +51,11 @@ QCoro::Task<bool> runBackgroundRefresh(QUrl apiUrl, SecureStorage* storage, Widg
         co_await api.loadTokens();
         if (!api.access() || !api.refresh())
             co_return true;
-        const QList<Todo> tasks = co_await TodoService(&api).fetchTodos();
+        QList<Todo> tasks;
+        if (const std::optional<QList<Todo>> local = tasksWithWaitingChanges(apiUrl))
+            tasks = *local;
+        else
+            tasks = co_await TodoService(&api).fetchTodos();
         co_await widget->update(tasks);
         co_await NotificationService::instance().sync(tasks);
     } catch (const std::exception&) {

@@ -13,7 +13,8 @@ class WidgetService;
 // The periodic refresh of the widget feed and the reminders while the app is closed: a client of
 // its own on the stored tokens fetches the tasks, rewrites the feed and re-syncs the reminders.
 
-// One run of the refresh. Without stored tokens nothing is asked of the service. A failure (no
+// One run of the refresh. Without stored tokens nothing is asked of the service. While the app's
+// local copy of the account holds changes the service has not had, the copy is what is shown. A failure (no
 // connection, a sign-in that expired) changes nothing and is swallowed: the next period retries.
 // Always reports success, so a scheduler never repeats a run at once.
 QCoro::Task<bool> runBackgroundRefresh(QUrl apiUrl, SecureStorage* storage, WidgetService* widget);

@@ -1,12 +1,17 @@
 #include "platform/in_memory_widget_bridge.h"
+#include "services/auth_service.h"
 #include "services/background_refresh.h"
+#include "services/local_accounts.h"
+#include "services/local_store.h"
 #include "services/settings_service.h"
+#include "services/sync_engine.h"
 #include "services/todo_service.h"
 #include "services/widget_service.h"
 #include "tst_todo_service_fixture.h"
 #include "wait_for.h"
 
 #include <QCoroTimer>
+#include <QScopeGuard>
 #include <QTest>
 
 // The periodic refresh against a real server: the feed follows the service with good tokens and
@@ -19,6 +24,7 @@ private slots:
     void validTokensRewriteTheFeed();
     void revokedTokensLeaveTheFeed();
     void signedOutAsksNothing();
+    void waitingChangesOfTheLocalCopyWin();
     void periodicTaskRepeatsAndNeverOverlaps();
 
 private:
@@ -101,6 +107,41 @@ void TestBackgroundRefresh::signedOutAsksNothing() {
         runBackgroundRefresh(QUrl(QStringLiteral("http://127.0.0.1:9/api")), &empty, &feed.service)));
     QVERIFY(!feed.bridge.values.value(QStringLiteral("open_count")));
     QVERIFY(feed.bridge.redrawRequests.isEmpty());
+}
+
+// The app closed with a tick it could not send: the refresh shows the local copy, not the service's
+// list, so the ticked task neither counts as open nor reminds; once sent, the service's list again.
+void TestBackgroundRefresh::waitingChangesOfTheLocalCopyWin() {
+    SignedInClient account(*m_server, QStringLiteral("wanda"));
+    TodoService todos(&account.api);
+    const Todo stamps = resultOf(todos.createTodo(named(QStringLiteral("Buy stamps"))));
+    resultOf(todos.createTodo(named(QStringLiteral("Post the letter"))));
+    const QUrl apiUrl(m_server->apiUrl());
+    const User user = resultOf(AuthService(&account.api).me());
+    local_accounts::rememberSignedIn(apiUrl, user.id());
+    const auto forget = qScopeGuard([&] { local_accounts::forget(apiUrl, user.id()); });
+    {
+        LocalStore copy(LocalStore::pathFor(apiUrl, user.id()));
+        SyncEngine engine(&account.api, &copy);
+        test::waitFor(engine.syncNow());
+        engine.update(QStringLiteral("todo"), stamps.id(), {{QStringLiteral("completed"), true}});
+        QCOMPARE(engine.waitingCount(), 1);
+    }
+
+    Feed feed;
+    QVERIFY(test::waitFor(runBackgroundRefresh(apiUrl, &account.storage, &feed.service)));
+    QCOMPARE(feed.read("open_count"), QStringLiteral("1"));
+    QCOMPARE(feed.read("group_0_item_0_title"), QStringLiteral("Post the letter"));
+
+    {
+        LocalStore copy(LocalStore::pathFor(apiUrl, user.id()));
+        SyncEngine engine(&account.api, &copy);
+        test::waitFor(engine.syncNow());
+        QCOMPARE(engine.waitingCount(), 0);
+    }
+    resultOf(todos.createTodo(named(QStringLiteral("Ring the bank"))));
+    QVERIFY(test::waitFor(runBackgroundRefresh(apiUrl, &account.storage, &feed.service)));
+    QCOMPARE(feed.read("open_count"), QStringLiteral("2"));
 }
 
 void TestBackgroundRefresh::periodicTaskRepeatsAndNeverOverlaps() {
