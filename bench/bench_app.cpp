@@ -13,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <sys/resource.h>
@@ -215,6 +218,121 @@ void BM_LaunchToStoredList(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToStoredList)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Whole-process starts, as a user meets them: from starting the program to its first frame with
+// what it shows, the loading of libraries, fonts and QML included. Each start is a child process of
+// this program, run with one of these flags; it prints this line once its frame is drawn.
+const QString childFlag = QStringLiteral("--start-child=");
+constexpr char childShown[] = "shown";
+
+// The child's side: a bare window, or the app on the account handed over in the environment
+// (service address, keychain entries, how many tasks its list must show). The keychain read from
+// the desktop's secret service and the bus registration of the real program are not counted.
+int runStartChild(const QString& mode) {
+    std::unique_ptr<QQmlApplicationEngine> bare;
+    std::unique_ptr<InMemorySecureStorage> keychain;
+    std::unique_ptr<AppUnderTest> app;
+    QQuickWindow* window = nullptr;
+    std::function<bool()> ready = [] { return true; };
+    if (mode == QLatin1String("bare")) {
+        bare = std::make_unique<QQmlApplicationEngine>();
+        bare->loadData("import QtQuick\nWindow { width: 1100; height: 720; visible: true }");
+        window = qobject_cast<QQuickWindow*>(bare->rootObjects().value(0));
+    } else {
+        keychain = std::make_unique<InMemorySecureStorage>();
+        const QJsonObject entries = QJsonDocument::fromJson(qgetenv("BRENU_BENCH_KEYCHAIN")).object();
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            keychain->setValue(it.key(), it.value().toString());
+        const int count = qEnvironmentVariableIntValue("BRENU_BENCH_COUNT");
+        app = std::make_unique<AppUnderTest>(
+            qEnvironmentVariable("BRENU_BENCH_API"), keychain.get(), QSize(1100, 720),
+            QHash<QString, QVariant>{{QStringLiteral("default_view"), QStringLiteral("list")}});
+        window = app->window;
+        ready = [&app, count] {
+            TodoListController* controller = app->controller();
+            return controller && controller->visibleTodos()->rowCount() == count &&
+                   app->find(QStringLiteral("wideList"));
+        };
+    }
+    if (!window || !waitUntil(ready, 60000))
+        return 1;
+    bool drawn = false;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { drawn = true; });
+    window->requestUpdate();
+    if (!waitUntil([&] { return drawn; }, 60000))
+        return 1;
+    QTextStream(stdout) << childShown << Qt::endl;
+    return 0;
+}
+
+// The parent's side: the time from starting the child to its line, read as it comes.
+std::optional<double> timeChildStart(const QString& mode, const QProcessEnvironment& environment) {
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), {childFlag + mode});
+    const bool shown =
+        waitUntil([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; });
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const bool said = shown && child.readLine().trimmed() == childShown;
+    // The child's own ending (and the server's answers to what it left open) is not timed.
+    waitUntil([&] { return child.state() == QProcess::NotRunning; });
+    if (!said)
+        return std::nullopt;
+    return seconds;
+}
+
+void BM_ProcessBareWindowFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::optional<double> seconds =
+            timeChildStart(QStringLiteral("bare"), QProcessEnvironment::systemEnvironment());
+        if (!seconds) {
+            state.SkipWithError("the bare window never drew");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
+}
+BENCHMARK(BM_ProcessBareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The goal for a start from the local copy: within twice the bare window's process start above.
+void BM_ProcessStartToStoredList(benchmark::State& state) {
+    const int count = int(state.range(0));
+    SeededAccount& seed = seeded(count);
+    {
+        // The first start fills the copy; it is not timed.
+        SettledApp first(seed, count);
+        if (!first.settled) {
+            state.SkipWithError("the first start did not settle");
+            return;
+        }
+    }
+    runEvents();
+    QJsonObject entries;
+    const QHash<QString, QString> values = seed.account.storage.values();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        entries.insert(it.key(), it.value());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BRENU_BENCH_API"), seed.server.apiUrl());
+    environment.insert(QStringLiteral("BRENU_BENCH_KEYCHAIN"),
+                       QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)));
+    environment.insert(QStringLiteral("BRENU_BENCH_COUNT"), QString::number(count));
+    for (auto _ : state) {
+        const std::optional<double> seconds = timeChildStart(QStringLiteral("stored"), environment);
+        if (!seconds) {
+            state.SkipWithError("the stored list did not show");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
+}
+BENCHMARK(BM_ProcessStartToStoredList)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 // CPU of the app per poll that finds nothing changed, and what that costs at the 15-second poll.
 void BM_IdlePoll(benchmark::State& state) {
     const int count = int(state.range(0));
@@ -350,6 +468,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication application(argc, argv);
+    const QString child = QCoreApplication::arguments().value(1);
+    if (child.startsWith(childFlag)) {
+        if (child != childFlag + QLatin1String("bare"))
+            registerBrenuQml();
+        return runStartChild(child.mid(childFlag.size()));
+    }
     registerBrenuQml();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -17,6 +17,7 @@ public:
     std::optional<QString> value(const QString& key) const;
     void setValue(const QString& key, const QString& value) { m_values.insert(key, value); }
     void removeValue(const QString& key) { m_values.remove(key); }
+    QHash<QString, QString> values() const { return m_values; }
 
 private:
     QHash<QString, QString> m_values;
