@@ -27,7 +27,6 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     , m_api(api) {
     // The stores in their fixed order: account, tasks, settings.
     m_auth = std::make_unique<AuthProvider>(api);
-    m_auth->bootstrap();
     // Created empty; the task list starts its loading.
     m_todos = std::make_unique<TodoProvider>(api, settings);
     m_settings = std::make_unique<SettingsProvider>(settings);
@@ -35,17 +34,26 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     m_theme = std::make_unique<Theme>(m_settings.get());
     m_commands = std::make_unique<CommandList>();
     m_plans = std::make_unique<PlanSource>(m_auth.get(), m_todos.get());
+    // The copy opens before the screens hear of the sign-in, so the first list they build is the
+    // stored one rather than an empty one that fills a moment later.
+    connect(m_auth.get(), &AuthProvider::signingIn, this, &BrenuApp::openLocalCopy);
     connect(m_auth.get(), &AuthProvider::changed, this, &BrenuApp::followSignIn);
     connect(m_auth.get(), &AuthProvider::signingOut, this, [this] { m_forgetLocalCopy = true; });
     g_current = this;
+}
+
+void BrenuApp::start() {
+    m_auth->bootstrap();
 }
 
 void BrenuApp::followSignIn() {
     const AuthProvider::AuthStatus status = m_auth->status();
     // The account may become known after the status: a start without network is signed in
     // before the service can say who is.
-    if (status == AuthProvider::AuthStatus::Authenticated)
+    if (status == AuthProvider::AuthStatus::Authenticated) {
         openLocalCopy();
+        rememberProfile();
+    }
     if (int(status) == m_signInStatus)
         return;
     m_signInStatus = int(status);
@@ -91,6 +99,15 @@ void BrenuApp::openLocalCopy() {
         m_todos->load();
 }
 
+void BrenuApp::rememberProfile() {
+    const std::optional<User> user = m_auth->user();
+    if (!user || user->id() != m_localUser || user == m_rememberedProfile)
+        return;
+    local_accounts::rememberProfile(m_api->apiUrl(), *user);
+    m_rememberedProfile = user;
+    m_api->saveSessionAccount(user->id());
+}
+
 void BrenuApp::closeLocalCopy() {
     const bool forget = std::exchange(m_forgetLocalCopy, false);
     if (!m_localUser)
@@ -98,6 +115,7 @@ void BrenuApp::closeLocalCopy() {
     m_todos->attachSync(nullptr);
     m_sync.reset();
     m_localStore.reset();
+    m_rememberedProfile.reset();
     // Kept when the service ended the session: signed in again, the account finds its waiting
     // changes. The user was warned before a sign-out of their own dropped any.
     if (forget)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "models/user.h"
+
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class ApiClient;
 class AuthProvider;
@@ -19,10 +22,15 @@ class Theme;
 class BrenuApp : public QObject {
     Q_OBJECT
 public:
-    // Creates the stores in their fixed order and starts the session check and the settings load
-    // without waiting for them. `api` and `settings` must outlive the root.
+    // Creates the stores in their fixed order and loads the settings. `api` and `settings` must
+    // outlive the root.
     BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent = nullptr);
     ~BrenuApp() override;
+
+    // Restores the session, without waiting for the service. Called once whatever listens to the
+    // stores is in place: with the account's profile and copy on this device the user is signed
+    // in, and the stored list handed over, before this returns.
+    void start();
 
     // The root the QML engine's singletons come from. Set while a root exists.
     static BrenuApp* current();
@@ -48,6 +56,8 @@ private:
     // cannot ask the service who that is; a sign-out the user chose removes it from the device.
     void openLocalCopy();
     void closeLocalCopy();
+    // Keeps the account's profile beside its copy whenever the service describes it anew.
+    void rememberProfile();
 
     ApiClient* m_api;
     std::unique_ptr<AuthProvider> m_auth;
@@ -60,6 +70,7 @@ private:
     std::unique_ptr<LocalStore> m_localStore;
     std::unique_ptr<SyncEngine> m_sync;
     qint64 m_localUser = 0;
+    std::optional<User> m_rememberedProfile;
     bool m_forgetLocalCopy = false;
     int m_signInStatus = -1;
 };

@@ -115,6 +115,7 @@ int main(int argc, char* argv[]) {
     // all under the app's one bus name.
     AppActivation::instance().registerOnBus();
     const std::unique_ptr<CompletionReceiver> ticks = listenForCompletions(&api, root.todoProvider());
+    root.start();
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml")));

@@ -148,6 +148,7 @@ int runSelfTest(const QList<SelfTestCase>& cases) {
     SettingsService settings(&preferences);
     ApiClient api(QUrl(QStringLiteral("http://127.0.0.1:9/api")), &secrets);
     BrenuApp root(&api, &settings);
+    root.start();
 
     int failures = signInAndLoad() ? 0 : 1;
     {

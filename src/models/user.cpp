@@ -16,6 +16,16 @@ User User::fromJson(const QJsonObject& json) {
     return user;
 }
 
+QJsonObject User::toJson() const {
+    return QJsonObject{{QStringLiteral("id"), m_id},
+                       {QStringLiteral("email"), m_email},
+                       {QStringLiteral("username"), m_username},
+                       {QStringLiteral("name"), m_name},
+                       {QStringLiteral("week_starts_on"), m_weekStartsOn - 1},
+                       {QStringLiteral("show_weekend"), m_showWeekend},
+                       {QStringLiteral("email_confirmed"), m_emailConfirmed}};
+}
+
 QString User::displayName() const {
     if (!m_name.isEmpty())
         return m_name;

@@ -22,6 +22,8 @@ public:
 
     // Throws ParseException when "id" is not an integer or a field has the wrong JSON type.
     static User fromJson(const QJsonObject& json);
+    // The service's shape again, which fromJson reads back to an equal User.
+    QJsonObject toJson() const;
 
     // The service's number for the account: which local copy is its own.
     int id() const { return m_id; }

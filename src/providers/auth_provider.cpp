@@ -2,6 +2,7 @@
 
 #include "platform/secure_storage.h"
 #include "services/api_client.h"
+#include "services/local_accounts.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -23,6 +24,14 @@ QCoro::Task<> AuthProvider::bootstrap() {
         m_status = AuthStatus::Unauthenticated;
         emit changed();
         co_return;
+    }
+    // The list this account left shows while the service is asked; a refusal still signs out.
+    // Only when the session is known to be that account's: a change made in the moment before
+    // the answer must go to the account whose tokens send it.
+    const std::optional<User> known = local_accounts::rememberedProfile(m_api->apiUrl());
+    if (known && m_api->sessionAccount() == known->id()) {
+        m_user = known;
+        enterSignedIn();
     }
     co_await checkAccount();
 }
@@ -50,10 +59,16 @@ QCoro::Task<> AuthProvider::checkAccount() {
         // itself refuses it. Asked again after 2, 4, 8 ... seconds, then every minute.
         m_recheck.start(std::min(60000, 2000 << std::min(m_failedChecks++, 5)));
     }
-    const bool wasSignedIn = m_status == AuthStatus::Authenticated;
-    m_status = AuthStatus::Authenticated;
-    if (user || !wasSignedIn)
+    if (m_status != AuthStatus::Authenticated)
+        enterSignedIn();
+    else if (user)
         emit changed();
+}
+
+void AuthProvider::enterSignedIn() {
+    emit signingIn();
+    m_status = AuthStatus::Authenticated;
+    emit changed();
 }
 
 void AuthProvider::endSession() {
@@ -80,9 +95,8 @@ QCoro::Task<> AuthProvider::_run(std::function<QCoro::Task<User>()> call) {
         emit changed();
         std::rethrow_exception(failure);
     }
-    m_status = AuthStatus::Authenticated;
     m_failedChecks = 0;
-    emit changed();
+    enterSignedIn();
     checkTokenStorage();
 }
 

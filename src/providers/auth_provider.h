@@ -36,8 +36,9 @@ public:
     QString storageNotice() const { return m_storageNotice; }
 
     // Restores the session from the keychain and asks the service who it belongs to. Never fails.
-    // Only the service's refusal of the stored session signs out; when the service cannot be
-    // reached (or fails) the user stays signed in without account details, and the question is
+    // With the account's profile kept from an earlier run the user is signed in at once, and the
+    // service's answer follows. Only the service's refusal of the stored session signs out; when the service
+    // cannot be reached (or fails) the user stays signed in without account details, and the question is
     // asked again, less and less often, until it is answered.
     QCoro::Task<> bootstrap();
     // Failures reach the caller unchanged (ApiException, TransportException, ParseException);
@@ -64,12 +65,16 @@ signals:
     // The user chose to sign out (here or everywhere), just before `changed` says so; not sent
     // when the service ended the session.
     void signingOut();
+    // The user (now in `user()`, or still unknown) is about to be signed in, just before
+    // `changed` says so: screens built on that change find the account's data ready.
+    void signingIn();
 
 private:
     // The service refused the session's renewal: the tokens are gone, so is the user.
     void endSession();
     // After the tokens were stored: tells the user once when the keychain could not keep them.
     void checkTokenStorage();
+    void enterSignedIn();
     QCoro::Task<> checkAccount();
 
     QVariant userValue() const { return m_user ? QVariant::fromValue(*m_user) : QVariant(); }

@@ -23,6 +23,7 @@ namespace {
 
 const QString accessKey = QStringLiteral("brenu_access");
 const QString refreshKey = QStringLiteral("brenu_refresh");
+const QString accountKey = QStringLiteral("brenu_account");
 
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
@@ -355,11 +356,25 @@ QCoro::Task<QByteArray> ApiClient::fetchBytes(QUrl url, bool retry) {
 QCoro::Task<> ApiClient::loadTokens() {
     m_access = co_await m_storage->read(accessKey);
     m_refresh = co_await m_storage->read(refreshKey);
+    const std::optional<QString> account = co_await m_storage->read(accountKey);
+    bool ok = false;
+    const qint64 id = account ? account->toLongLong(&ok) : 0;
+    m_sessionAccount = ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
 }
 
 QCoro::Task<> ApiClient::saveTokens(QString access, std::optional<QString> refresh) {
     m_tagged.clear();
+    // A new session, perhaps another account's, until the service says whose.
+    m_sessionAccount.reset();
+    co_await m_storage->remove(accountKey);
     co_await _keepTokens(access, refresh);
+}
+
+QCoro::Task<> ApiClient::saveSessionAccount(qint64 userId) {
+    if (m_sessionAccount == userId)
+        co_return;
+    m_sessionAccount = userId;
+    co_await m_storage->write(accountKey, QString::number(userId));
 }
 
 QCoro::Task<> ApiClient::_keepTokens(QString access, std::optional<QString> refresh) {
@@ -375,6 +390,8 @@ QCoro::Task<> ApiClient::clearTokens() {
     m_tagged.clear();
     m_access.reset();
     m_refresh.reset();
+    m_sessionAccount.reset();
     co_await m_storage->remove(accessKey);
     co_await m_storage->remove(refreshKey);
+    co_await m_storage->remove(accountKey);
 }

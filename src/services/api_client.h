@@ -50,6 +50,10 @@ public:
     SecureStorage* secureStorage() const { return m_storage; }
     std::optional<QString> access() const { return m_access; }
     std::optional<QString> refresh() const { return m_refresh; }
+    // The service's number for the account the stored session belongs to, kept with the tokens
+    // once the app has been told: what a start shows before asking the service must be that
+    // account's. Unknown for a session saved from elsewhere, and again after each sign-in.
+    std::optional<qint64> sessionAccount() const { return m_sessionAccount; }
 
     // `path` is the part after apiUrl, such as "/todos/?category=3". Bodies are finished JSON text,
     // so callers decide the order of keys. The result is the decoded JSON value, or an undefined
@@ -96,6 +100,7 @@ public:
     // from outside (a sign-in) forgets the remembered answers.
     QCoro::Task<> saveTokens(QString access, std::optional<QString> refresh);
     QCoro::Task<> clearTokens();
+    QCoro::Task<> saveSessionAccount(qint64 userId);
 
 signals:
     // The end of the shared renewal; `renewed` tells whether a usable access token is now held.
@@ -141,6 +146,7 @@ private:
     QNetworkAccessManager* m_network;
     std::optional<QString> m_access;
     std::optional<QString> m_refresh;
+    std::optional<qint64> m_sessionAccount;
     bool m_renewing = false;
     int m_deadlineMs = defaultDeadlineMs;
     QString m_renewalLockPath;

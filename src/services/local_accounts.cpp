@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -27,6 +28,10 @@ QString accountFolder(const QUrl& apiUrl, qint64 userId) {
     return serviceFolder(apiUrl) + QLatin1Char('/') + QString::number(userId);
 }
 
+QString profilePath(const QUrl& apiUrl, qint64 userId) {
+    return accountFolder(apiUrl, userId) + QStringLiteral("/profile.json");
+}
+
 std::optional<qint64> lastSignedIn(const QUrl& apiUrl) {
     QFile mark(markPath(apiUrl));
     if (!mark.open(QIODevice::ReadOnly))
@@ -43,6 +48,32 @@ void rememberSignedIn(const QUrl& apiUrl, qint64 userId) {
     QSaveFile mark(markPath(apiUrl));
     if (!mark.open(QIODevice::WriteOnly) || mark.write(QByteArray::number(userId)) < 0 || !mark.commit())
         qDebug().noquote() << "Could not note the signed-in account:" << mark.errorString();
+}
+
+void rememberProfile(const QUrl& apiUrl, const User& user) {
+    QDir().mkpath(accountFolder(apiUrl, user.id()));
+    QSaveFile profile(profilePath(apiUrl, user.id()));
+    // The account's address and name, like its tasks, are the user's alone.
+    if (!profile.open(QIODevice::WriteOnly) ||
+        !profile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        profile.write(QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact)) < 0 || !profile.commit())
+        qDebug().noquote() << "Could not keep the account's profile:" << profile.errorString();
+}
+
+std::optional<User> rememberedProfile(const QUrl& apiUrl) {
+    const std::optional<qint64> account = lastSignedIn(apiUrl);
+    if (!account)
+        return std::nullopt;
+    QFile profile(profilePath(apiUrl, *account));
+    if (!profile.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(profile.read(64 * 1024));
+    try {
+        const User user = User::fromJson(document.object());
+        return user.id() == *account ? std::optional<User>(user) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 bool forget(const QUrl& apiUrl, qint64 userId) {

@@ -6,11 +6,14 @@
 #include "services/api_exception.h"
 #include "services/auth_service.h"
 #include "services/json_body.h"
+#include "services/local_accounts.h"
 #include "test_server.h"
 
 #include "wait_for.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -45,6 +48,8 @@ private slots:
     void bootstrapRenewsAnExpiredAccessToken();
     void bootstrapWithUnreachableServerStaysSignedIn();
     void bootstrapWithARefusedSessionSignsOut();
+    void bootstrapSignsInAtOnceOnlyWithAWholeKeptProfile_data();
+    void bootstrapSignsInAtOnceOnlyWithAWholeKeptProfile();
 
     void registerLoginAndLogout();
     void failedLoginKeepsStatusAndPassesTheSentenceOn();
@@ -187,6 +192,77 @@ void TestAuth::bootstrapWithUnreachableServerStaysSignedIn() {
     QVERIFY(!auth.user());
     QVERIFY(storage.contains(QStringLiteral("brenu_access")));
     QVERIFY(storage.contains(QStringLiteral("brenu_refresh")));
+}
+
+// What this device kept of the account that last signed in to a service, before a start.
+enum class Kept { Profile, Nothing, Garbage, OtherAccountsProfile, ProfileWithoutMark };
+Q_DECLARE_METATYPE(Kept)
+
+// The account the keychain's session was saved for, as the keychain holds it (empty: not held).
+void TestAuth::bootstrapSignsInAtOnceOnlyWithAWholeKeptProfile_data() {
+    QTest::addColumn<Kept>("kept");
+    QTest::addColumn<QString>("sessionAccount");
+    QTest::addColumn<bool>("signedInAtOnce");
+    QTest::newRow("the profile") << Kept::Profile << "7" << true;
+    QTest::newRow("nothing") << Kept::Nothing << "7" << false;
+    QTest::newRow("an unreadable profile") << Kept::Garbage << "7" << false;
+    QTest::newRow("another account's profile") << Kept::OtherAccountsProfile << "7" << false;
+    QTest::newRow("a profile without the mark") << Kept::ProfileWithoutMark << "7" << false;
+    QTest::newRow("a session of another account") << Kept::Profile << "8" << false;
+    QTest::newRow("a session saved from elsewhere") << Kept::Profile << "" << false;
+    QTest::newRow("a session with an unreadable account") << Kept::Profile << "seven" << false;
+}
+
+void TestAuth::bootstrapSignsInAtOnceOnlyWithAWholeKeptProfile() {
+    QFETCH(Kept, kept);
+    QFETCH(QString, sessionAccount);
+    QFETCH(bool, signedInAtOnce);
+    // Nothing listens there: the service's answer never comes to change what the start decided.
+    const QUrl service(QStringLiteral("http://127.0.0.1:9/api"));
+    QDir(local_accounts::serviceFolder(service)).removeRecursively();
+    const User ann = User::fromJson({{QStringLiteral("id"), 7},
+                                     {QStringLiteral("email"), QStringLiteral("ann@example.com")},
+                                     {QStringLiteral("name"), QStringLiteral("Ann")}});
+    switch (kept) {
+    case Kept::Profile:
+        local_accounts::rememberSignedIn(service, ann.id());
+        local_accounts::rememberProfile(service, ann);
+        break;
+    case Kept::Nothing:
+        break;
+    case Kept::Garbage: {
+        local_accounts::rememberSignedIn(service, ann.id());
+        local_accounts::rememberProfile(service, ann);
+        QFile profile(local_accounts::profilePath(service, ann.id()));
+        QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        profile.write("{\"id\": \"seven\"");
+        break;
+    }
+    case Kept::OtherAccountsProfile:
+        local_accounts::rememberProfile(service, ann);
+        local_accounts::rememberSignedIn(service, 8);
+        QDir().mkpath(local_accounts::accountFolder(service, 8));
+        QVERIFY(QFile::copy(local_accounts::profilePath(service, ann.id()),
+                            local_accounts::profilePath(service, 8)));
+        break;
+    case Kept::ProfileWithoutMark:
+        local_accounts::rememberProfile(service, ann);
+        break;
+    }
+
+    InMemorySecureStorage storage;
+    storage.setValue(QStringLiteral("brenu_access"), QStringLiteral("access"));
+    storage.setValue(QStringLiteral("brenu_refresh"), QStringLiteral("refresh"));
+    if (!sessionAccount.isEmpty())
+        storage.setValue(QStringLiteral("brenu_account"), sessionAccount);
+    ApiClient api(service, &storage);
+    AuthProvider auth(&api);
+    QCoro::Task<> started = auth.bootstrap();
+    QCOMPARE(auth.status() == AuthStatus::Authenticated, signedInAtOnce);
+    if (signedInAtOnce)
+        QCOMPARE(auth.user(), ann);
+    test::waitFor(std::move(started));
+    QCOMPARE(auth.status(), AuthStatus::Authenticated);
 }
 
 void TestAuth::bootstrapWithARefusedSessionSignsOut() {

@@ -7,6 +7,7 @@
 #include "platform/pending_reminder_file.h"
 #include "platform/reminder_agent_launcher.h"
 #include "platform/widget_channel.h"
+#include "services/local_accounts.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
@@ -51,6 +52,14 @@ private slots:
         QTest::newRow("reminder autostart entry") << WriteFile([] {
             ReminderAgentLauncher(QStringLiteral("/usr/bin/brenu-agent")).writeAutostartEntry();
             return QStringList{ReminderAgentLauncher::autostartPath()};
+        });
+        QTest::newRow("account profile") << WriteFile([] {
+            const QUrl service(QStringLiteral("http://127.0.0.1:8000/api"));
+            const User user =
+                User::fromJson({{QStringLiteral("id"), 7}, {QStringLiteral("email"), "ann@example.com"}});
+            local_accounts::rememberSignedIn(service, user.id());
+            local_accounts::rememberProfile(service, user);
+            return QStringList{local_accounts::profilePath(service, user.id())};
         });
         QTest::newRow("saved copy") << WriteFile([this] {
             const QString path = m_home.filePath(QStringLiteral("report.pdf"));

@@ -34,6 +34,7 @@ public:
         QObject::connect(network, &QNetworkAccessManager::finished, network,
                          [this](QNetworkReply* reply) { sentPaths.append(reply->request().url().path()); });
         root = std::make_unique<BrenuApp>(&api, &settings);
+        root->start();
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml")));
         if (!engine->rootObjects().isEmpty())

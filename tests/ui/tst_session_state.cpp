@@ -24,6 +24,7 @@ namespace {
 const QString password = QStringLiteral("correct horse battery 7");
 const QString accessKey = QStringLiteral("brenu_access");
 const QString refreshKey = QStringLiteral("brenu_refresh");
+const QString accountKey = QStringLiteral("brenu_account");
 
 QStringList sortedTitles(const QList<Todo>& todos) {
     QStringList titles;
@@ -81,6 +82,7 @@ struct App {
             reminders.sync(todos);
             widget.update(todos);
         });
+        root.start();
         QTRY_VERIFY(auth()->status() != AuthProvider::AuthStatus::Unknown);
     }
 
@@ -119,6 +121,7 @@ private slots:
     void aSignOutLeavesNothingForTheNextAccount();
     void remindersAndWidgetFollowEveryGroup();
     void aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerReturns();
+    void aKeptAccountWhoseSessionWasRevokedEndsAtSignIn();
     void aTickMadeWhileTheServerIsDownReachesItWhenItReturns();
     void aServerThatNeverAnswersFailsTheLoadAtItsDeadline();
     void aRefusedRenewalEndsTheSessionAndEmptiesTheStore();
@@ -215,7 +218,7 @@ void SessionStateTest::aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerRet
         App first(server.apiUrl());
         resultOf(first.auth()->login(account.email, password));
         resultOf(first.store()->load());
-        for (const QString& key : {accessKey, refreshKey}) {
+        for (const QString& key : {accessKey, refreshKey, accountKey}) {
             const std::optional<QString> token = resultOf(first.keychain.read(key));
             resultOf(sharedKeychain.write(key, *token));
         }
@@ -229,10 +232,14 @@ void SessionStateTest::aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerRet
     BrenuApp root(&api, &settings);
     QList<QList<Todo>> handedOver;
     root.todoProvider()->setHandOver([&handedOver](const QList<Todo>& todos) { handedOver.append(todos); });
+    root.start();
     QTRY_VERIFY(root.authProvider()->status() != AuthProvider::AuthStatus::Unknown);
 
     QCOMPARE(root.authProvider()->status(), AuthProvider::AuthStatus::Authenticated);
     QVERIFY(resultOf(sharedKeychain.read(refreshKey)).has_value());
+    // Under the account's own name, kept from the last time the service described it.
+    QVERIFY(root.authProvider()->user().has_value());
+    QCOMPARE(root.authProvider()->user()->email(), account.email);
     // The account's local copy shows at once, and keeps the reminders going without network.
     const QStringList stored = sortedTitles({account.inGroup, account.outside});
     QCOMPARE(sortedTitles(root.todoProvider()->todos()), stored);
@@ -248,9 +255,48 @@ void SessionStateTest::aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerRet
     QVERIFY(!root.todoProvider()->offline());
     QCOMPARE(sortedTitles(root.todoProvider()->todos()), stored);
     QCOMPARE(sortedTitles(handedOver.last()), stored);
-    // The account's details come with the next check.
-    QTRY_VERIFY_WITH_TIMEOUT(root.authProvider()->user().has_value(), 10000);
     QCOMPARE(root.authProvider()->user()->email(), account.email);
+}
+
+void SessionStateTest::aKeptAccountWhoseSessionWasRevokedEndsAtSignIn() {
+    Account account(*m_server, nextName());
+    QString localCopy;
+    qint64 accountId = 0;
+    {
+        App first(m_server->apiUrl());
+        resultOf(first.auth()->login(account.email, password));
+        resultOf(first.store()->load());
+        accountId = first.auth()->user()->id();
+        localCopy = LocalStore::pathFor(QUrl(m_server->apiUrl()), accountId);
+        QCOMPARE(resultOf(first.keychain.read(accountKey)), QString::number(accountId));
+    }
+
+    // Elsewhere every session of the account was ended; this device still holds its tokens.
+    InMemorySecureStorage keychain;
+    resultOf(keychain.write(accessKey, QStringLiteral("expired")));
+    resultOf(keychain.write(refreshKey, QStringLiteral("revoked")));
+    resultOf(keychain.write(accountKey, QString::number(accountId)));
+    InMemoryKeyValueStore preferences;
+    SettingsService settings(&preferences);
+    ApiClient api{QUrl(m_server->apiUrl()), &keychain};
+    BrenuApp root(&api, &settings);
+    QList<QList<Todo>> handedOver;
+    root.todoProvider()->setHandOver([&handedOver](const QList<Todo>& todos) { handedOver.append(todos); });
+    root.start();
+
+    // The stored list shows at once, before the service has been asked...
+    QCOMPARE(root.authProvider()->status(), AuthProvider::AuthStatus::Authenticated);
+    QCOMPARE(root.authProvider()->user()->email(), account.email);
+    QCOMPARE(sortedTitles(root.todoProvider()->todos()), sortedTitles({account.inGroup, account.outside}));
+    // ...and goes when the service refuses the session: sign-in, nothing of the account left.
+    QTRY_COMPARE(root.authProvider()->status(), AuthProvider::AuthStatus::Unauthenticated);
+    QVERIFY(!root.authProvider()->user().has_value());
+    QVERIFY(root.todoProvider()->todos().isEmpty());
+    QVERIFY(handedOver.last().isEmpty());
+    QVERIFY(!resultOf(keychain.read(refreshKey)).has_value());
+    QVERIFY(!resultOf(keychain.read(accountKey)).has_value());
+    // Not the user's own sign-out: signed in again, the account finds any change still waiting.
+    QVERIFY(QFile::exists(localCopy));
 }
 
 void SessionStateTest::aTickMadeWhileTheServerIsDownReachesItWhenItReturns() {

@@ -187,6 +187,8 @@ void TestSignInScreens::restartWithStoredTokensSignsInWithoutTyping() {
     QCOMPARE(second.root->authProvider()->user()->username(), QStringLiteral("cat"));
     QCOMPARE(second.sent(QStringLiteral("/auth/token/")), 0);
 
+    // The list shows before the window has taken its narrow size.
+    QTRY_VERIFY(second.find("accountButton"));
     second.click(second.find("accountButton"));
     QTRY_VERIFY(second.find("menuLogout"));
     second.click(second.find("menuLogout"));
