@@ -46,8 +46,8 @@ FocusScope {
         const changes = waiting === 1
                 ? "1 change made on this computer has not reached the server yet. Signing out now loses it."
                 : waiting + " changes made on this computer have not reached the server yet. Signing out now loses them."
-        confirmSignOut.ask("Sign out with changes waiting?", changes, "Sign out anyway",
-                           () => AuthProvider.requestLogout())
+        const dialog = confirmSignOut.get() as ConfirmDialog
+        dialog.ask("Sign out with changes waiting?", changes, "Sign out anyway", () => AuthProvider.requestLogout())
     }
 
     function openPage(title: string) {
@@ -166,26 +166,27 @@ FocusScope {
     }
 
     function openRecentlyDeleted() {
-        recentlyDeleted.open()
+        recentlyDeleted.get().open()
     }
 
     function openGroupSheet(group: var) {
         fillGroupSheet(group)
-        groupSheet.open()
+        groupSheet.get().open()
     }
 
     // The sheet shows what the store holds now: a poll that brings a new share count or owner
     // name while it is open updates it in place.
     function fillGroupSheet(group: var) {
         const texts = listController.groupSheetTexts(group)
-        groupSheet.groupId = group.id
-        groupSheet.name = group.name
-        groupSheet.dotColor = group.colorValue
-        groupSheet.mine = group.isMine
-        groupSheet.canEdit = group.canEdit
-        groupSheet.sharingLine = texts.sharingLine
-        groupSheet.accessTitle = texts.accessTitle
-        groupSheet.accessHint = texts.accessHint
+        const sheet = groupSheet.get() as GroupSheet
+        sheet.groupId = group.id
+        sheet.name = group.name
+        sheet.dotColor = group.colorValue
+        sheet.mine = group.isMine
+        sheet.canEdit = group.canEdit
+        sheet.sharingLine = texts.sharingLine
+        sheet.accessTitle = texts.accessTitle
+        sheet.accessHint = texts.accessHint
     }
 
     Connections {
@@ -193,8 +194,9 @@ FocusScope {
         enabled: groupSheet.opened
         function onChanged() {
             const groups = listController.groups
+            const shownId = (groupSheet.popup as GroupSheet).groupId
             for (let i = 0; i < groups.length; ++i) {
-                if (groups[i].id === groupSheet.groupId) {
+                if (groups[i].id === shownId) {
                     screen.fillGroupSheet(groups[i])
                     return
                 }
@@ -203,8 +205,9 @@ FocusScope {
     }
 
     function openNewGroup() {
-        newGroup.prepare(listController.groups)
-        newGroup.open()
+        const dialog = newGroup.get() as NewGroupDialog
+        dialog.prepare(listController.groups)
+        dialog.open()
     }
 
     StackView {
@@ -278,50 +281,73 @@ FocusScope {
         }
     }
 
-    // qmllint enable unqualified
-    GroupSheet {
+    // The dialogs and sheets of this screen, each built when first opened.
+    LazyPopup {
         id: groupSheet
-        parent: screen
-        onShareRequested: screen.openShare(groupSheet.name, groupSheet.groupId, null)
-        onEditRequested: {
-            const group = screen.groupById(groupSheet.groupId)
-            if (group) {
-                newGroup.prepareEdit(group, listController.groups)
-                newGroup.open()
+        owner: screen
+        component: Component {
+            GroupSheet {
+                id: sheet
+                onShareRequested: screen.openShare(sheet.name, sheet.groupId, null)
+                onEditRequested: {
+                    const group = screen.groupById(sheet.groupId)
+                    if (group) {
+                        const dialog = newGroup.get() as NewGroupDialog
+                        dialog.prepareEdit(group, listController.groups)
+                        dialog.open()
+                    }
+                }
+                onDeleteRequested: {
+                    const group = screen.groupById(sheet.groupId)
+                    if (!group)
+                        return
+                    const question = listController.deleteGroupQuestion(group)
+                    const dialog = confirmDelete.get() as ConfirmDialog
+                    dialog.ask(question.title, question.message, "Delete",
+                               () => listController.deleteGroup(group.id, group.name))
+                }
             }
         }
-        onDeleteRequested: {
-            const group = screen.groupById(groupSheet.groupId)
-            if (!group)
-                return
-            const question = listController.deleteGroupQuestion(group)
-            confirmDelete.ask(question.title, question.message, "Delete",
-                              () => listController.deleteGroup(group.id, group.name))
+    }
+
+    LazyPopup {
+        id: newGroup
+        owner: screen
+        component: Component {
+            NewGroupDialog {
+                onAddRequested: (name, color, parentId) => listController.addGroup(name, color, parentId)
+                onSaveRequested: (groupId, name, color, parentId) => listController.editGroup(groupId, name, color,
+                                                                                              parentId)
+            }
         }
     }
 
-    NewGroupDialog {
-        id: newGroup
-        parent: screen
-        onAddRequested: (name, color, parentId) => listController.addGroup(name, color, parentId)
-        onSaveRequested: (groupId, name, color, parentId) => listController.editGroup(groupId, name, color, parentId)
-    }
-
-    ConfirmDialog {
+    LazyPopup {
         id: confirmDelete
-        objectName: "deleteGroupDialog"
-        parent: screen
+        owner: screen
+        component: Component {
+            ConfirmDialog {
+                objectName: "deleteGroupDialog"
+            }
+        }
     }
 
-    ConfirmDialog {
+    LazyPopup {
         id: confirmSignOut
-        objectName: "signOutDialog"
-        parent: screen
+        owner: screen
+        component: Component {
+            ConfirmDialog {
+                objectName: "signOutDialog"
+            }
+        }
     }
 
-    RecentlyDeletedSheet {
+    LazyPopup {
         id: recentlyDeleted
-        parent: screen
+        owner: screen
+        component: Component {
+            RecentlyDeletedSheet {}
+        }
     }
 
     // Every change the store records can be taken back from the toast that follows it. The share
@@ -345,20 +371,35 @@ FocusScope {
     // in front can do. While one is open the window's keys rest.
     readonly property bool finderOpen: palette.visible || searchSheet.visible || shortcutSheet.visible
 
-    CommandPalette {
+    LazyPopup {
         id: palette
-        // After the palette has closed, so the command sees the list in front again.
-        onChosen: (kind, id) => Qt.callLater(screen.runChoice, kind, id)
+        owner: screen
+        component: Component {
+            CommandPalette {
+                // After the palette has closed, so the command sees the list in front again.
+                onChosen: (kind, id) => Qt.callLater(screen.runChoice, kind, id)
+            }
+        }
     }
 
-    SearchSheet {
+    LazyPopup {
         id: searchSheet
-        onOpenRequested: todoId => Qt.callLater(screen.revealAndOpen, todoId)
+        owner: screen
+        component: Component {
+            SearchSheet {
+                onOpenRequested: todoId => Qt.callLater(screen.revealAndOpen, todoId)
+            }
+        }
     }
 
-    ShortcutSheet {
+    LazyPopup {
         id: shortcutSheet
+        owner: screen
+        component: Component {
+            ShortcutSheet {}
+        }
     }
+    // qmllint enable unqualified
 
     // What the command list's rules need to know about the window.
     Binding {
@@ -464,7 +505,7 @@ FocusScope {
             break
         }
         case "search":
-            searchSheet.open()
+            searchSheet.get().open()
             break
         case "refresh":
             listController.refresh()
@@ -497,10 +538,10 @@ FocusScope {
             break
         }
         case "palette":
-            palette.open()
+            palette.get().open()
             break
         case "shortcuts":
-            shortcutSheet.open()
+            shortcutSheet.get().open()
             break
         case "settings":
             screen.openSettings()
