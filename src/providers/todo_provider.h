@@ -220,6 +220,7 @@ private:
     void retryParked(int todoId);
     // Reads the local copy and shows it, to the screens, the reminders and the widget.
     void showStore();
+    void changeLocally(const std::function<void()>& change);
     void discardParked(int todoId);
     void addCategoryLocally(const QString& name, const QString& color, std::optional<int> parent);
     void editCategoryLocally(int id, const QString& name, const QString& color, std::optional<int> parent);
@@ -228,6 +229,9 @@ private:
     ApiClient* m_api;
     SyncEngine* m_sync = nullptr;
     bool m_readAfterRound = false;
+    // While a change of this store's own is written to the copy, which reads the lists once it
+    // is whole rather than at every record it touches.
+    bool m_changingLocally = false;
     TodoService m_todoService;
     ShareService m_shareService;
     SettingsService* m_settings;

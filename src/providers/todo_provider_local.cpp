@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <utility>
 
@@ -85,7 +86,8 @@ void TodoProvider::attachSync(SyncEngine* engine) {
             m_readAfterRound = true;
             return;
         }
-        showStore();
+        if (!m_changingLocally)
+            showStore();
     });
     connect(m_sync, &SyncEngine::roundFinished, this, [this] {
         if (std::exchange(m_readAfterRound, false))
@@ -172,22 +174,22 @@ QHash<int, QString> TodoProvider::parkedErrors() const {
     return errors;
 }
 
+// The lists already hold what the copy holds: every change to it is read as it happens, and what
+// the round brings is read once at its end (see attachSync). Reading a thousand tasks again here
+// would cost a start and every poll the time of a frame or two.
 QCoro::Task<> TodoProvider::loadFromStore() {
     QPointer<TodoProvider> self(this);
     const int generation = m_generation;
-    readStore();
     m_loading = true;
     notify();
     co_await m_sync->syncNow();
     if (!self || generation != m_generation || !m_sync)
         co_return;
-    readStore();
     m_offline = m_sync->offline();
     m_error = m_sync->offline() ? QString() : m_sync->error();
     if (m_sync->lastSynced().isValid())
         m_lastLoaded = m_sync->lastSynced();
     m_loading = false;
-    handOverTodos();
     notify();
 }
 
@@ -219,30 +221,39 @@ QJsonObject TodoProvider::newTaskRecord(const QJsonObject& fields) const {
     return record;
 }
 
+void TodoProvider::changeLocally(const std::function<void()>& change) {
+    {
+        const QScopedValueRollback<bool> local(m_changingLocally, true);
+        change();
+    }
+    changedLocally();
+}
+
 void TodoProvider::addTodoLocally(const NewTodo& todo) {
     const QJsonObject fields = objectOf(todo_requests::createTodoBody(todo));
-    m_sync->create(todoKind, newTaskRecord(fields), fields);
-    changedLocally();
+    changeLocally([&] { m_sync->create(todoKind, newTaskRecord(fields), fields); });
 }
 
 void TodoProvider::updateTodoLocally(int id, const TodoChanges& changes, const QString& stepLabel) {
-    const std::optional<Todo> before = knownTodo(id);
-    m_sync->update(todoKind, id, objectOf(todo_requests::updateTodoBody(changes)));
-    readStore();
-    const std::optional<Todo> after = knownTodo(id);
-    // Undo talks to the service about a task it knows by the service's id.
-    if (before && after && id > 0 && !stepLabel.isEmpty())
-        record(change_steps::taskChanged(stepLabel.arg(change_steps::quoted(after->title())), *before, *after,
-                                         m_api, reloader()));
-    changedLocally();
+    changeLocally([&] {
+        const std::optional<Todo> before = knownTodo(id);
+        m_sync->update(todoKind, id, objectOf(todo_requests::updateTodoBody(changes)));
+        readStore();
+        const std::optional<Todo> after = knownTodo(id);
+        // Undo talks to the service about a task it knows by the service's id.
+        if (before && after && id > 0 && !stepLabel.isEmpty())
+            record(change_steps::taskChanged(stepLabel.arg(change_steps::quoted(after->title())), *before,
+                                             *after, m_api, reloader()));
+    });
 }
 
 void TodoProvider::deleteTodoLocally(int id) {
-    const std::optional<Todo> removed = knownTodo(id);
-    m_sync->remove(todoKind, id);
-    if (removed && id > 0)
-        record(change_steps::taskDeleted(*removed, m_api, reloader()));
-    changedLocally();
+    changeLocally([&] {
+        const std::optional<Todo> removed = knownTodo(id);
+        m_sync->remove(todoKind, id);
+        if (removed && id > 0)
+            record(change_steps::taskDeleted(*removed, m_api, reloader()));
+    });
 }
 
 void TodoProvider::toggleLocally(const Todo& todo) {
@@ -257,20 +268,22 @@ void TodoProvider::toggleLocally(const Todo& todo) {
 }
 
 void TodoProvider::retryParked(int todoId) {
-    for (const OutboxOperation& operation : m_sync->store()->outbox()) {
-        if (operation.parked && operation.kind == todoKind && operation.target == todoId)
-            m_sync->retry(operation.seq);
-    }
-    changedLocally();
+    changeLocally([&] {
+        for (const OutboxOperation& operation : m_sync->store()->outbox()) {
+            if (operation.parked && operation.kind == todoKind && operation.target == todoId)
+                m_sync->retry(operation.seq);
+        }
+    });
 }
 
 void TodoProvider::discardParked(int todoId) {
-    for (const OutboxOperation& operation : m_sync->store()->outbox()) {
-        if (operation.parked && operation.kind == todoKind && operation.target == todoId)
-            m_sync->discard(operation.seq);
-    }
     // The round after a discard brings the record as the service has it.
-    changedLocally();
+    changeLocally([&] {
+        for (const OutboxOperation& operation : m_sync->store()->outbox()) {
+            if (operation.parked && operation.kind == todoKind && operation.target == todoId)
+                m_sync->discard(operation.seq);
+        }
+    });
 }
 
 void TodoProvider::addCategoryLocally(const QString& name, const QString& color, std::optional<int> parent) {
@@ -283,35 +296,34 @@ void TodoProvider::addCategoryLocally(const QString& name, const QString& color,
     shown.insert(QStringLiteral("owner_name"), QJsonValue::Null);
     if (!shown.value(QStringLiteral("color")).isString())
         shown.insert(QStringLiteral("color"), QStringLiteral("#14b8a6"));
-    m_sync->create(groupKind, shown, fields);
-    changedLocally();
+    changeLocally([&] { m_sync->create(groupKind, shown, fields); });
 }
 
 void TodoProvider::editCategoryLocally(int id, const QString& name, const QString& color,
                                        std::optional<int> parent) {
-    const std::optional<Category> before = knownCategory(id);
-    m_sync->update(groupKind, id, objectOf(todo_requests::updateCategoryBody(name, color, parent)));
-    readStore();
-    const std::optional<Category> after = knownCategory(id);
-    // Undo talks to the service about a group it knows by the service's id.
-    if (before && after && id > 0)
-        recordGroupChange(*before, *after);
-    changedLocally();
+    changeLocally([&] {
+        const std::optional<Category> before = knownCategory(id);
+        m_sync->update(groupKind, id, objectOf(todo_requests::updateCategoryBody(name, color, parent)));
+        readStore();
+        const std::optional<Category> after = knownCategory(id);
+        // Undo talks to the service about a group it knows by the service's id.
+        if (before && after && id > 0)
+            recordGroupChange(*before, *after);
+    });
 }
 
 void TodoProvider::deleteCategoryLocally(int id) {
-    const std::optional<Category> deleted = knownCategory(id);
-    m_sync->remove(groupKind, id);
-    if (deleted && id > 0)
-        recordGroupDeleted(*deleted);
-    changedLocally();
+    changeLocally([&] {
+        const std::optional<Category> deleted = knownCategory(id);
+        m_sync->remove(groupKind, id);
+        if (deleted && id > 0)
+            recordGroupDeleted(*deleted);
+    });
 }
 
 void TodoProvider::keepMine(QString kind, qint64 id) {
-    if (!m_sync)
-        return;
-    m_sync->keepMine(kind, id);
-    changedLocally();
+    if (m_sync)
+        changeLocally([&] { m_sync->keepMine(kind, id); });
 }
 
 void TodoProvider::dismissConflict(QString kind, qint64 id) {
