@@ -10,12 +10,14 @@
 #include "providers/todo_provider.h"
 #include "services/settings_choices.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <sys/resource.h>
@@ -272,8 +274,12 @@ std::optional<double> timeChildStart(const QString& mode, const QProcessEnvironm
     QElapsedTimer clock;
     clock.start();
     child.start(QCoreApplication::applicationFilePath(), {childFlag + mode});
-    const bool shown =
-        waitUntil([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; });
+    // Blocked in the wait rather than running events, so that this process leaves the child both
+    // cores, as a user's desktop would.
+    QDeadlineTimer deadline(120000);
+    while (!child.canReadLine() && child.state() != QProcess::NotRunning && !deadline.hasExpired())
+        child.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    const bool shown = child.canReadLine();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     const bool said = shown && child.readLine().trimmed() == childShown;
     // The child's own ending (and the server's answers to what it left open) is not timed.
@@ -297,6 +303,8 @@ void BM_ProcessBareWindowFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_ProcessBareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The goal for a start from the local copy: within twice the bare window's process start above.
+// A bare start runs before each one, and the counter `x_bare` is the ratio of their medians: the
+// speed of a shared machine drifts by a third within minutes, and the pairs share its moment.
 void BM_ProcessStartToStoredList(benchmark::State& state) {
     const int count = int(state.range(0));
     SeededAccount& seed = seeded(count);
@@ -318,20 +326,32 @@ void BM_ProcessStartToStoredList(benchmark::State& state) {
     environment.insert(QStringLiteral("BRENU_BENCH_KEYCHAIN"),
                        QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)));
     environment.insert(QStringLiteral("BRENU_BENCH_COUNT"), QString::number(count));
+    std::vector<double> bare;
+    std::vector<double> stored;
     for (auto _ : state) {
+        const std::optional<double> bareSeconds =
+            timeChildStart(QStringLiteral("bare"), QProcessEnvironment::systemEnvironment());
         const std::optional<double> seconds = timeChildStart(QStringLiteral("stored"), environment);
-        if (!seconds) {
+        if (!bareSeconds || !seconds) {
             state.SkipWithError("the stored list did not show");
             return;
         }
         state.SetIterationTime(*seconds);
+        bare.push_back(*bareSeconds);
+        stored.push_back(*seconds);
     }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["bare_ms"] = median(bare) * 1000.0;
+    state.counters["x_bare"] = median(stored) / median(bare);
 }
 BENCHMARK(BM_ProcessStartToStoredList)
     ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(9);
 
 // CPU of the app per poll that finds nothing changed, and what that costs at the 15-second poll.
 void BM_IdlePoll(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include "theme.h"
 
 #include <QDebug>
+#include <QQmlComponent>
 #include <utility>
 
 extern void qml_register_types_Brenu();
@@ -138,5 +139,15 @@ void registerBrenuQml() {
         return;
     registered = true;
     qml_register_types_Brenu();
+}
+
+QUrl mainWindowUrl() {
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml"));
+}
+
+std::unique_ptr<QQmlComponent> beginLoadingWindow(QQmlEngine* engine) {
+    auto window = std::make_unique<QQmlComponent>(engine, mainWindowUrl(), QQmlComponent::Asynchronous);
+    // Reading the fonts takes as long as a good part of the compiling: the two go side by side.
     Theme::loadBundledFonts();
+    return window;
 }

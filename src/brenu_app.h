@@ -3,10 +3,13 @@
 #include "models/user.h"
 
 #include <QObject>
+#include <QUrl>
 #include <memory>
 #include <optional>
 
 class ApiClient;
+class QQmlComponent;
+class QQmlEngine;
 class AuthProvider;
 class LocalStore;
 class SyncEngine;
@@ -75,6 +78,16 @@ private:
     int m_signInStatus = -1;
 };
 
-// Registers the QML module "Brenu" (no plugin) and the bundled fonts. Call once per process,
-// before the first engine loads Main.qml.
+// Registers the QML module "Brenu" (no plugin). Call once per process, before the first engine
+// loads a file of it. The bundled fonts come with beginLoadingWindow(), or from
+// Theme::loadBundledFonts() for an engine of one's own.
 void registerBrenuQml();
+
+// The window, with every screen it can show.
+QUrl mainWindowUrl();
+
+// Starts compiling the window and its screens on the engine's loader thread, loads the bundled
+// fonts meanwhile and returns, so that what the caller does next (restoring the session, reading
+// the local copy) runs alongside too. Loading mainWindowUrl() then waits only for what is left.
+// Keep the component until then.
+std::unique_ptr<QQmlComponent> beginLoadingWindow(QQmlEngine* engine);

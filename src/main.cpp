@@ -16,6 +16,7 @@
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QTextStream>
 #include <cstring>
 
@@ -111,14 +112,15 @@ int main(int argc, char* argv[]) {
     ApiClient api(QUrl(AppConfig::apiUrl()), &keychain);
     api.setRenewalLockPath(renewal_lock::defaultPath());
     BrenuApp root(&api, &SettingsService::instance());
+    QQmlApplicationEngine engine;
+    const std::unique_ptr<QQmlComponent> window = beginLoadingWindow(&engine);
     // Clicked reminders, links and ticks from the desktop widget reach this run while it lives,
     // all under the app's one bus name.
     AppActivation::instance().registerOnBus();
     const std::unique_ptr<CompletionReceiver> ticks = listenForCompletions(&api, root.todoProvider());
     root.start();
 
-    QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml")));
+    engine.load(mainWindowUrl());
     if (engine.rootObjects().isEmpty())
         return 1;
     return app.exec();

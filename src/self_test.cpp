@@ -9,6 +9,7 @@
 #include "self_test_cases.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
+#include "theme.h"
 
 #include <QCoroTask>
 #include <QDebug>
@@ -149,6 +150,7 @@ int runSelfTest(const QList<SelfTestCase>& cases) {
     ApiClient api(QUrl(QStringLiteral("http://127.0.0.1:9/api")), &secrets);
     BrenuApp root(&api, &settings);
     root.start();
+    Theme::loadBundledFonts();
 
     int failures = signInAndLoad() ? 0 : 1;
     {

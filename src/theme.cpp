@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,9 @@ bool Theme::systemPrefersDark() {
 }
 
 void Theme::loadBundledFonts() {
+    static bool loaded = false;
+    if (std::exchange(loaded, true))
+        return;
     const QStringList files = {
         QStringLiteral(":/fonts/Roboto-Regular.ttf"), QStringLiteral(":/fonts/Roboto-Medium.ttf"),
         QStringLiteral(":/fonts/Roboto-Bold.ttf"), QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")};

@@ -78,7 +78,8 @@ public:
     // The desktop's own preference, judged by the brightness of its window colour.
     static bool systemPrefersDark();
 
-    // Registers the bundled Roboto and Material Icons fonts and makes Roboto the default.
+    // Registers the bundled Roboto and Material Icons fonts and makes Roboto the default, once per
+    // process.
     static void loadBundledFonts();
 
 signals:

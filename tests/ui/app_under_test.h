@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -34,9 +35,10 @@ public:
         QObject::connect(network, &QNetworkAccessManager::finished, network,
                          [this](QNetworkReply* reply) { sentPaths.append(reply->request().url().path()); });
         root = std::make_unique<BrenuApp>(&api, &settings);
-        root->start();
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml")));
+        const std::unique_ptr<QQmlComponent> loading = beginLoadingWindow(engine.get());
+        root->start();
+        engine->load(mainWindowUrl());
         if (!engine->rootObjects().isEmpty())
             window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
         if (window)

@@ -58,6 +58,8 @@ void TodoListController::firstFrameShown() {
     if (m_started || !m_store)
         return;
     m_started = true;
+    // Asking the desktop about the network loads a plugin: not before the list is on screen.
+    followReachability();
     loadAndPace();
     m_store->loadCollapsedGroups();
     loadEvents();

@@ -46,7 +46,6 @@ TodoListController::TodoListController(QObject* parent)
                 &TodoListController::applicationStateChanged);
     }
     rebuild();
-    followReachability();
     // The first poll comes one interval after the screen appears; the first load waits for the
     // first frame so the screen shows at once.
     startPolling();
