@@ -15,6 +15,7 @@
 
 #include <QDebug>
 #include <QQmlComponent>
+#include <future>
 #include <utility>
 
 extern void qml_register_types_Brenu();
@@ -145,9 +146,30 @@ QUrl mainWindowUrl() {
     return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml"));
 }
 
+namespace {
+
+// The modules the window's files import, with those the Basic style's own files import. A module's
+// plugin initialises on this thread, and the loader thread stops until this thread takes its turn:
+// imported here first, they have no need of this thread once it turns to the session and the copy.
+// A module missing here only costs that wait.
+constexpr char windowModules[] = "import QtQuick\n"
+                                 "import QtQuick.Controls.Basic\n"
+                                 "import QtQuick.Controls.Basic.impl\n"
+                                 "import QtQuick.Controls.impl\n"
+                                 "import QtQuick.Templates\n"
+                                 "import QtQuick.Layouts\n"
+                                 "import QtQuick.Shapes\n"
+                                 "import QtQuick.Dialogs\n"
+                                 "QtObject {}\n";
+
+} // namespace
+
 std::unique_ptr<QQmlComponent> beginLoadingWindow(QQmlEngine* engine) {
+    // The font database is thread-safe: the fonts are read on a thread of their own meanwhile.
+    std::future<void> fonts = std::async(std::launch::async, &Theme::addBundledFonts);
+    QQmlComponent(engine).setData(windowModules, QUrl());
     auto window = std::make_unique<QQmlComponent>(engine, mainWindowUrl(), QQmlComponent::Asynchronous);
-    // Reading the fonts takes as long as a good part of the compiling: the two go side by side.
+    fonts.wait();
     Theme::loadBundledFonts();
     return window;
 }

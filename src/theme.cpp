@@ -8,7 +8,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
-#include <utility>
+#include <mutex>
 
 namespace {
 
@@ -76,17 +76,21 @@ bool Theme::systemPrefersDark() {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
+void Theme::addBundledFonts() {
+    static std::once_flag added;
+    std::call_once(added, [] {
+        const QStringList files = {
+            QStringLiteral(":/fonts/Roboto-Regular.ttf"), QStringLiteral(":/fonts/Roboto-Medium.ttf"),
+            QStringLiteral(":/fonts/Roboto-Bold.ttf"), QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")};
+        for (const QString& file : files) {
+            if (QFontDatabase::addApplicationFont(file) < 0)
+                qDebug().noquote() << "Could not load font" << file;
+        }
+    });
+}
+
 void Theme::loadBundledFonts() {
-    static bool loaded = false;
-    if (std::exchange(loaded, true))
-        return;
-    const QStringList files = {
-        QStringLiteral(":/fonts/Roboto-Regular.ttf"), QStringLiteral(":/fonts/Roboto-Medium.ttf"),
-        QStringLiteral(":/fonts/Roboto-Bold.ttf"), QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")};
-    for (const QString& file : files) {
-        if (QFontDatabase::addApplicationFont(file) < 0)
-            qDebug().noquote() << "Could not load font" << file;
-    }
+    addBundledFonts();
     QFont font(fontFamily());
     font.setPixelSize(14);
     QGuiApplication::setFont(font);

@@ -78,8 +78,9 @@ public:
     // The desktop's own preference, judged by the brightness of its window colour.
     static bool systemPrefersDark();
 
-    // Registers the bundled Roboto and Material Icons fonts and makes Roboto the default, once per
-    // process.
+    // Registers the bundled Roboto and Material Icons fonts, once per process; on any thread.
+    static void addBundledFonts();
+    // The same, and makes Roboto the application's default font.
     static void loadBundledFonts();
 
 signals:

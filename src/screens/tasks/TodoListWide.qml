@@ -173,15 +173,19 @@ Rectangle {
             }
         }
 
-        TaskDetail {
-            objectName: "detailPanel"
-            visible: wide.controller.selectedTodo !== undefined && wide.controller.selectedTodo !== null
+        // Built while a task is selected, so a start without one does not build its facts and files.
+        Loader {
+            active: wide.controller.selectedTodo !== undefined && wide.controller.selectedTodo !== null
+            visible: active
             Layout.preferredWidth: 340
             Layout.fillHeight: true
-            docked: true
-            keysEnabled: wide.detailKeysEnabled
-            todo: wide.controller.selectedTodo
-            onCloseRequested: wide.controller.clearSelection()
+            sourceComponent: TaskDetail {
+                objectName: "detailPanel"
+                docked: true
+                keysEnabled: wide.detailKeysEnabled
+                todo: wide.controller.selectedTodo
+                onCloseRequested: wide.controller.clearSelection()
+            }
         }
     }
 
