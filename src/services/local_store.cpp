@@ -44,6 +44,11 @@ QJsonObject jsonObject(const QString& text) {
     return QJsonDocument::fromJson(text.toUtf8()).object();
 }
 
+// A stored body as its bytes, read without the way through a QString and back (see records()).
+QJsonObject jsonObject(const QByteArray& utf8) {
+    return QJsonDocument::fromJson(utf8).object();
+}
+
 // The keys by which one kind of record names another: a task its group, a group its parent.
 QStringList referencesTo(const QString& referencedKind, const QString& referringKind) {
     if (referencedKind == u"category" && referringKind == u"todo")
@@ -110,6 +115,8 @@ namespace {
 
 QSqlQuery run(const QString& connection, const QString& sql, const QVariantList& values = {}) {
     QSqlQuery query(QSqlDatabase::database(connection, false));
+    // Every reader here walks its rows once, so none are kept for walking back.
+    query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw LocalStoreError(query.lastError().text().toStdString());
     for (const QVariant& value : values)
@@ -154,11 +161,13 @@ void LocalStore::migrate() {
 }
 
 QList<QJsonObject> LocalStore::records(const QString& kind) const {
-    QSqlQuery rows =
-        run(m_connection, QStringLiteral("SELECT body FROM records WHERE kind = ? ORDER BY id"), {kind});
+    // Read as bytes: a start reads a thousand bodies, and the text would be converted twice.
+    QSqlQuery rows = run(m_connection,
+                         QStringLiteral("SELECT CAST(body AS BLOB) FROM records WHERE kind = ? ORDER BY id"),
+                         {kind});
     QList<QJsonObject> found;
     while (rows.next())
-        found.append(jsonObject(rows.value(0).toString()));
+        found.append(jsonObject(rows.value(0).toByteArray()));
     return found;
 }
 

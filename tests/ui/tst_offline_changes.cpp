@@ -131,7 +131,8 @@ private slots:
         QVERIFY(
             AppUnderTest::pressByScreenReader(app.findByAccessibleName(QStringLiteral("Keep my version"))));
         app.waitUntilSent();
-        QTRY_VERIFY(!childNamed(app.find(tileName(trip.id())), "conflictMessage")->isVisible());
+        // The note goes from the row once the choice is made.
+        QTRY_COMPARE(note(), QStringLiteral("<missing>"));
         const Todo after = serverCopy(phone, trip.id());
         QCOMPARE(after.title(), QStringLiteral("Plan the trip to Lisbon"));
         QCOMPARE(after.notes(), QStringLiteral("Trains: booked"));

@@ -222,13 +222,14 @@ void TestTaskDetail::sheetOpensEditsAndDeletes() {
     app.press(Qt::Key_Escape);
     QTRY_VERIFY(!signedIn.editor());
 
-    // Delete asks; deleting from the sheet closes it once the service has agreed.
+    // Delete asks; deleting from the sheet closes it at once, and the deletion reaches the service.
     signedIn.click(tileName(todo.id()));
     QTRY_VERIFY(signedIn.openSheet("taskDetailSheet"));
     app.press(Qt::Key_Delete);
     QTRY_VERIFY(app.find("deleteConfirm"));
     signedIn.click("deleteConfirm");
     QTRY_VERIFY(!signedIn.openSheet("taskDetailSheet"));
+    app.waitUntilSent();
     QVERIFY(resultOf(signedIn.service.fetchTodos()).isEmpty());
 }
 

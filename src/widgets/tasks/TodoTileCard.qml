@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Brenu
@@ -142,21 +141,35 @@ Rectangle {
                 }
             }
 
-            UnsavedNote {
-                objectName: "tileUnsaved"
+            // The notes are built under the rows that have one to show: most never do, and a
+            // start builds every row on screen. Qt 6.4's Loader builds a component in a context of
+            // its own, which a bound component refuses, so the notes reach this file's ids by the
+            // dynamic scope, which qmllint cannot follow.
+            // qmllint disable unqualified
+            Loader {
                 Layout.fillWidth: true
-                message: card.unsaved
-                onRetryRequested: card.retryRequested()
-                onDiscardRequested: card.discardRequested()
+                active: card.unsaved !== ""
+                visible: active
+                sourceComponent: UnsavedNote {
+                    objectName: "tileUnsaved"
+                    message: card.unsaved
+                    onRetryRequested: card.retryRequested()
+                    onDiscardRequested: card.discardRequested()
+                }
             }
 
-            ConflictNote {
-                objectName: "tileConflict"
+            Loader {
                 Layout.fillWidth: true
-                message: card.conflict
-                onKeepMineRequested: card.keepMineRequested()
-                onDismissRequested: card.dismissConflictRequested()
+                active: card.conflict !== ""
+                visible: active
+                sourceComponent: ConflictNote {
+                    objectName: "tileConflict"
+                    message: card.conflict
+                    onKeepMineRequested: card.keepMineRequested()
+                    onDismissRequested: card.dismissConflictRequested()
+                }
             }
+            // qmllint enable unqualified
         }
     }
 
