@@ -2,6 +2,7 @@
 
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Brenu
 
 // The home screen of a signed-in user: the compact layout below 900 pixels, the wide one from 900
@@ -55,8 +56,8 @@ FocusScope {
     }
 
     function openSettings() {
-        if (!(pages.currentItem instanceof SettingsScreen))
-            pages.push(settingsPage)
+        if (pages.currentItem.objectName !== "settingsScreen")
+            screen.pushPage("../settings/SettingsScreen.qml", {}, "closeRequested")
     }
 
     // A clicked reminder names its task; it opens as soon as the store holds it, with the list
@@ -104,16 +105,32 @@ FocusScope {
             TaskScreens.showTaskDetail(listController.visibleTodos.todoAt(row))
     }
 
+    // The sheets and pages this screen opens come from their files the first time they are asked
+    // for, so that a start compiles the list and not the editor, the settings or the share screen.
+    // A file's name is relative to this one's folder.
+    function openSheet(file: string, properties: var) {
+        const sheet = Qt.createComponent(file).createObject(screen, properties) as T.Popup
+        sheet.aboutToShow.connect(() => screen.openSheets += 1)
+        sheet.aboutToHide.connect(() => screen.openSheets -= 1)
+        sheet.open()
+    }
+
+    // The page's `closing` signal takes it off the stack again.
+    function pushPage(file: string, properties: var, closing: string) {
+        const page = pages.push(Qt.resolvedUrl(file), properties)
+        page[closing].connect(() => pages.pop())
+    }
+
     function showTodoEditor(todo: var) {
-        (editorSheet.createObject(screen, { todo: todo === undefined ? null : todo }) as TodoEditorSheet).open()
+        screen.openSheet("../editor/TodoEditorSheet.qml", { todo: todo === undefined ? null : todo })
     }
 
     function showTodoDraft(draft: var) {
-        (editorSheet.createObject(screen, { todo: null, draft: draft }) as TodoEditorSheet).open()
+        screen.openSheet("../editor/TodoEditorSheet.qml", { todo: null, draft: draft })
     }
 
     function showTaskDetail(todo: var) {
-        (detailSheet.createObject(screen, { todo: todo }) as TaskDetailSheet).open()
+        screen.openSheet("TaskDetailSheet.qml", { todo: todo })
     }
 
     // The one way to the share screen of a task, from the detail and the editor.
@@ -140,29 +157,14 @@ FocusScope {
     // The stack builds its pages in a context of its own (Qt 6.4), so the pages and sheets below
     // reach this screen's ids by the dynamic scope, which qmllint cannot follow.
     // qmllint disable unqualified
-    Component {
-        id: editorSheet
-        TodoEditorSheet {
-            onAboutToShow: screen.openSheets += 1
-            onAboutToHide: screen.openSheets -= 1
-        }
-    }
-
-    Component {
-        id: detailSheet
-        TaskDetailSheet {
-            onAboutToShow: screen.openSheets += 1
-            onAboutToHide: screen.openSheets -= 1
-        }
-    }
-
     // The share screen for a group (categoryId) or a task (todoId); the other id is null.
     function openShare(title: string, categoryId: var, todoId: var) {
-        pages.push(shareScreen, { title: title, categoryId: categoryId, todoId: todoId })
+        screen.pushPage("../sharing/ShareScreen.qml", { title: title, categoryId: categoryId, todoId: todoId },
+                        "closeRequested")
     }
 
     function openImmersive(singleDay: bool) {
-        pages.push(immersive, { singleDay: singleDay })
+        screen.pushPage("../immersive/ImmersiveScreen.qml", { singleDay: singleDay }, "leaveRequested")
     }
 
     function openRecentlyDeleted() {
@@ -254,29 +256,8 @@ FocusScope {
     }
 
     Component {
-        id: immersive
-        ImmersiveScreen {
-            onLeaveRequested: pages.pop()
-        }
-    }
-
-    Component {
         id: placeholder
         PlaceholderPage {
-            onCloseRequested: pages.pop()
-        }
-    }
-
-    Component {
-        id: shareScreen
-        ShareScreen {
-            onCloseRequested: pages.pop()
-        }
-    }
-
-    Component {
-        id: settingsPage
-        SettingsScreen {
             onCloseRequested: pages.pop()
         }
     }
@@ -354,7 +335,7 @@ FocusScope {
     // screen reports its own changes.
     Connections {
         target: TodoProvider.history
-        enabled: !(pages.currentItem instanceof ShareScreen)
+        enabled: pages.currentItem.objectName !== "shareScreen"
         function onRecorded(text) {
             toast.showWithAction(text, "Undo", () => TodoProvider.history.undo())
         }
