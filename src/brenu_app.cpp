@@ -159,7 +159,6 @@ constexpr char windowModules[] = "import QtQuick\n"
                                  "import QtQuick.Templates\n"
                                  "import QtQuick.Layouts\n"
                                  "import QtQuick.Shapes\n"
-                                 "import QtQuick.Dialogs\n"
                                  "QtObject {}\n";
 
 } // namespace

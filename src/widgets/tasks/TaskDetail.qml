@@ -298,11 +298,25 @@ Rectangle {
                 text: "Files"
             }
 
-            AttachmentList {
+            // The files' list brings the desktop's file dialogs with it, which a start does not
+            // need: it is compiled from its file when a task's detail first shows.
+            Loader {
+                id: files
                 objectName: "detailFiles"
                 Layout.fillWidth: true
-                todo: detail.todo
-                readOnly: detail.facts.canEdit !== true
+                source: "../attachments/AttachmentList.qml"
+            }
+
+            Binding {
+                target: files.item
+                property: "todo"
+                value: detail.todo
+            }
+
+            Binding {
+                target: files.item
+                property: "readOnly"
+                value: detail.facts.canEdit !== true
             }
 
             Rectangle {
