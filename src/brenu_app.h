@@ -83,11 +83,12 @@ private:
 // Theme::loadBundledFonts() for an engine of one's own.
 void registerBrenuQml();
 
-// The window, with every screen it can show.
+// The app's window.
 QUrl mainWindowUrl();
 
-// Starts compiling the window and its screens on the engine's loader thread, loads the bundled
-// fonts meanwhile and returns, so that what the caller does next (restoring the session, reading
-// the local copy) runs alongside too. Loading mainWindowUrl() then waits only for what is left.
+// Imports the Qt modules the window uses (their plugins start on this thread), then starts
+// compiling the window on the engine's loader thread and returns, the bundled fonts read meanwhile
+// on a thread of their own. What the caller does next (restoring the session, reading the local
+// copy) runs alongside the compiling; loading mainWindowUrl() then waits only for what is left.
 // Keep the component until then.
 std::unique_ptr<QQmlComponent> beginLoadingWindow(QQmlEngine* engine);

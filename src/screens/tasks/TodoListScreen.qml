@@ -108,17 +108,28 @@ FocusScope {
     // The sheets and pages this screen opens come from their files the first time they are asked
     // for, so that a start compiles the list and not the editor, the settings or the share screen.
     // A file's name is relative to this one's folder.
+    // Handlers connected this way outlive the screen's ids: a sheet that closes as the screen goes
+    // away finds no screen to count on, and nothing to do.
     function openSheet(file: string, properties: var) {
         const sheet = Qt.createComponent(file).createObject(screen, properties) as T.Popup
-        sheet.aboutToShow.connect(() => screen.openSheets += 1)
-        sheet.aboutToHide.connect(() => screen.openSheets -= 1)
+        sheet.aboutToShow.connect(() => {
+            if (screen)
+                screen.openSheets += 1
+        })
+        sheet.aboutToHide.connect(() => {
+            if (screen)
+                screen.openSheets -= 1
+        })
         sheet.open()
     }
 
     // The page's `closing` signal takes it off the stack again.
     function pushPage(file: string, properties: var, closing: string) {
         const page = pages.push(Qt.resolvedUrl(file), properties)
-        page[closing].connect(() => pages.pop())
+        page[closing].connect(() => {
+            if (pages)
+                pages.pop()
+        })
     }
 
     function showTodoEditor(todo: var) {
