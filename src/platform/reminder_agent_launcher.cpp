@@ -1,5 +1,7 @@
 #include "platform/reminder_agent_launcher.h"
 
+#include "platform/private_file.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDebug>
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -64,7 +65,6 @@ void ReminderAgentLauncher::ensureRunning() const {
 void ReminderAgentLauncher::writeAutostartEntry() const {
     const QString path = autostartPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=brenu reminders\n"
@@ -75,10 +75,9 @@ void ReminderAgentLauncher::writeAutostartEntry() const {
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(execArgument(m_program));
     // Everything the app keeps in the user's folders is the user's alone.
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(entry.toUtf8()) < 0 || !file.commit())
-        qDebug().noquote() << "Could not write the reminder autostart entry:" << file.errorString();
+    QString error;
+    if (!writePrivateFile(path, entry.toUtf8(), &error))
+        qDebug().noquote() << "Could not write the reminder autostart entry:" << error;
 }
 
 void ReminderAgentLauncher::removeAutostartEntry() const {

@@ -1,5 +1,7 @@
 #include "services/local_accounts.h"
 
+#include "platform/private_file.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -52,12 +54,11 @@ void rememberSignedIn(const QUrl& apiUrl, qint64 userId) {
 
 void rememberProfile(const QUrl& apiUrl, const User& user) {
     QDir().mkpath(accountFolder(apiUrl, user.id()));
-    QSaveFile profile(profilePath(apiUrl, user.id()));
     // The account's address and name, like its tasks, are the user's alone.
-    if (!profile.open(QIODevice::WriteOnly) ||
-        !profile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        profile.write(QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact)) < 0 || !profile.commit())
-        qDebug().noquote() << "Could not keep the account's profile:" << profile.errorString();
+    QString error;
+    if (!writePrivateFile(profilePath(apiUrl, user.id()),
+                          QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact), &error))
+        qDebug().noquote() << "Could not keep the account's profile:" << error;
 }
 
 std::optional<User> rememberedProfile(const QUrl& apiUrl) {

@@ -5,6 +5,7 @@
 #include "platform/desktop_widget_bridge.h"
 #include "platform/document_files.h"
 #include "platform/pending_reminder_file.h"
+#include "platform/private_file.h"
 #include "platform/reminder_agent_launcher.h"
 #include "platform/widget_channel.h"
 #include "services/local_accounts.h"
@@ -80,6 +81,53 @@ private slots:
             QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
             QCOMPARE(info.st_mode & 0777, mode_t(0600));
         }
+    }
+
+    // A start writes the account's profile and the autostart entry again. The same content for the
+    // user alone stays the same file, with no replacement and no sync to disk; other content, or
+    // a file others may read, is replaced.
+    void aFileIsReplacedOnlyWhenItWouldChange_data() {
+        QTest::addColumn<QByteArray>("before"); // empty: no file yet
+        QTest::addColumn<int>("modeBefore");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("no file yet") << QByteArray() << 0 << QByteArray("Name=brenu") << true;
+        QTest::newRow("the same content")
+            << QByteArray("Name=brenu") << 0600 << QByteArray("Name=brenu") << false;
+        QTest::newRow("other content")
+            << QByteArray("Name=brenu") << 0600 << QByteArray("Name=brenu 2") << true;
+        QTest::newRow("the same, readable by others")
+            << QByteArray("Name=brenu") << 0644 << QByteArray("Name=brenu") << true;
+        QTest::newRow("a longer file that starts the same")
+            << QByteArray("Name=brenu\nMore") << 0600 << QByteArray("Name=brenu") << true;
+    }
+
+    void aFileIsReplacedOnlyWhenItWouldChange() {
+        QFETCH(QByteArray, before);
+        QFETCH(int, modeBefore);
+        QFETCH(QByteArray, written);
+        QFETCH(bool, replaced);
+        const QString path = m_home.filePath(QStringLiteral("entry-%1").arg(QTest::currentDataTag()));
+        const QByteArray name = QFile::encodeName(path);
+        struct stat info {};
+        if (!before.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+            file.close();
+            QCOMPARE(::chmod(name.constData(), mode_t(modeBefore)), 0);
+            QCOMPARE(::stat(name.constData(), &info), 0);
+        }
+        const ino_t inodeBefore = before.isEmpty() ? 0 : info.st_ino;
+
+        QString error;
+        QVERIFY2(writePrivateFile(path, written, &error), qPrintable(error));
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QCOMPARE(info.st_ino != inodeBefore, replaced);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written);
     }
 
 private:
