@@ -35,7 +35,10 @@ done
 [[ "$(dpkg-deb -f "$app_deb" Depends)" == *libqt6quick6* ]] || fail "brenu does not depend on Qt Quick"
 # Every package named there exists in the archive this machine installs from.
 apt-get install --simulate -qq "$app_deb" "$server_deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt cannot install them"; }
-dpkg-deb --ctrl-tarfile "$server_deb" | tar -t | grep -qx './conffiles' || fail "brenu-server has no conffiles"
+# Listed first and matched after: with pipefail, `grep -q` quitting early can kill the writer of a
+# pipe with SIGPIPE and fail a check that matched.
+server_control=$(dpkg-deb --ctrl-tarfile "$server_deb" | tar -t) || fail "cannot list the control files of brenu-server"
+grep -qx './conffiles' <<<"$server_control" || fail "brenu-server has no conffiles"
 
 echo "== Unpacking into $work/root"
 root="$work/root"
@@ -84,13 +87,13 @@ done
 status=$(curl -s -o /dev/null -w '%{http_code}' --max-time 10 "http://127.0.0.1:$port/api/todos/")
 [ "$status" = 401 ] || fail "GET /api/todos/ answered $status, not 401"
 [ -f "$work/data/brenu.sqlite3" ] || fail "the server kept no database in its data folder"
-"$root/usr/sbin/brenu-server" --version | grep -q '^brenu-server ' || fail "brenu-server --version"
+[[ "$("$root/usr/sbin/brenu-server" --version)" == "brenu-server "* ]] || fail "brenu-server --version"
 
 echo "== The unpacked app"
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/brenu" --self-test >"$work/self-test.log" 2>&1 || { cat "$work/self-test.log"; fail "brenu --self-test"; }
 grep -q 'Self-test passed' "$work/self-test.log" || fail "brenu --self-test said nothing"
 for program in brenu brenu-widget brenu-agent; do
-    QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version | grep -q "0\." || fail "$program --version"
+    [[ "$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version)" == *"0."* ]] || fail "$program --version"
     [ -s "$root/usr/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
 done
 
