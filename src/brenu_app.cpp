@@ -13,8 +13,10 @@
 #include "services/sync_engine.h"
 #include "theme.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QQmlComponent>
+#include <chrono>
 #include <future>
 #include <utility>
 
@@ -146,29 +148,38 @@ QUrl mainWindowUrl() {
     return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/Main.qml"));
 }
 
-namespace {
-
-// The modules the window's files import, with those the Basic style's own files import. A module's
-// plugin initialises on this thread, and the loader thread stops until this thread takes its turn:
-// imported here first, they have no need of this thread once it turns to the session and the copy.
-// A module missing here only costs that wait.
-constexpr char windowModules[] = "import QtQuick\n"
-                                 "import QtQuick.Controls.Basic\n"
-                                 "import QtQuick.Controls.Basic.impl\n"
-                                 "import QtQuick.Controls.impl\n"
-                                 "import QtQuick.Templates\n"
-                                 "import QtQuick.Layouts\n"
-                                 "import QtQuick.Shapes\n"
-                                 "QtObject {}\n";
-
-} // namespace
-
 std::unique_ptr<QQmlComponent> beginLoadingWindow(QQmlEngine* engine) {
-    // The font database is thread-safe: the fonts are read on a thread of their own meanwhile.
-    std::future<void> fonts = std::async(std::launch::async, &Theme::addBundledFonts);
-    QQmlComponent(engine).setData(windowModules, QUrl());
+    // The font database is thread-safe: the fonts are read on a thread of their own meanwhile,
+    // which wakes this one when it is done.
+    std::future<void> fonts = std::async(std::launch::async, [] {
+        Theme::addBundledFonts();
+        QMetaObject::invokeMethod(
+            qApp, [] {}, Qt::QueuedConnection);
+    });
+    // The modules first, then the window, both on the engine's loader thread. Each module's plugin
+    // starts on this thread, and the loader thread waits until this one takes its turn: until the
+    // modules are in, this thread serves them, and sets up the faces of the first screen between
+    // their turns. After that the window compiles on its own, beside the session and the copy.
+    const QQmlComponent modules(engine,
+                                QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brenu/WindowImports.qml")),
+                                QQmlComponent::Asynchronous);
     auto window = std::make_unique<QQmlComponent>(engine, mainWindowUrl(), QQmlComponent::Asynchronous);
-    fonts.wait();
-    Theme::loadBundledFonts();
+    const auto served = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+    bool fontsAdded = false;
+    FontWarmUp faces;
+    while (modules.isLoading()) {
+        if (!fontsAdded && fonts.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            Theme::loadBundledFonts();
+            fontsAdded = true;
+        }
+        if (fontsAdded && faces.warmNext())
+            QCoreApplication::processEvents(served);
+        else
+            QCoreApplication::processEvents(served | QEventLoop::WaitForMoreEvents);
+    }
+    if (!fontsAdded) {
+        fonts.wait();
+        Theme::loadBundledFonts();
+    }
     return window;
 }

@@ -88,7 +88,8 @@ QUrl mainWindowUrl();
 
 // Imports the Qt modules the window uses (their plugins start on this thread), then starts
 // compiling the window on the engine's loader thread and returns, the bundled fonts read meanwhile
-// on a thread of their own. What the caller does next (restoring the session, reading the local
-// copy) runs alongside the compiling; loading mainWindowUrl() then waits only for what is left.
-// Keep the component until then.
+// on a thread of their own, and the faces of the first screen set up on this one while it waits
+// for the modules. What the caller does next (restoring the session, reading the local copy) runs
+// alongside the compiling; loading mainWindowUrl() then waits only for what is left. Posted events
+// and timers are served while the modules load. Keep the component until then.
 std::unique_ptr<QQmlComponent> beginLoadingWindow(QQmlEngine* engine);

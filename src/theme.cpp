@@ -6,8 +6,10 @@
 #include <QDebug>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -87,6 +89,40 @@ void Theme::addBundledFonts() {
                 qDebug().noquote() << "Could not load font" << file;
         }
     });
+}
+
+namespace {
+
+struct Face {
+    bool icons;
+    QFont::Weight weight;
+    int pixelSize;
+};
+
+// The list screen's faces: titles, facts, counts, the side panel and the header, and its icons.
+constexpr Face listFaces[] = {
+    {false, QFont::Normal, 14},    {false, QFont::Normal, 13},    {false, QFont::Normal, 12},
+    {false, QFont::Normal, 11},    {false, QFont::DemiBold, 15},  {false, QFont::DemiBold, 14},
+    {false, QFont::DemiBold, 13},  {false, QFont::DemiBold, 12},  {false, QFont::Bold, 18},
+    {false, QFont::Bold, 17},      {false, QFont::Bold, 14},      {false, QFont::Bold, 13},
+    {false, QFont::Bold, 12},      {false, QFont::Bold, 11},      {false, QFont::ExtraBold, 26},
+    {false, QFont::ExtraBold, 20}, {false, QFont::ExtraBold, 14}, {true, QFont::Normal, 14},
+    {true, QFont::Normal, 16},     {true, QFont::Normal, 18},     {true, QFont::Normal, 20},
+    {true, QFont::Normal, 22},     {true, QFont::Normal, 28},
+};
+
+} // namespace
+
+bool FontWarmUp::warmNext() {
+    if (m_next >= int(std::size(listFaces)))
+        return false;
+    const Face& face = listFaces[m_next++];
+    QFont font(face.icons ? Theme::iconFontFamily() : Theme::fontFamily());
+    font.setPixelSize(face.pixelSize);
+    font.setWeight(face.weight);
+    // Measuring a word sets up the face and shapes Latin text with it, as a first title would.
+    QFontMetricsF(font).horizontalAdvance(face.icons ? QStringLiteral("\ue5cc") : QStringLiteral("brenu"));
+    return true;
 }
 
 void Theme::loadBundledFonts() {

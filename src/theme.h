@@ -100,3 +100,16 @@ private:
     AppPalette m_palette = AppPalette::light();
     QVariantAnimation m_switch;
 };
+
+// Sets up, one at a time, the faces the task list is drawn with, on the thread that draws it. A
+// face costs a millisecond or two the first time (fontconfig weighs it against every installed
+// font); set up while this thread would otherwise wait, the first screen finds them ready. A face
+// missing from the list costs only that time later. Call after the bundled fonts are loaded.
+class FontWarmUp {
+public:
+    // Sets up the next face; false once all are.
+    bool warmNext();
+
+private:
+    int m_next = 0;
+};

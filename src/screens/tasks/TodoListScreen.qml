@@ -27,7 +27,10 @@ FocusScope {
         target: screen.Window.window
         function onFrameSwapped() {
             firstFrame.enabled = false
-            listController.firstFrameShown()
+            // Just after the frame rather than inside it, as a render thread would deliver it:
+            // the frame is on screen before the work of the first round begins. (Qt 6.4 tells the
+            // tooling only that callLater is a property.)
+            Qt.callLater(listController.firstFrameShown) // qmllint disable
         }
     }
 
