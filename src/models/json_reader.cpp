@@ -19,8 +19,7 @@ void JsonReader::fail(const char* key, const char* expected) const {
 }
 
 bool JsonReader::isAbsent(const char* key) const {
-    const QJsonValue v = value(key);
-    return v.isNull() || v.isUndefined();
+    return absent(value(key));
 }
 
 int JsonReader::requiredInt(const char* key) const {
@@ -31,9 +30,10 @@ int JsonReader::requiredInt(const char* key) const {
 }
 
 std::optional<int> JsonReader::optionalInt(const char* key) const {
-    if (isAbsent(key))
+    const QJsonValue v = value(key);
+    if (absent(v))
         return std::nullopt;
-    const std::optional<int> number = jsonWholeNumber(value(key));
+    const std::optional<int> number = jsonWholeNumber(v);
     if (!number)
         fail(key, "an integer or null");
     return number;
@@ -51,9 +51,9 @@ QString JsonReader::requiredText(const char* key) const {
 }
 
 std::optional<QString> JsonReader::optionalText(const char* key) const {
-    if (isAbsent(key))
-        return std::nullopt;
     const QJsonValue v = value(key);
+    if (absent(v))
+        return std::nullopt;
     if (!v.isString())
         fail(key, "a text or null");
     return v.toString();
@@ -71,9 +71,9 @@ std::optional<QString> JsonReader::nonEmptyText(const char* key) const {
 }
 
 bool JsonReader::boolOr(const char* key, bool fallback) const {
-    if (isAbsent(key))
-        return fallback;
     const QJsonValue v = value(key);
+    if (absent(v))
+        return fallback;
     if (!v.isBool())
         fail(key, "true, false or null");
     return v.toBool();
@@ -89,7 +89,8 @@ bool isWholeNumber(const QJsonValue& value) {
 } // namespace
 
 void JsonReader::checkOptionalInt(const char* key) const {
-    if (!isAbsent(key) && !isWholeNumber(value(key)))
+    const QJsonValue v = value(key);
+    if (!absent(v) && !isWholeNumber(v))
         fail(key, "an integer or null");
 }
 
@@ -103,9 +104,9 @@ void JsonReader::checkOptionalBool(const char* key) const {
 }
 
 QStringList JsonReader::textList(const char* key) const {
-    if (isAbsent(key))
-        return {};
     const QJsonValue v = value(key);
+    if (absent(v))
+        return {};
     if (!v.isArray())
         fail(key, "a list or null");
     QStringList texts;
@@ -118,9 +119,9 @@ QStringList JsonReader::textList(const char* key) const {
 }
 
 QList<QJsonObject> JsonReader::objectList(const char* key) const {
-    if (isAbsent(key))
-        return {};
     const QJsonValue v = value(key);
+    if (absent(v))
+        return {};
     if (!v.isArray())
         fail(key, "a list or null");
     const QJsonArray array = v.toArray();

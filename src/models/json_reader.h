@@ -48,7 +48,9 @@ public:
     [[noreturn]] void fail(const char* key, const char* expected) const;
 
 private:
+    // A key is found by walking the object's keys: each reader looks its key up once.
     QJsonValue value(const char* key) const { return m_object.value(QLatin1String(key)); }
+    static bool absent(const QJsonValue& v) { return v.isNull() || v.isUndefined(); }
 
     const QJsonObject& m_object;
     const char* m_recordName;
