@@ -238,7 +238,11 @@ FocusScope {
         id: layouts
         Loader {
             focus: true
-            sourceComponent: screen.wide ? wideLayout : compactLayout
+            // Nothing until the screen has its size: before it, every screen would count as
+            // narrow, and the compact layout would be built only to be replaced at once. The width
+            // is read here rather than through `wide`, which may learn of it a moment later.
+            sourceComponent: screen.width <= 0 ? null
+                                               : listController.isWide(screen.width) ? wideLayout : compactLayout
         }
     }
 
