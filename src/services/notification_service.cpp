@@ -190,12 +190,20 @@ QCoro::Task<> NotificationService::syncNow(QList<Todo> tasks, bool enabled) {
 }
 
 QCoro::Task<> NotificationService::_clearNow() {
+    // All the slots in one change: the desktop scheduler stores each change under a file lock, and
+    // a start spent more time taking that lock two dozen times than on the rest of its reminders.
+    m_scheduler->beginChanges();
     for (int id = nowNoticeFirstId; id < nowNoticeFirstId + nowNoticeCount; ++id) {
         try {
             m_scheduler->cancel(id);
         } catch (const std::exception&) {
             // One notice that cannot be taken down must not keep the others up.
         }
+    }
+    try {
+        m_scheduler->commitChanges();
+    } catch (const std::exception& error) {
+        qDebug().noquote() << "Could not clear the now notice:" << error.what();
     }
     co_return;
 }
