@@ -256,6 +256,12 @@ QDateTime Todo::dueAt() const {
     return localDateTime(d().dueDate, d().dueAtHour, d().dueAtMinute);
 }
 
+std::optional<qint64> Todo::dueAtMsecs(LocalDayClock& clock) const {
+    if (!d().dueDate.isValid() || !d().dueTime)
+        return std::nullopt;
+    return clock.msecsAt(d().dueDate, d().dueAtHour, d().dueAtMinute);
+}
+
 std::optional<DueTimeParts> Todo::dueTimeParts() const {
     return d().dueTimeParts;
 }

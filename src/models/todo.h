@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+class LocalDayClock;
+
 // Hour and minute of a task's due time, as read from its text. Values are not range-checked: a
 // time of "25:00" gives hour 25, which the planning rules carry over into the next day.
 struct DueTimeParts {
@@ -120,6 +122,9 @@ public:
     // The local due moment; invalid unless both the due date and the due time are set. An hour
     // that is not a number reads as 0 here (compare dueTimeParts).
     QDateTime dueAt() const;
+    // dueAt() as milliseconds since the epoch, none when it is invalid. Worked out through `clock`,
+    // which looks each date up once: cheaper than dueAt() when many tasks are compared.
+    std::optional<qint64> dueAtMsecs(LocalDayClock& clock) const;
     // None without a due time, and also when its hour is not a number.
     std::optional<DueTimeParts> dueTimeParts() const;
     // The due time cut to "HH:MM"; none without a due time.

@@ -1,5 +1,6 @@
 #include "services/notification_service.h"
 
+#include "models/local_time.h"
 #include "models/schedule_now.h"
 #include "platform/desktop_notification_scheduler.h"
 #include "platform/notification_batches.h"
@@ -100,6 +101,10 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
         if (request.moment > now)
             ahead.append(request);
     };
+    // Most due moments of a long list are behind us: the clock finds them without building a
+    // local date-time for each, which costs a time-zone lookup.
+    LocalDayClock clock;
+    const qint64 nowMs = now.toMSecsSinceEpoch();
     for (const Todo& task : std::as_const(tasks)) {
         if (task.completed())
             continue;
@@ -108,7 +113,10 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
             keepIfAhead({reminderId(reminders[i].id()), reminders[i].remindAt(),
                          Reminder::labelFor(int(i), int(reminders.size())), task.title(), false, task.id()});
         }
-        if (reminders.isEmpty() && task.dueAt().isValid())
+        if (!reminders.isEmpty())
+            continue;
+        const std::optional<qint64> dueMs = task.dueAtMsecs(clock);
+        if (dueMs && *dueMs > nowMs)
             keepIfAhead({dueNoticeId(task.id()), task.dueAt(), QStringLiteral("Task due"), task.title(),
                          false, task.id()});
     }

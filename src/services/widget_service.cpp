@@ -15,16 +15,18 @@
 
 namespace {
 
-// A task's due moment for ordering: its due date and time, or midnight of its due date.
-std::optional<QDateTime> dueMoment(const Todo& task) {
+// A task's due moment for ordering, in milliseconds since the epoch: its due date and time, or
+// midnight of its due date.
+std::optional<qint64> dueMoment(const Todo& task, LocalDayClock& clock) {
     if (!task.hasDueDate())
         return std::nullopt;
-    const QDateTime at = task.dueAt();
-    return at.isValid() ? at : localMidnight(task.dueDate());
+    if (const std::optional<qint64> at = task.dueAtMsecs(clock))
+        return at;
+    return clock.msecsAt(task.dueDate(), 0, 0);
 }
 
 // -1, 0 or 1: dated before undated, earlier before later.
-int compareDue(const std::optional<QDateTime>& a, const std::optional<QDateTime>& b) {
+int compareDue(const std::optional<qint64>& a, const std::optional<qint64>& b) {
     if (a && b)
         return *a < *b ? -1 : (*b < *a ? 1 : 0);
     if (a)
@@ -35,10 +37,11 @@ int compareDue(const std::optional<QDateTime>& a, const std::optional<QDateTime>
 }
 
 // A task with its due moment worked out once. A local date-time costs a time-zone lookup, and a
-// sort that asked for it in every comparison spent most of a 10,000-task start on it.
+// sort that asked for it in every comparison spent most of a 10,000-task start on it; the clock
+// looks each date up once.
 struct DueKeyed {
     Todo task;
-    std::optional<QDateTime> due;
+    std::optional<qint64> due;
 };
 
 // Higher priority first, then the earlier due moment.
@@ -138,8 +141,9 @@ void WidgetService::_sort(QList<Todo>& list, WidgetSort sort) {
         return;
     std::vector<DueKeyed> keyed;
     keyed.reserve(list.size());
+    LocalDayClock clock;
     for (const Todo& task : std::as_const(list))
-        keyed.push_back(DueKeyed{task, dueMoment(task)});
+        keyed.push_back(DueKeyed{task, dueMoment(task, clock)});
     std::stable_sort(keyed.begin(), keyed.end(), sort == WidgetSort::Urgency ? moreUrgent : dueSooner);
     for (qsizetype i = 0; i < list.size(); ++i)
         list[i] = keyed[std::size_t(i)].task;
