@@ -87,6 +87,16 @@ void PendingReminderFile::writeUnlocked(const QList<NotificationRequest>& reques
 }
 
 void PendingReminderFile::update(const std::function<void(QList<NotificationRequest>&)>& change) const {
+    // Most updates find the file as they want it (every start hands over the list it stored last
+    // time), and those need neither the lock, which costs a write to disk, nor a write. The file
+    // is only ever replaced whole, so a read without the lock sees one complete version of it.
+    {
+        const QList<NotificationRequest> current = readUnlocked();
+        QList<NotificationRequest> wanted = current;
+        change(wanted);
+        if (wanted == current)
+            return;
+    }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QLockFile lock(m_path + QStringLiteral(".lock"));
     // Both sides hold the lock only for one small read and write.

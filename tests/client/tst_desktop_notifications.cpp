@@ -12,6 +12,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +116,7 @@ private slots:
     void secondAgentExits();
     void damagedFileFailsInsteadOfLosingReminders();
     void groupedChangesLandTogetherOnTheFileAsItIsThen();
+    void updateThatChangesNothingSkipsTheLock();
     void autostartEntryComesAndGoes();
 
 private:
@@ -303,6 +306,33 @@ void TestDesktopNotifications::damagedFileFailsInsteadOfLosingReminders() {
                              pending.update([](QList<NotificationRequest>& requests) { requests.clear(); }));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[{\"id\": 3,"));
+}
+
+// A start hands over the reminders it stored last time: that must not wait for the agent's lock,
+// nor write the file again. A change still waits for the lock, and gives up when it stays taken.
+void TestDesktopNotifications::updateThatChangesNothingSkipsTheLock() {
+    QTemporaryDir dir;
+    const PendingReminderFile file(dir.filePath("pending.json"));
+    const NotificationRequest kept{5, QDateTime::currentDateTime().addSecs(3600), "Task due", "Kept", false,
+                                   5};
+    file.update([&](QList<NotificationRequest>& requests) { requests.append(kept); });
+    const QDateTime written = QFileInfo(file.path()).lastModified();
+
+    QLockFile held(file.path() + QStringLiteral(".lock"));
+    QVERIFY(held.tryLock(0));
+    // Waiting for a lock that stays taken would end in "is locked".
+    file.update([&](QList<NotificationRequest>& requests) {
+        requests.removeIf([&](const NotificationRequest& r) { return r.id == kept.id; });
+        requests.append(kept);
+    });
+    QCOMPARE(QFileInfo(file.path()).lastModified(), written);
+
+    QVERIFY_THROWS_EXCEPTION(NotificationSchedulerException,
+                             file.update([](QList<NotificationRequest>& requests) { requests.clear(); }));
+    QCOMPARE(file.read().size(), 1);
+    held.unlock();
+    file.update([](QList<NotificationRequest>& requests) { requests.clear(); });
+    QVERIFY(file.read().isEmpty());
 }
 
 void TestDesktopNotifications::groupedChangesLandTogetherOnTheFileAsItIsThen() {
