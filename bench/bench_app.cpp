@@ -239,6 +239,10 @@ int runStartChild(const QString& mode) {
         bare = std::make_unique<QQmlApplicationEngine>();
         bare->loadData("import QtQuick\nWindow { width: 1100; height: 720; visible: true }");
         window = qobject_cast<QQuickWindow*>(bare->rootObjects().value(0));
+    } else if (mode == QLatin1String("floor")) {
+        bare = std::make_unique<QQmlApplicationEngine>();
+        bare->load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/BenchFloor/ListScreenFloor.qml")));
+        window = qobject_cast<QQuickWindow*>(bare->rootObjects().value(0));
     } else {
         keychain = std::make_unique<InMemorySecureStorage>();
         const QJsonObject entries = QJsonDocument::fromJson(qgetenv("BRENU_BENCH_KEYCHAIN")).object();
@@ -302,9 +306,34 @@ void BM_ProcessBareWindowFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessBareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Starts of `mode`, each right after a bare start. The counter `x_bare` is the ratio of their
+// medians: the speed of a shared machine drifts by a third within minutes, and the pairs share its
+// moment.
+void timePairedWithBare(benchmark::State& state, const QString& mode,
+                        const QProcessEnvironment& environment) {
+    std::vector<double> bare;
+    std::vector<double> started;
+    for (auto _ : state) {
+        const std::optional<double> bareSeconds =
+            timeChildStart(QStringLiteral("bare"), QProcessEnvironment::systemEnvironment());
+        const std::optional<double> seconds = timeChildStart(mode, environment);
+        if (!bareSeconds || !seconds) {
+            state.SkipWithError("a start did not show");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+        bare.push_back(*bareSeconds);
+        started.push_back(*seconds);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["bare_ms"] = median(bare) * 1000.0;
+    state.counters["x_bare"] = median(started) / median(bare);
+}
+
 // The goal for a start from the local copy: within twice the bare window's process start above.
-// A bare start runs before each one, and the counter `x_bare` is the ratio of their medians: the
-// speed of a shared machine drifts by a third within minutes, and the pairs share its moment.
 void BM_ProcessStartToStoredList(benchmark::State& state) {
     const int count = int(state.range(0));
     SeededAccount& seed = seeded(count);
@@ -326,32 +355,22 @@ void BM_ProcessStartToStoredList(benchmark::State& state) {
     environment.insert(QStringLiteral("BRENU_BENCH_KEYCHAIN"),
                        QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)));
     environment.insert(QStringLiteral("BRENU_BENCH_COUNT"), QString::number(count));
-    std::vector<double> bare;
-    std::vector<double> stored;
-    for (auto _ : state) {
-        const std::optional<double> bareSeconds =
-            timeChildStart(QStringLiteral("bare"), QProcessEnvironment::systemEnvironment());
-        const std::optional<double> seconds = timeChildStart(QStringLiteral("stored"), environment);
-        if (!bareSeconds || !seconds) {
-            state.SkipWithError("the stored list did not show");
-            return;
-        }
-        state.SetIterationTime(*seconds);
-        bare.push_back(*bareSeconds);
-        stored.push_back(*seconds);
-    }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["bare_ms"] = median(bare) * 1000.0;
-    state.counters["x_bare"] = median(stored) / median(bare);
+    timePairedWithBare(state, QStringLiteral("stored"), environment);
 }
 BENCHMARK(BM_ProcessStartToStoredList)
     ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
+
+// The least a start of the list can cost on this toolkit: the wide list screen's shape in Qt Quick
+// Controls (side panel, header, pills, a field, rows of 1,000 with a tick box and four facts, a
+// stats line), compiled ahead, with no store, data, font or file of the app. Its `x_bare` is what
+// the stored list's start is up against.
+void BM_ProcessListScreenFloor(benchmark::State& state) {
+    timePairedWithBare(state, QStringLiteral("floor"), QProcessEnvironment::systemEnvironment());
+}
+BENCHMARK(BM_ProcessListScreenFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // CPU of the app per poll that finds nothing changed, and what that costs at the 15-second poll.
 void BM_IdlePoll(benchmark::State& state) {
@@ -490,7 +509,8 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const QString child = QCoreApplication::arguments().value(1);
     if (child.startsWith(childFlag)) {
-        if (child != childFlag + QLatin1String("bare"))
+        // The bare window and the floor take nothing of the app.
+        if (child != childFlag + QLatin1String("bare") && child != childFlag + QLatin1String("floor"))
             registerBrenuQml();
         return runStartChild(child.mid(childFlag.size()));
     }
