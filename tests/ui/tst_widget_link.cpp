@@ -9,9 +9,11 @@
 #include "wait_for.h"
 
 #include <QDBusConnectionInterface>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 // The widget's tick and brenu:// links end to end: the real `brenu` program started for them, the
 // real keychain of the test session, the real server. The tick (`brenu --complete-task N`) completes
@@ -77,8 +79,17 @@ TestWidgetLink::Run TestWidgetLink::start(const QStringList& arguments) {
     brenu.setArguments(QStringList{QStringLiteral("--api-base"), m_server->baseUrl()} + arguments);
     brenu.setProcessChannelMode(QProcess::MergedChannels);
     brenu.start();
-    if (!brenu.waitForFinished(60000))
+    // This process is the running app the link's process hands over to: it answers on the bus
+    // while it waits. A blocking wait would leave the handover unanswered until it timed out.
+    QEventLoop loop;
+    QObject::connect(&brenu, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (brenu.state() != QProcess::NotRunning)
+        loop.exec();
+    if (brenu.state() != QProcess::NotRunning) {
         brenu.kill();
+        brenu.waitForFinished();
+    }
     return {brenu.exitStatus() == QProcess::NormalExit ? brenu.exitCode() : -1,
             QString::fromUtf8(brenu.readAll())};
 }
