@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString unreachableSentence = QStringLiteral("Could not reach the server. Check your connection.");
-
 // The user's sentence for a failed load: the service's own words when it answered, ours otherwise.
 QString loadFailureSentence(const std::exception_ptr& failure) {
     try {
@@ -31,7 +29,7 @@ QString loadFailureSentence(const std::exception_ptr& failure) {
     } catch (...) {
         qDebug().noquote() << QStringLiteral("Could not load tasks: unknown failure");
     }
-    return unreachableSentence;
+    return TodoProvider::unreachableSentence();
 }
 
 bool isUnreachable(const std::exception_ptr& failure) {
@@ -647,6 +645,10 @@ QList<Todo> TodoProvider::withLocalChanges(QList<Todo> todos) const {
             todo = todo.copyWith(*wanted);
     }
     return todos;
+}
+
+QString TodoProvider::unreachableSentence() {
+    return QStringLiteral("Could not reach the server. Check your connection.");
 }
 
 void TodoProvider::handOverTodos() {

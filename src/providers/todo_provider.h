@@ -54,6 +54,9 @@ class TodoProvider : public QObject {
     Q_PROPERTY(int waitingChanges READ waitingChanges NOTIFY changed)
 
 public:
+    // What the list says when it could not be fetched (under "Could not load").
+    static QString unreachableSentence();
+
     // Folded groups are kept in the app's shared settings.
     explicit TodoProvider(ApiClient* api, QObject* parent = nullptr);
     TodoProvider(ApiClient* api, SettingsService* settings, QObject* parent = nullptr);

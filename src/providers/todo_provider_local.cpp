@@ -187,6 +187,10 @@ QCoro::Task<> TodoProvider::loadFromStore() {
         co_return;
     m_offline = m_sync->offline();
     m_error = m_sync->offline() ? QString() : m_sync->error();
+    // A copy that has never received the account's list holds nothing of it: offline, that is a
+    // list that could not be loaded, not an empty one.
+    if (m_offline && m_sync->store()->cursor().isEmpty())
+        m_error = unreachableSentence();
     if (m_sync->lastSynced().isValid())
         m_lastLoaded = m_sync->lastSynced();
     m_loading = false;

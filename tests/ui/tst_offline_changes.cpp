@@ -1,7 +1,8 @@
 // The real app over the local copy of its account: a tick made with the server down shows at once,
 // the line over the list says "1 change waiting" with "Sync now", and "Sync now" takes it to the
 // server once it is back; signing out with a change waiting asks first; a start without network
-// shows the stored list and what waits; an edit that met another device's offers "Keep mine".
+// shows the stored list and what waits, or "Could not load" while the copy never had the list; an
+// edit that met another device's offers "Keep mine".
 #include "tst_todo_list_fixture.h"
 
 #include "providers/auth_provider.h"
@@ -10,6 +11,7 @@
 #include "services/local_store.h"
 #include "services/sync_engine.h"
 
+#include <QFile>
 #include <QTest>
 
 class TestOfflineChanges : public QObject {
@@ -93,6 +95,41 @@ private slots:
         app.waitUntilSent();
         QVERIFY(serverCopy(service, tea.id()).completed());
         QVERIFY(!serverCopy(service, post.id()).completed());
+    }
+
+    // Signed in, and the network gone before the first list came: the copy holds nothing of the
+    // account, so a start then says the list could not be loaded rather than that all is clear.
+    void aCopyThatNeverReceivedTheListSaysItCouldNotLoad() {
+        TestServer server;
+        const QString apiUrl = server.apiUrl();
+        const quint16 port = server.port();
+        SignedInClient account(server, QStringLiteral("rosa"));
+        TodoService service(&account.api);
+        const Todo tea = resultOf(service.createTodo(newTask(QStringLiteral("Buy tea"))));
+        QString copyPath;
+        {
+            AppUnderTest app(apiUrl, &account.storage);
+            QTRY_VERIFY(app.root->syncEngine());
+            resultOf(app.root->todoProvider()->load());
+            QTRY_VERIFY(app.find(tileName(tea.id())));
+            copyPath = app.root->syncEngine()->store()->path();
+        }
+        // As made at sign-in, before its first pull.
+        QVERIFY(QFile::remove(copyPath));
+        { const LocalStore fresh(copyPath); }
+        server.kill();
+
+        AppUnderTest app(apiUrl, &account.storage, QSize(600, 800));
+        QTRY_VERIFY(app.find(QStringLiteral("bodyFailed")));
+        QCOMPARE(textOf(app.find(QStringLiteral("emptyTitle"))), QStringLiteral("Could not load"));
+        QCOMPARE(textOf(app.find(QStringLiteral("emptyMessage"))),
+                 QStringLiteral("Could not reach the server. Check your connection."));
+        QCOMPARE(textOf(app.find(QStringLiteral("syncNoteText"))), QStringLiteral("Offline"));
+
+        QVERIFY(server.startOnPort(port));
+        app.click(app.find(QStringLiteral("emptyAction")));
+        QTRY_VERIFY(app.find(tileName(tea.id())));
+        QVERIFY(!app.find(QStringLiteral("syncNoteText")));
     }
 
     void theSameFieldChangedOnAnotherDeviceOffersKeepMine() {
