@@ -127,6 +127,30 @@ QCoro::Task<> restoreGroup(ApiClient* api, int id, Reload reload) {
     co_await reload();
 }
 
+// The record made here as the service has it, once the outbox has sent it.
+template <typename Record> Record sentRecord(const SentRecord& sent) {
+    const std::optional<QJsonObject> record = sent();
+    if (!record)
+        throw TransportException(QStringLiteral("made on this device and not sent yet"));
+    return Record::fromJson(*record);
+}
+
+QCoro::Task<> deleteTaskMadeHere(ApiClient* api, SentRecord sent, Reload reload) {
+    co_await deleteTask(api, sentRecord<Todo>(sent), reload);
+}
+
+QCoro::Task<> restoreTaskMadeHere(ApiClient* api, SentRecord sent, Reload reload) {
+    co_await restoreTask(api, sentRecord<Todo>(sent).id(), reload);
+}
+
+QCoro::Task<> deleteGroupMadeHere(ApiClient* api, SentRecord sent, Reload reload) {
+    co_await deleteGroup(api, sentRecord<Category>(sent), reload);
+}
+
+QCoro::Task<> restoreGroupMadeHere(ApiClient* api, SentRecord sent, Reload reload) {
+    co_await restoreGroup(api, sentRecord<Category>(sent).id(), reload);
+}
+
 } // namespace
 
 QString quoted(const QString& name) {
@@ -168,6 +192,18 @@ ChangeStep taskRestored(Todo restored, ApiClient* api, Reload reload) {
     return {QStringLiteral("Restore %1").arg(quoted(restored.title())),
             [=] { return deleteTask(api, restored, reload); },
             [=] { return restoreTask(api, restored.id(), reload); }};
+}
+
+ChangeStep taskCreatedHere(const QString& title, SentRecord sent, ApiClient* api, Reload reload) {
+    return {QStringLiteral("Add %1").arg(quoted(title)),
+            [=] { return deleteTaskMadeHere(api, sent, reload); },
+            [=] { return restoreTaskMadeHere(api, sent, reload); }};
+}
+
+ChangeStep groupCreatedHere(const QString& name, SentRecord sent, ApiClient* api, Reload reload) {
+    return {QStringLiteral("Add group %1").arg(quoted(name)),
+            [=] { return deleteGroupMadeHere(api, sent, reload); },
+            [=] { return restoreGroupMadeHere(api, sent, reload); }};
 }
 
 ChangeStep groupCreated(Category created, ApiClient* api, Reload reload) {

@@ -5,7 +5,9 @@
 #include "providers/change_history.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <functional>
+#include <optional>
 
 class ApiClient;
 
@@ -24,6 +26,14 @@ ChangeStep taskChanged(QString text, Todo before, Todo after, ApiClient* api, Re
 ChangeStep taskCreated(Todo created, ApiClient* api, Reload reload);
 ChangeStep taskDeleted(Todo deleted, ApiClient* api, Reload reload);
 ChangeStep taskRestored(Todo restored, ApiClient* api, Reload reload);
+
+// A record made on this device, over the local copy: it has only a temporary id until the outbox
+// has sent it. `sent` gives the record as the service then has it (its id, and the id of a group
+// made here that it belongs to), and none before: a step taken before that fails as a step without
+// network does, and is kept to be tried again.
+using SentRecord = std::function<std::optional<QJsonObject>()>;
+ChangeStep taskCreatedHere(const QString& title, SentRecord sent, ApiClient* api, Reload reload);
+ChangeStep groupCreatedHere(const QString& name, SentRecord sent, ApiClient* api, Reload reload);
 
 ChangeStep groupCreated(Category created, ApiClient* api, Reload reload);
 ChangeStep groupChanged(QString text, Category before, Category after, ApiClient* api, Reload reload);

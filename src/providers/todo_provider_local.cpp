@@ -3,6 +3,7 @@
 // sync engine takes changes out and brings the service's in behind the user's back.
 
 #include "models/parse_exception.h"
+#include "models/visible_text.h"
 #include "providers/change_steps.h"
 #include "providers/todo_provider.h"
 #include "services/local_edits.h"
@@ -24,6 +25,27 @@ const QString groupKind = QStringLiteral("category");
 
 QJsonObject objectOf(const JsonBody& body) {
     return QJsonDocument::fromJson(body.toJson()).object();
+}
+
+// What a record made here under `temporaryId` is at the service once a round has sent it: `shown`
+// with the service's id, and with the service's id for the group it belongs to when that group
+// was made here too. None until then.
+change_steps::SentRecord sentLater(SyncEngine* sync, const QString& kind, qint64 temporaryId,
+                                   QJsonObject shown) {
+    return [engine = QPointer<SyncEngine>(sync), kind, temporaryId, shown]() -> std::optional<QJsonObject> {
+        if (!engine || engine->currentId(kind, temporaryId) < 0)
+            return std::nullopt;
+        QJsonObject sent = shown;
+        sent.insert(QStringLiteral("id"), engine->currentId(kind, temporaryId));
+        const QString groupKey = kind == todoKind ? QStringLiteral("category") : QStringLiteral("parent");
+        if (const QJsonValue group = sent.value(groupKey); group.isDouble() && group.toInteger() < 0) {
+            const qint64 groupId = engine->currentId(groupKind, group.toInteger());
+            if (groupId < 0)
+                return std::nullopt;
+            sent.insert(groupKey, groupId);
+        }
+        return sent;
+    };
 }
 
 template <typename Record> QList<Record> readRecords(const LocalStore& store, const QString& kind) {
@@ -235,7 +257,12 @@ void TodoProvider::changeLocally(const std::function<void()>& change) {
 
 void TodoProvider::addTodoLocally(const NewTodo& todo) {
     const QJsonObject fields = objectOf(todo_requests::createTodoBody(todo));
-    changeLocally([&] { m_sync->create(todoKind, newTaskRecord(fields), fields); });
+    const QJsonObject shown = newTaskRecord(fields);
+    changeLocally([&] {
+        const qint64 made = m_sync->create(todoKind, shown, fields);
+        record(change_steps::taskCreatedHere(withoutHiddenControls(todo.title),
+                                             sentLater(m_sync, todoKind, made, shown), m_api, reloader()));
+    });
 }
 
 void TodoProvider::updateTodoLocally(int id, const TodoChanges& changes, const QString& stepLabel) {
@@ -300,7 +327,11 @@ void TodoProvider::addCategoryLocally(const QString& name, const QString& color,
     shown.insert(QStringLiteral("owner_name"), QJsonValue::Null);
     if (!shown.value(QStringLiteral("color")).isString())
         shown.insert(QStringLiteral("color"), QStringLiteral("#14b8a6"));
-    changeLocally([&] { m_sync->create(groupKind, shown, fields); });
+    changeLocally([&] {
+        const qint64 made = m_sync->create(groupKind, shown, fields);
+        record(change_steps::groupCreatedHere(withoutHiddenControls(name),
+                                              sentLater(m_sync, groupKind, made, shown), m_api, reloader()));
+    });
 }
 
 void TodoProvider::editCategoryLocally(int id, const QString& name, const QString& color,

@@ -50,6 +50,10 @@ public:
     void remove(const QString& kind, qint64 id);
     // Takes back something from the service's trash; `shown` is the record as the trash lists it.
     void restore(const QString& kind, qint64 id, const QJsonObject& shown);
+    // The service's id for something made here under the temporary `id`, once a round has sent
+    // it in this session; `id` itself until then, and for an id that is the service's already. A
+    // screen (or an undo step) may still name something by the id it had when it was made.
+    qint64 currentId(const QString& kind, qint64 id) const;
 
     // A parked change: sent again by the next round, or dropped (the record goes back to what the
     // service has).
@@ -84,8 +88,6 @@ private:
     void setOffline(bool offline);
     // What the service deletes with a group: its sub-groups, theirs, and the tasks in any of them.
     QList<std::pair<QString, qint64>> groupContents(qint64 groupId) const;
-    // A screen may still name something by the temporary id it had when the screen was built.
-    qint64 currentId(const QString& kind, qint64 id) const;
 
     ApiClient* m_api;
     LocalStore* m_store;

@@ -8,6 +8,7 @@
 #include "services/sync_engine.h"
 #include "tst_store_fixture.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -227,6 +228,63 @@ private slots:
         phone->load();
         QVERIFY(phone->tasks.conflicts().isEmpty());
         QCOMPARE(account.serverTitles(), (QStringList{"Buy soy milk", "Fix the door", "Mow the lawn"}));
+    }
+
+    // A task and a group made over the copy are taken back and made again like any change, and
+    // so are those made offline: until the server has them the step waits, says why, and stays.
+    void whatWasMadeHereCanBeUndone() {
+        Account account;
+        auto app = account.app();
+        app->load();
+        ChangeHistory& history = *app->tasks.history();
+        QSignalSpy reported(&history, &ChangeHistory::reported);
+        NewTodo stamps;
+        stamps.title = QStringLiteral("Buy stamps");
+        resultOf(app->tasks.addTodo(stamps));
+        app->load();
+        QCOMPARE(history.undoText(), QStringLiteral("Undo: Add 'Buy stamps'"));
+        QVERIFY(resultOf(history.undoNow()));
+        QVERIFY(!account.serverTitles().contains(QStringLiteral("Buy stamps")));
+        QVERIFY(!app->shown().contains(QStringLiteral("Buy stamps")));
+        QVERIFY(resultOf(history.redoNow()));
+        QVERIFY(account.serverTitles().contains(QStringLiteral("Buy stamps")));
+        QVERIFY(app->shown().contains(QStringLiteral("Buy stamps")));
+
+        // On the train: a group, and a task in it.
+        const quint16 port = account.server.port();
+        account.server.kill();
+        resultOf(app->tasks.addCategory(QStringLiteral("Shed"), QStringLiteral("#f59e0b"), std::nullopt));
+        const int shed = app->tasks.categories().last().id();
+        QVERIFY(shed < 0);
+        NewTodo oil;
+        oil.title = QStringLiteral("Oil the hinges");
+        oil.categoryId = shed;
+        resultOf(app->tasks.addTodo(oil));
+        QCOMPARE(history.undoText(), QStringLiteral("Undo: Add 'Oil the hinges'"));
+        QVERIFY(!resultOf(history.undoNow()));
+        QCOMPARE(reported.last().at(0).toString(),
+                 QStringLiteral("Could not reach the server. Check your connection."));
+        QCOMPARE(history.undoText(), QStringLiteral("Undo: Add 'Oil the hinges'"));
+        QVERIFY(app->shown().contains(QStringLiteral("Oil the hinges")));
+
+        QVERIFY(account.server.startOnPort(port));
+        QVERIFY(resultOf(history.undoNow()));
+        QCOMPARE(history.undoText(), QStringLiteral("Undo: Add group 'Shed'"));
+        QVERIFY(resultOf(history.undoNow()));
+        QCOMPARE(account.serverTitles(),
+                 (QStringList{"Buy milk", "Buy stamps", "Fix the door", "Mow the lawn"}));
+        QVERIFY(!app->shown().contains(QStringLiteral("Oil the hinges")));
+        const QList<Category> groups = resultOf(account.service.fetchCategories());
+        QVERIFY(std::none_of(groups.cbegin(), groups.cend(),
+                             [](const Category& group) { return group.name() == QStringLiteral("Shed"); }));
+        QCOMPARE(app->tasks.categories().size(), 2);
+
+        // Made again, the group first: the task goes back into it.
+        QVERIFY(resultOf(history.redoNow()));
+        QVERIFY(resultOf(history.redoNow()));
+        QVERIFY(account.serverTitles().contains(QStringLiteral("Oil the hinges")));
+        QCOMPARE(app->task(QStringLiteral("Oil the hinges")).category(), app->tasks.categories().last().id());
+        QCOMPARE(app->tasks.categories().last().name(), QStringLiteral("Shed"));
     }
 };
 
