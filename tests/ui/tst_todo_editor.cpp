@@ -364,7 +364,8 @@ void TestTodoEditor::viewOnlyTaskIsOnlyShown() {
     TodoEditorController* form = signedIn.editor();
 
     QCOMPARE(textIn(app, "editorHeading"), QStringLiteral("Task details"));
-    QCOMPARE(textIn(app, "editorViewOnlyText"), QStringLiteral("gwen shared this with you as view-only."));
+    QCOMPARE(textIn(app, "editorViewOnlyText"),
+             QStringLiteral("\u2068gwen\u2069 shared this with you as view-only."));
     QVERIFY(!app.find("editorSave"));
     QVERIFY(!app.find("editorShare"));
     QCOMPARE(app.find("editorFields")->opacity(), 0.7);

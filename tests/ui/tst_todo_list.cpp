@@ -113,7 +113,8 @@ void TestTodoList::tickAndViewOnlyNotice() {
     const int patchesBefore = app.sent(QStringLiteral("/todos/%1/").arg(shared.id()));
     app.click(childNamed(sharedTile, "tileCheckbox"));
     QTRY_VERIFY(app.find("toast"));
-    QCOMPARE(textOf(app.find("toastText")), QStringLiteral("dana shared this with you as view-only."));
+    QCOMPARE(textOf(app.find("toastText")),
+             QStringLiteral("\u2068dana\u2069 shared this with you as view-only."));
     QVERIFY(!childNamed(sharedTile, "tileCheckbox")->property("done").toBool());
     QVERIFY(childNamed(sharedTile, "tileViewOnly")->isVisible());
     QCOMPARE(app.sent(QStringLiteral("/todos/%1/").arg(shared.id())), patchesBefore);

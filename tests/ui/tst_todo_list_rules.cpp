@@ -164,11 +164,11 @@ void TestTodoListRules::sentencesNameTheOwner_data() {
     QTest::newRow("all clear, editable shared group")
         << allClearMessage(editable) << "Nothing here. Tap + to add a task.";
     QTest::newRow("all clear, view-only group")
-        << allClearMessage(viewOnly) << "Dana has nothing open in this group.";
+        << allClearMessage(viewOnly) << "\u2068Dana\u2069 has nothing open in this group.";
     QTest::newRow("all clear, view-only group without owner")
         << allClearMessage(viewOnlyNoOwner) << "The owner has nothing open in this group.";
     QTest::newRow("notice with owner")
-        << readOnlyNotice(QStringLiteral("Dana")) << "Dana shared this with you as view-only.";
+        << readOnlyNotice(QStringLiteral("Dana")) << "\u2068Dana\u2069 shared this with you as view-only.";
     QTest::newRow("notice without owner") << readOnlyNotice(std::nullopt) << "Shared with you as view-only.";
     QTest::newRow("header, no group") << wideHeaderSubtitle(std::nullopt, now) << "Wednesday, Mar 5";
     QTest::newRow("header, own group") << wideHeaderSubtitle(mine, now) << "Wednesday, Mar 5";

@@ -4,6 +4,7 @@
 #include "models/colour_value.h"
 #include "models/date_format.h"
 #include "models/schedule_duration.h"
+#include "models/visible_text.h"
 #include "providers/todo_provider.h"
 #include "services/api_exception.h"
 #include "todo_editor_rules.h"
@@ -183,7 +184,7 @@ QString TodoEditorController::viewOnlyNotice() const {
     if (!readOnly())
         return {};
     if (const std::optional<QString> owner = m_given->ownerName(); owner && !owner->isEmpty())
-        return QStringLiteral("%1 shared this with you as view-only.").arg(*owner);
+        return QStringLiteral("%1 shared this with you as view-only.").arg(isolated(*owner));
     return QStringLiteral("Shared with you as view-only.");
 }
 

@@ -3,6 +3,7 @@
 #include "models/date_format.h"
 #include "models/local_time.h"
 #include "models/schedule_deadlines.h"
+#include "models/visible_text.h"
 
 #include <algorithm>
 
@@ -53,8 +54,9 @@ int retryDelayMs(int failures) {
 
 QString allClearMessage(const std::optional<Category>& activeGroup) {
     if (activeGroup && !activeGroup->canEdit()) {
-        const QString owner = activeGroup->ownerName().value_or(QStringLiteral("The owner"));
-        return QStringLiteral("%1 has nothing open in this group.").arg(owner);
+        const std::optional<QString> owner = activeGroup->ownerName();
+        return QStringLiteral("%1 has nothing open in this group.")
+            .arg(owner ? isolated(*owner) : QStringLiteral("The owner"));
     }
     return QStringLiteral("Nothing here. Tap + to add a task.");
 }
@@ -62,7 +64,7 @@ QString allClearMessage(const std::optional<Category>& activeGroup) {
 QString readOnlyNotice(const std::optional<QString>& ownerName) {
     if (!ownerName)
         return QStringLiteral("Shared with you as view-only.");
-    return QStringLiteral("%1 shared this with you as view-only.").arg(*ownerName);
+    return QStringLiteral("%1 shared this with you as view-only.").arg(isolated(*ownerName));
 }
 
 QString wideHeaderSubtitle(const std::optional<Category>& activeGroup, const QDateTime& now) {
