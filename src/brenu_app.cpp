@@ -15,7 +15,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEventLoop>
 #include <QQmlComponent>
+#include <QTimer>
 #include <chrono>
 #include <future>
 #include <utility>
@@ -47,6 +49,18 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
 }
 
 void BrenuApp::start() {
+    // The desktop's keychain answers over the session bus, usually within a few milliseconds of
+    // the question. Waiting that long lets a start sign in from the stored list before the window
+    // is built, instead of showing a spinner that the list replaces. A keychain that takes longer
+    // (one waiting to be unlocked) is not waited for: the sign-in follows when it answers.
+    constexpr int longestKeychainWaitMs = 100;
+    m_api->beginLoadingTokens();
+    if (m_api->readingTokens()) {
+        QEventLoop wait;
+        connect(m_api, &ApiClient::tokensRead, &wait, &QEventLoop::quit);
+        QTimer::singleShot(longestKeychainWaitMs, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     m_auth->bootstrap();
 }
 

@@ -30,9 +30,10 @@ public:
     BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent = nullptr);
     ~BrenuApp() override;
 
-    // Restores the session, without waiting for the service. Called once whatever listens to the
-    // stores is in place: with the account's profile and copy on this device the user is signed
-    // in, and the stored list handed over, before this returns.
+    // Restores the session, without waiting for the service (the keychain it is given a moment,
+    // serving posted events and timers meanwhile). Called once whatever listens to the stores is
+    // in place: with the account's profile and copy on this device the user is signed in, and the
+    // stored list handed over, before this returns.
     void start();
 
     // The root the QML engine's singletons come from. Set while a root exists.

@@ -111,6 +111,8 @@ int main(int argc, char* argv[]) {
     KeychainSecureStorage keychain;
     ApiClient api(QUrl(AppConfig::apiUrl()), &keychain);
     api.setRenewalLockPath(renewal_lock::defaultPath());
+    // The keychain answers while the modules load; the start below takes its answer.
+    api.beginLoadingTokens();
     BrenuApp root(&api, &SettingsService::instance());
     QQmlApplicationEngine engine;
     const std::unique_ptr<QQmlComponent> window = beginLoadingWindow(&engine);

@@ -15,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <stdexcept>
@@ -353,13 +354,41 @@ QCoro::Task<QByteArray> ApiClient::fetchBytes(QUrl url, bool retry) {
     co_return answer.body;
 }
 
+void ApiClient::beginLoadingTokens() {
+    if (m_tokensBegun)
+        return;
+    m_tokensBegun = true;
+    m_tokensReading = true;
+    // Without waiting: loadTokens() takes the result.
+    _readTokens();
+}
+
 QCoro::Task<> ApiClient::loadTokens() {
-    m_access = co_await m_storage->read(accessKey);
-    m_refresh = co_await m_storage->read(refreshKey);
-    const std::optional<QString> account = co_await m_storage->read(accountKey);
+    if (!m_tokensBegun)
+        co_await _readTokens();
+    else if (m_tokensReading)
+        co_await qCoro(this, &ApiClient::tokensRead);
+    m_tokensBegun = false;
+}
+
+QCoro::Task<> ApiClient::_readTokens() {
+    QPointer<ApiClient> self(this);
+    // The three entries are asked for together rather than one after the other.
+    QCoro::Task<std::optional<QString>> access = m_storage->read(accessKey);
+    QCoro::Task<std::optional<QString>> refresh = m_storage->read(refreshKey);
+    QCoro::Task<std::optional<QString>> account = m_storage->read(accountKey);
+    std::optional<QString> storedAccess = co_await std::move(access);
+    std::optional<QString> storedRefresh = co_await std::move(refresh);
+    const std::optional<QString> storedAccount = co_await std::move(account);
+    if (!self)
+        co_return;
+    m_access = std::move(storedAccess);
+    m_refresh = std::move(storedRefresh);
     bool ok = false;
-    const qint64 id = account ? account->toLongLong(&ok) : 0;
+    const qint64 id = storedAccount ? storedAccount->toLongLong(&ok) : 0;
     m_sessionAccount = ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
+    m_tokensReading = false;
+    emit tokensRead();
 }
 
 QCoro::Task<> ApiClient::saveTokens(QString access, std::optional<QString> refresh) {

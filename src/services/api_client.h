@@ -95,6 +95,12 @@ public:
     // address has the service's own origin, so a link elsewhere never sees it.
     QCoro::Task<QByteArray> fetchBytes(QUrl url, bool retry = true);
 
+    // Reads the stored session. The desktop's keychain answers over the session bus, a round trip
+    // per entry: a start asks early (beginLoadingTokens()), and the next loadTokens() then takes
+    // that answer, waiting only for what has not come yet. Every other loadTokens() reads afresh.
+    void beginLoadingTokens();
+    // While the read begun by beginLoadingTokens() is under way.
+    bool readingTokens() const { return m_tokensReading; }
     QCoro::Task<> loadTokens();
     // A renewal answer may come without a refresh token: the old one is then kept. Saving tokens
     // from outside (a sign-in) forgets the remembered answers.
@@ -108,6 +114,8 @@ signals:
     // The service refused the refresh token that is still the stored one: the tokens are
     // forgotten and the session is over.
     void sessionRefused();
+    // The read that beginLoadingTokens() started has ended.
+    void tokensRead();
 
 private:
     struct Answer {
@@ -129,6 +137,7 @@ private:
                                   bool retry, RawHeaders extra = {});
     Answer _remembered(const QString& path, Answer answer);
     QCoro::Task<> _keepTokens(QString access, std::optional<QString> refresh);
+    QCoro::Task<> _readTokens();
     QCoro::Task<Answer> _postFile(QString path, QByteArray bytes, QString filename);
     // After a 401 to a request sent with `sentAccess`: true when the request may repeat with the
     // access token now held (renewed by this call, by the renewal in flight, or before the 401 came).
@@ -148,6 +157,10 @@ private:
     std::optional<QString> m_refresh;
     std::optional<qint64> m_sessionAccount;
     bool m_renewing = false;
+    // A read begun by beginLoadingTokens() that no loadTokens() has taken yet, and whether it
+    // is still under way.
+    bool m_tokensBegun = false;
+    bool m_tokensReading = false;
     int m_deadlineMs = defaultDeadlineMs;
     QString m_renewalLockPath;
     // The last tagged answer per GET path. Emptied whenever the account may change, so one

@@ -1,4 +1,5 @@
 #include "platform/keychain_secure_storage.h"
+#include "services/api_client.h"
 
 #include "wait_for.h"
 
@@ -14,6 +15,7 @@ class TestSecureStorage : public QObject {
 private slots:
     void initTestCase();
     void keepsValuesAcrossInstances();
+    void sessionReadBegunEarlyIsTakenOnce();
 
 private:
     QString m_service;
@@ -46,6 +48,36 @@ void TestSecureStorage::keepsValuesAcrossInstances() {
     KeychainSecureStorage later(m_service);
     QCOMPARE(test::waitFor(later.read(QStringLiteral("brenu_access"))), std::nullopt);
     QCOMPARE(test::waitFor(later.read(QStringLiteral("brenu_refresh"))), std::nullopt);
+}
+
+// A start asks the keychain for the session before it needs it, and the sign-in takes that answer
+// (waiting for it while it is on its way) instead of asking again. A later read asks the keychain
+// afresh: it finds a session another program saved since.
+void TestSecureStorage::sessionReadBegunEarlyIsTakenOnce() {
+    KeychainSecureStorage saved(m_service);
+    test::waitFor(saved.write(QStringLiteral("brenu_access"), QStringLiteral("access-1")));
+    test::waitFor(saved.write(QStringLiteral("brenu_refresh"), QStringLiteral("refresh-1")));
+    test::waitFor(saved.write(QStringLiteral("brenu_account"), QStringLiteral("7")));
+
+    KeychainSecureStorage keychain(m_service);
+    ApiClient api(QUrl(QStringLiteral("http://127.0.0.1:9/api")), &keychain);
+    api.beginLoadingTokens();
+    QVERIFY(api.readingTokens());
+    QCOMPARE(api.access(), std::nullopt);
+    test::waitFor(api.loadTokens());
+    QVERIFY(!api.readingTokens());
+    QCOMPARE(api.access(), QStringLiteral("access-1"));
+    QCOMPARE(api.refresh(), QStringLiteral("refresh-1"));
+    QCOMPARE(api.sessionAccount(), 7);
+
+    // Renewed by the reminder agent meanwhile.
+    test::waitFor(saved.write(QStringLiteral("brenu_access"), QStringLiteral("access-2")));
+    test::waitFor(api.loadTokens());
+    QCOMPARE(api.access(), QStringLiteral("access-2"));
+    QVERIFY(!keychain.isInMemoryFallback());
+
+    for (const char* key : {"brenu_access", "brenu_refresh", "brenu_account"})
+        test::waitFor(saved.remove(QLatin1String(key)));
 }
 
 QTEST_GUILESS_MAIN(TestSecureStorage)

@@ -4,6 +4,7 @@
 #include "platform/in_memory_notification_scheduler.h"
 #include "platform/in_memory_secure_storage.h"
 #include "platform/in_memory_widget_bridge.h"
+#include "platform/keychain_secure_storage.h"
 #include "providers/auth_provider.h"
 #include "providers/todo_provider.h"
 #include "services/local_store.h"
@@ -12,6 +13,7 @@
 #include "services/todo_service.h"
 #include "services/widget_service.h"
 #include "test_server.h"
+#include "wait_for.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -121,6 +123,7 @@ private slots:
     void aSignOutLeavesNothingForTheNextAccount();
     void remindersAndWidgetFollowEveryGroup();
     void aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerReturns();
+    void aStartFromTheDesktopKeychainIsSignedInWhenItReturns();
     void aKeptAccountWhoseSessionWasRevokedEndsAtSignIn();
     void aTickMadeWhileTheServerIsDownReachesItWhenItReturns();
     void aServerThatNeverAnswersFailsTheLoadAtItsDeadline();
@@ -256,6 +259,37 @@ void SessionStateTest::aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerRet
     QCOMPARE(sortedTitles(root.todoProvider()->todos()), stored);
     QCOMPARE(sortedTitles(handedOver.last()), stored);
     QCOMPARE(root.authProvider()->user()->email(), account.email);
+}
+
+// The desktop's keychain answers over the bus, later than a start asks. The start waits that
+// moment, so the window is first built on the stored list rather than on a spinner.
+void SessionStateTest::aStartFromTheDesktopKeychainIsSignedInWhenItReturns() {
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        QSKIP("No D-Bus session: run through scripts/test (dbus-run-session + scripts/with-keyring)");
+    Account account(*m_server, nextName());
+    KeychainSecureStorage desktopKeychain(QStringLiteral("brenu-test-") + account.email);
+    {
+        App first(m_server->apiUrl());
+        resultOf(first.auth()->login(account.email, password));
+        resultOf(first.store()->load());
+        for (const QString& key : {accessKey, refreshKey, accountKey}) {
+            const std::optional<QString> token = resultOf(first.keychain.read(key));
+            test::waitFor(desktopKeychain.write(key, *token));
+        }
+    }
+    QVERIFY2(!desktopKeychain.isInMemoryFallback(), "the keychain of the test session must answer");
+
+    InMemoryKeyValueStore preferences;
+    SettingsService settings(&preferences);
+    ApiClient api{QUrl(m_server->apiUrl()), &desktopKeychain};
+    BrenuApp root(&api, &settings);
+    root.todoProvider()->setHandOver([](const QList<Todo>&) {});
+    root.start();
+    QCOMPARE(root.authProvider()->status(), AuthProvider::AuthStatus::Authenticated);
+    QCOMPARE(sortedTitles(root.todoProvider()->todos()), sortedTitles({account.inGroup, account.outside}));
+
+    for (const QString& key : {accessKey, refreshKey, accountKey})
+        test::waitFor(desktopKeychain.remove(key));
 }
 
 void SessionStateTest::aKeptAccountWhoseSessionWasRevokedEndsAtSignIn() {
