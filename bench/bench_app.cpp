@@ -6,6 +6,7 @@
 //   build-run/bench/bench_app --benchmark_counters_tabular=true
 #include "../tests/client/tst_todo_service_fixture.h"
 #include "app_under_test.h"
+#include "platform/keychain_secure_storage.h"
 #include "providers/todo_list_model.h"
 #include "providers/todo_provider.h"
 #include "services/settings_choices.h"
@@ -227,11 +228,13 @@ const QString childFlag = QStringLiteral("--start-child=");
 constexpr char childShown[] = "shown";
 
 // The child's side: a bare window, or the app on the account handed over in the environment
-// (service address, keychain entries, how many tasks its list must show). The keychain read from
-// the desktop's secret service and the bus registration of the real program are not counted.
+// (service address, keychain, how many tasks its list must show). In a session with the desktop's
+// keychain (dbus-run-session and scripts/with-keyring) the app reads its session from there, as it
+// does for a user; elsewhere from entries handed over in memory. The bus registration of the real
+// program is not counted.
 int runStartChild(const QString& mode) {
     std::unique_ptr<QQmlApplicationEngine> bare;
-    std::unique_ptr<InMemorySecureStorage> keychain;
+    std::unique_ptr<SecureStorage> keychain;
     std::unique_ptr<AppUnderTest> app;
     QQuickWindow* window = nullptr;
     std::function<bool()> ready = [] { return true; };
@@ -244,10 +247,16 @@ int runStartChild(const QString& mode) {
         bare->load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/BenchFloor/ListScreenFloor.qml")));
         window = qobject_cast<QQuickWindow*>(bare->rootObjects().value(0));
     } else {
-        keychain = std::make_unique<InMemorySecureStorage>();
-        const QJsonObject entries = QJsonDocument::fromJson(qgetenv("BRENU_BENCH_KEYCHAIN")).object();
-        for (auto it = entries.begin(); it != entries.end(); ++it)
-            keychain->setValue(it.key(), it.value().toString());
+        if (const QString service = qEnvironmentVariable("BRENU_BENCH_KEYCHAIN_SERVICE");
+            !service.isEmpty()) {
+            keychain = std::make_unique<KeychainSecureStorage>(service);
+        } else {
+            auto inMemory = std::make_unique<InMemorySecureStorage>();
+            const QJsonObject entries = QJsonDocument::fromJson(qgetenv("BRENU_BENCH_KEYCHAIN")).object();
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                inMemory->setValue(it.key(), it.value().toString());
+            keychain = std::move(inMemory);
+        }
         const int count = qEnvironmentVariableIntValue("BRENU_BENCH_COUNT");
         app = std::make_unique<AppUnderTest>(
             qEnvironmentVariable("BRENU_BENCH_API"), keychain.get(), QSize(1100, 720),
@@ -354,8 +363,23 @@ void BM_ProcessStartToStoredList(benchmark::State& state) {
     environment.insert(QStringLiteral("BRENU_BENCH_API"), seed.server.apiUrl());
     environment.insert(QStringLiteral("BRENU_BENCH_KEYCHAIN"),
                        QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)));
+    // The session goes into the desktop's keychain when there is one, under a name of this run's.
+    const QString keychainService = QStringLiteral("brenu-bench-%1").arg(QCoreApplication::applicationPid());
+    KeychainSecureStorage desktopKeychain(keychainService);
+    const bool desktop = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+    if (desktop) {
+        for (auto it = values.begin(); it != values.end(); ++it)
+            resultOf(desktopKeychain.write(it.key(), it.value()));
+        if (!desktopKeychain.isInMemoryFallback())
+            environment.insert(QStringLiteral("BRENU_BENCH_KEYCHAIN_SERVICE"), keychainService);
+    }
+    state.counters["desktop_keychain"] = desktop && !desktopKeychain.isInMemoryFallback() ? 1 : 0;
     environment.insert(QStringLiteral("BRENU_BENCH_COUNT"), QString::number(count));
     timePairedWithBare(state, QStringLiteral("stored"), environment);
+    if (desktop) {
+        for (auto it = values.begin(); it != values.end(); ++it)
+            resultOf(desktopKeychain.remove(it.key()));
+    }
 }
 BENCHMARK(BM_ProcessStartToStoredList)
     ->Arg(1000)

@@ -25,7 +25,7 @@
 // preferences can be handed over from an earlier start, as the settings file would be.
 class AppUnderTest {
 public:
-    AppUnderTest(const QString& apiUrl, InMemorySecureStorage* keychain, QSize size = QSize(1100, 720),
+    AppUnderTest(const QString& apiUrl, SecureStorage* keychain, QSize size = QSize(1100, 720),
                  const QHash<QString, QVariant>& savedPreferences = {})
         : settings(&preferences)
         , api(QUrl(apiUrl), keychain) {
@@ -34,6 +34,8 @@ public:
         auto* network = api.findChild<QNetworkAccessManager*>();
         QObject::connect(network, &QNetworkAccessManager::finished, network,
                          [this](QNetworkReply* reply) { sentPaths.append(reply->request().url().path()); });
+        // As the app does: the keychain answers while the modules load.
+        api.beginLoadingTokens();
         root = std::make_unique<BrenuApp>(&api, &settings);
         engine = std::make_unique<QQmlApplicationEngine>();
         const std::unique_ptr<QQmlComponent> loading = beginLoadingWindow(engine.get());
