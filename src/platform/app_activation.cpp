@@ -9,12 +9,16 @@ AppActivation::AppActivation(QObject* parent)
     : QObject(parent) {}
 
 AppActivation& AppActivation::instance() {
-    static AppActivation activation;
-    return activation;
+    // Never torn down: the name goes with the process's bus connection when the process ends. Torn
+    // down among the statics, it would call a bus that may be gone already: an app that Qt ends
+    // with exit() (as when the display goes away) crashed or hung there, and a hung one kept the
+    // name from the next start.
+    static AppActivation* const activation = new AppActivation;
+    return *activation;
 }
 
 AppActivation::~AppActivation() {
-    // The app's own instance goes after the application object, with the bus already closed.
+    // An instance that outlives the application object finds the bus closed already.
     if (!m_bus || !QCoreApplication::instance())
         return;
     m_bus->unregisterObject(objectPath);
