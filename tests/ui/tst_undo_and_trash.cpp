@@ -119,7 +119,8 @@ void TestUndoAndTrash::deletedGroupComesBackWholeFromRecentlyDeleted() {
     QVERIFY(pressByName(app, QStringLiteral("Delete")));
     QTRY_VERIFY(!app.find("groupRow_Family"));
     QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Delete group 'Family'"));
-    QCOMPARE(resultOf(service.fetchTodos()).size(), 0);
+    // The delete is made in the local copy at once and reaches the server behind it.
+    QTRY_COMPARE(resultOf(service.fetchTodos()).size(), 0);
 
     QVERIFY(pressByName(app, QStringLiteral("Recently deleted")));
     QTRY_VERIFY(app.findByAccessibleName(QStringLiteral("Group Family, With 2 tasks, Deleted just now")));
@@ -127,7 +128,7 @@ void TestUndoAndTrash::deletedGroupComesBackWholeFromRecentlyDeleted() {
     QVERIFY(pressByName(app, QStringLiteral("Restore Family")));
     QTRY_VERIFY(app.find("groupRow_Family"));
     QTRY_VERIFY(app.find("groupRow_Chores"));
-    QCOMPARE(resultOf(service.fetchTodos()).size(), 2);
+    QTRY_COMPARE(resultOf(service.fetchTodos()).size(), 2);
     QTRY_COMPARE(app.find("recentlyDeletedList")->property("count").toInt(), 0);
     QTRY_VERIFY(app.findByAccessibleName(QStringLiteral("Nothing deleted lately.")));
 }
