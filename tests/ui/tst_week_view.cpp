@@ -103,6 +103,7 @@ private slots:
     void wheelOverTheRulerZooms_data();
     void wheelOverTheRulerZooms();
     void compactWeekOpensTasksInTheDetailSheet();
+    void theMoreBlockListsWhatItHides();
     void compactPlannerFitsANarrowWindow();
     void escapePutsTheBlockBack();
     void wideWeekCarriesAnAllDayTaskOntoTheHours();
@@ -304,6 +305,54 @@ void TestWeekView::compactWeekOpensTasksInTheDetailSheet() {
     QTRY_VERIFY(openDetail());
     QCOMPARE(detailTitle(), someday.title());
     QVERIFY(!app.find(QStringLiteral("placeholderPage")));
+}
+
+// Six tasks due at one moment need six lanes: the grid draws three and a "+3 more" block, which
+// lists the other three and opens the one chosen, for a screen reader as for the mouse.
+void TestWeekView::theMoreBlockListsWhatItHides() {
+    SignedInApp signedIn(*m_server, QStringLiteral("milo"), QSize(600, 900));
+    AppUnderTest& app = signedIn.app;
+    TodoService service(&signedIn.account.api);
+    QList<Todo> crowd;
+    for (int i = 1; i <= 6; ++i)
+        crowd.append(resultOf(
+            service.createTodo(timedTask(QStringLiteral("Deadline %1").arg(i), midweek(), "10:00", 30))));
+    signedIn.controller()->refresh();
+    chooseWeek(app);
+    scrollTo(app, 9 * 60);
+    // Wednesday is the third column of a week that starts on Monday.
+    const QString moreName = QStringLiteral("moreBlock_2");
+    QTRY_VERIFY(app.find(moreName));
+    QQuickItem* more = app.find(moreName);
+    QCOMPARE(more->property("title").toString(), QStringLiteral("+3 more"));
+    QStringList shown;
+    for (const Todo& task : crowd) {
+        if (app.find(QStringLiteral("block_%1").arg(task.id())))
+            shown.append(task.title());
+    }
+    QCOMPARE(shown.size(), 3);
+
+    QVERIFY(AppUnderTest::pressByScreenReader(more));
+    QTRY_VERIFY(app.popup(QStringLiteral("moreMenu")) &&
+                app.popup(QStringLiteral("moreMenu"))->property("opened").toBool());
+    QStringList listed;
+    for (const Todo& task : crowd) {
+        if (!shown.contains(task.title()) &&
+            app.findByAccessibleName(task.title() + QStringLiteral(", 09:30 - 10:00")))
+            listed.append(task.title());
+    }
+    QCOMPARE(listed.size(), 3);
+    app.screenshot(QStringLiteral("week-more-menu"));
+
+    QVERIFY(AppUnderTest::pressByScreenReader(
+        app.findByAccessibleName(listed.last() + QStringLiteral(", 09:30 - 10:00"))));
+    QTRY_VERIFY(!app.popup(QStringLiteral("moreMenu"))->property("opened").toBool());
+    QObject* sheet = nullptr;
+    QTRY_VERIFY((sheet = app.window->findChild<QObject*>(QStringLiteral("taskDetailSheet"))) &&
+                sheet->property("opened").toBool());
+    QObject* detail = sheet->findChild<QObject*>(QStringLiteral("taskDetailController"));
+    QVERIFY(detail);
+    QCOMPARE(detail->property("todo").value<Todo>().title(), listed.last());
 }
 
 // At 560 pixels the filter and view pills share one line, and the add button leaves the undated

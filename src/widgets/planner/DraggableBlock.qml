@@ -18,6 +18,8 @@ TaskBlock {
     readonly property real edgeHeight: Math.min(12, height / 3)
     signal openRequested
 
+    // A screen reader's press opens the block as a tap does.
+    Accessible.onPressAction: block.openRequested()
     opacity: dragged ? 0.85 : projected ? 0.45 : 1
     Behavior on opacity {
         NumberAnimation {

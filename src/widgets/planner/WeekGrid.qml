@@ -259,7 +259,9 @@ FocusScope {
                         pointerSpace: layer
                         keyTarget: grid
                         onOpenRequested: {
-                            if (!isEvent && !model.more)
+                            if (model.more)
+                                (moreMenu.get() as MoreMenu).show(gridState.hiddenBehind(model.key), this)
+                            else if (!isEvent)
                                 grid.openRequested(model.todo)
                         }
                     }
@@ -314,5 +316,16 @@ FocusScope {
         objectName: "carriedCard"
         visible: grid.carriedSource !== null
         z: 10
+    }
+
+    // The tasks behind a "+N more" block, built the first time one is opened.
+    LazyPopup {
+        id: moreMenu
+        owner: grid
+        component: Component {
+            MoreMenu {
+                onOpenRequested: todo => grid.openRequested(todo)
+            }
+        }
     }
 }

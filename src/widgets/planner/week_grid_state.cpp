@@ -126,6 +126,7 @@ void WeekGridState::rebuild() {
     // block as it was picked up, unless the task has gone from the plan.
     QHash<QString, int> seen;
     QHash<QString, Item> items;
+    QHash<QString, QList<PlanItemRow>> hidden;
     QList<PlanItemRow> blockRows;
     QList<PlanItemRow> chipRows;
     const qint64 nowMs = m_now.toMSecsSinceEpoch();
@@ -143,7 +144,7 @@ void WeekGridState::rebuild() {
             const QString key = itemKey(placed, seen);
             const TaskWindow& window = placed.window();
             if (!cluster.isEmpty() && window.startMs() >= clusterEndMs) {
-                addCluster(cluster, int(d), nowMs, blockRows, items);
+                addCluster(cluster, int(d), nowMs, blockRows, items, hidden);
                 cluster.clear();
             }
             clusterEndMs = cluster.isEmpty() ? window.endMs() : std::max(clusterEndMs, window.endMs());
@@ -165,7 +166,7 @@ void WeekGridState::rebuild() {
                 startText + (approximate ? QStringLiteral(" ~") : QStringLiteral(" - ")) + endText;
             cluster.append({key, std::move(item)});
         }
-        addCluster(cluster, int(d), nowMs, blockRows, items);
+        addCluster(cluster, int(d), nowMs, blockRows, items, hidden);
         int slot = 0;
         for (const PlacedTask& placed : day.allDay()) {
             PlanItemRow row;
@@ -190,6 +191,7 @@ void WeekGridState::rebuild() {
         }
     }
     m_items = items;
+    m_hidden = hidden;
     if (m_drag && !m_items.contains(m_drag->key)) {
         m_drag.reset();
         emit dragChanged();
@@ -212,15 +214,16 @@ void WeekGridState::rebuild() {
 }
 
 void WeekGridState::addCluster(const QList<std::pair<QString, Item>>& cluster, int day, qint64 nowMs,
-                               QList<PlanItemRow>& rows, QHash<QString, Item>& items) const {
+                               QList<PlanItemRow>& rows, QHash<QString, Item>& items,
+                               QHash<QString, QList<PlanItemRow>>& hidden) const {
     if (cluster.isEmpty())
         return;
     const bool crowded = cluster.first().second.placed.lanes() > lanesShown;
-    int hidden = 0;
+    QList<PlanItemRow> behind;
     MinuteRange hiddenSpan{std::numeric_limits<int>::max(), 0};
     for (const auto& [key, item] : cluster) {
         if (crowded && item.placed.lane() >= lanesShown - 1) {
-            ++hidden;
+            behind.append(blockRow(key, item, nowMs));
             hiddenSpan = {std::min(hiddenSpan.first, item.minutes.first),
                           std::max(hiddenSpan.last, item.minutes.last)};
             continue;
@@ -231,7 +234,7 @@ void WeekGridState::addCluster(const QList<std::pair<QString, Item>>& cluster, i
         rows.append(row);
         items.insert(key, item);
     }
-    if (hidden == 0)
+    if (behind.isEmpty())
         return;
     const QString key = QStringLiteral("more@%1@%2").arg(day).arg(hiddenSpan.first);
     const Item more{day, cluster.first().second.placed, hiddenSpan, QString()};
@@ -241,11 +244,24 @@ void WeekGridState::addCluster(const QList<std::pair<QString, Item>>& cluster, i
     row.lane = lanesShown - 1;
     row.lanes = lanesShown;
     row.more = true;
-    row.title = QStringLiteral("+%1 more").arg(hidden);
+    row.title = QStringLiteral("+%1 more").arg(behind.size());
     row.color = QColor(QStringLiteral("#94a3b8"));
     placeBlock(row, more);
     rows.append(row);
     items.insert(key, more);
+    std::sort(behind.begin(), behind.end(),
+              [](const PlanItemRow& a, const PlanItemRow& b) { return a.lane < b.lane; });
+    hidden.insert(key, behind);
+}
+
+QVariantList WeekGridState::hiddenBehind(const QString& moreKey) const {
+    QVariantList entries;
+    for (const PlanItemRow& row : m_hidden.value(moreKey))
+        entries.append(QVariantMap{{QStringLiteral("title"), row.title},
+                                   {QStringLiteral("timeText"), row.timeText},
+                                   {QStringLiteral("isEvent"), row.isEvent},
+                                   {QStringLiteral("todo"), row.todo}});
+    return entries;
 }
 
 PlanItemRow WeekGridState::blockRow(const QString& key, const Item& item, qint64 nowMs) const {

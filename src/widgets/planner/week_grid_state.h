@@ -83,6 +83,9 @@ public:
 
     // Minutes snapped to 5 (at 60 pixels per hour or more) or 15.
     Q_INVOKABLE double snap(double minutes) const;
+    // What a "+N more" block stands for, in the order of their lanes: maps with the title and
+    // time its block would show, whether it is an event, and the task to open (none for events).
+    Q_INVOKABLE QVariantList hiddenBehind(const QString& moreKey) const;
     // "HH:mm" of minutes after midnight, 1440 written 24:00.
     static QString clock(double minutes);
 
@@ -156,7 +159,8 @@ private:
     // needs more lanes than lanesShown, the items of the first lanes and one "+N more" block in the
     // last lane for the rest, so hundreds of deadlines at one time never make hundreds of blocks.
     void addCluster(const QList<std::pair<QString, Item>>& cluster, int day, qint64 nowMs,
-                    QList<PlanItemRow>& rows, QHash<QString, Item>& items) const;
+                    QList<PlanItemRow>& rows, QHash<QString, Item>& items,
+                    QHash<QString, QList<PlanItemRow>>& hidden) const;
     void relayout();
     void setHourHeight(double height);
     PlanItemRow blockRow(const QString& key, const Item& item, qint64 nowMs) const;
@@ -166,6 +170,8 @@ private:
     QDateTime dayDate(int day) const;
     void setHover(std::optional<Hover> hover);
 
+    // The rows each "+N more" block stands for, by the block's key.
+    QHash<QString, QList<PlanItemRow>> m_hidden;
     WeekPlan m_plan;
     QDateTime m_now;
     double m_hourHeight = openingHour;
