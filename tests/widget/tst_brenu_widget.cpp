@@ -221,13 +221,15 @@ void TestBrenuWidget::followsTheAppsRedrawRequests() {
     QVERIFY(!feed.dark());
 
     test::waitFor(service.update({task(1, "After", 1), task(2, "More", 2)}));
-    QTRY_COMPARE(feed.openCount(), 2);
+    // The redraw comes over the session bus or the folder watch, each of which can take seconds
+    // while the whole suite shares one bus.
+    QTRY_COMPARE_WITH_TIMEOUT(feed.openCount(), 2, 20000);
     QCOMPARE(feed.pageCount(), 3);
 
     settings.setWidgetTheme(AppThemeChoice::Dark);
     settings.setWidgetOpacity(35);
     test::waitFor(service.refresh());
-    QTRY_VERIFY(feed.dark());
+    QTRY_VERIFY_WITH_TIMEOUT(feed.dark(), 20000);
     QCOMPARE(feed.backgroundOpacity(), 0.35);
 }
 
