@@ -141,5 +141,6 @@ void WidgetFeed::followRedrawRequests(const QString& stampPath) {
 }
 
 void WidgetFeed::redrawRequested() {
-    m_settle.start();
+    if (!m_settle.isActive())
+        m_settle.start();
 }

@@ -74,7 +74,9 @@ private:
     double m_opacity = 1.0;
     QFileSystemWatcher* m_watcher = nullptr;
     QString m_stampPath;
-    // The app writes the feed key by key and sends its request at the end; one read after a
-    // short calm covers a request that comes both ways.
+    // The app writes the feed and then asks for a redraw, over the bus and through the stamp file:
+    // one read a moment after the first request covers a request that comes both ways. Counted
+    // from the first, not the last: a steady stream of requests (every app's on the session bus)
+    // must not put the read off for ever.
     QTimer m_settle;
 };

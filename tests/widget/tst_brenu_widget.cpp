@@ -7,7 +7,10 @@
 #include "wait_for.h"
 #include "widget_feed.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -100,6 +103,7 @@ private slots:
     void tapOnCircleStartsTheTick();
     void aRepeatingTaskNamesItsOccurrence();
     void followsTheAppsRedrawRequests();
+    void aStreamOfRedrawRequestsDoesNotHoldTheFeedBack();
 
 private:
     QTemporaryDir m_config;
@@ -221,16 +225,39 @@ void TestBrenuWidget::followsTheAppsRedrawRequests() {
     QVERIFY(!feed.dark());
 
     test::waitFor(service.update({task(1, "After", 1), task(2, "More", 2)}));
-    // The redraw comes over the session bus or the folder watch, each of which can take seconds
-    // while the whole suite shares one bus.
-    QTRY_COMPARE_WITH_TIMEOUT(feed.openCount(), 2, 20000);
+    QTRY_COMPARE(feed.openCount(), 2);
     QCOMPARE(feed.pageCount(), 3);
 
     settings.setWidgetTheme(AppThemeChoice::Dark);
     settings.setWidgetOpacity(35);
     test::waitFor(service.refresh());
-    QTRY_VERIFY_WITH_TIMEOUT(feed.dark(), 20000);
+    QTRY_VERIFY(feed.dark());
     QCOMPARE(feed.backgroundOpacity(), 0.35);
+}
+
+// Redraw requests are broadcast on the session bus, by every app that keeps a feed. A stream of
+// them, closer together than the feed's moment of calm, must not keep it from reading the file.
+void TestBrenuWidget::aStreamOfRedrawRequestsDoesNotHoldTheFeedBack() {
+    DesktopWidgetBridge bridge;
+    SettingsService settings(&bridge.store());
+    WidgetService service(&bridge, &settings);
+    test::waitFor(service.update({task(1, "Before", std::nullopt)}));
+    IniKeyValueStore widgetStore(WidgetChannel::sharedStorePath(WidgetChannel::appGroupId()));
+    WidgetFeed feed(&widgetStore);
+    feed.followRedrawRequests(WidgetChannel::redrawStampPath(WidgetChannel::appGroupId()));
+    QCOMPARE(feed.openCount(), 1);
+
+    QDBusMessage redraw = QDBusMessage::createSignal(
+        WidgetChannel::dbusPath(), WidgetChannel::dbusInterface(), WidgetChannel::dbusRedrawSignal());
+    redraw << WidgetChannel::widgetName();
+    test::waitFor(service.update({task(1, "After", 1), task(2, "More", 2)}));
+    QElapsedTimer streaming;
+    streaming.start();
+    while (feed.openCount() != 2 && streaming.elapsed() < 3000) {
+        QVERIFY(QDBusConnection::sessionBus().send(redraw));
+        QTest::qWait(40);
+    }
+    QCOMPARE(feed.openCount(), 2);
 }
 
 QTEST_MAIN(TestBrenuWidget)
