@@ -126,7 +126,7 @@ void WeekGridState::rebuild() {
     // block as it was picked up, unless the task has gone from the plan.
     QHash<QString, int> seen;
     QHash<QString, Item> items;
-    QHash<QString, QList<PlanItemRow>> hidden;
+    QHash<QString, QList<Item>> hidden;
     QList<PlanItemRow> blockRows;
     QList<PlanItemRow> chipRows;
     const qint64 nowMs = m_now.toMSecsSinceEpoch();
@@ -215,15 +215,15 @@ void WeekGridState::rebuild() {
 
 void WeekGridState::addCluster(const QList<std::pair<QString, Item>>& cluster, int day, qint64 nowMs,
                                QList<PlanItemRow>& rows, QHash<QString, Item>& items,
-                               QHash<QString, QList<PlanItemRow>>& hidden) const {
+                               QHash<QString, QList<Item>>& hidden) const {
     if (cluster.isEmpty())
         return;
     const bool crowded = cluster.first().second.placed.lanes() > lanesShown;
-    QList<PlanItemRow> behind;
+    QList<Item> behind;
     MinuteRange hiddenSpan{std::numeric_limits<int>::max(), 0};
     for (const auto& [key, item] : cluster) {
         if (crowded && item.placed.lane() >= lanesShown - 1) {
-            behind.append(blockRow(key, item, nowMs));
+            behind.append(item);
             hiddenSpan = {std::min(hiddenSpan.first, item.minutes.first),
                           std::max(hiddenSpan.last, item.minutes.last)};
             continue;
@@ -249,18 +249,22 @@ void WeekGridState::addCluster(const QList<std::pair<QString, Item>>& cluster, i
     placeBlock(row, more);
     rows.append(row);
     items.insert(key, more);
-    std::sort(behind.begin(), behind.end(),
-              [](const PlanItemRow& a, const PlanItemRow& b) { return a.lane < b.lane; });
     hidden.insert(key, behind);
 }
 
 QVariantList WeekGridState::hiddenBehind(const QString& moreKey) const {
+    QList<Item> behind = m_hidden.value(moreKey);
+    std::stable_sort(behind.begin(), behind.end(),
+                     [](const Item& a, const Item& b) { return a.placed.lane() < b.placed.lane(); });
     QVariantList entries;
-    for (const PlanItemRow& row : m_hidden.value(moreKey))
-        entries.append(QVariantMap{{QStringLiteral("title"), row.title},
-                                   {QStringLiteral("timeText"), row.timeText},
-                                   {QStringLiteral("isEvent"), row.isEvent},
-                                   {QStringLiteral("todo"), row.todo}});
+    for (const Item& item : std::as_const(behind)) {
+        const std::optional<Todo>& todo = item.placed.todo();
+        entries.append(QVariantMap{
+            {QStringLiteral("title"), itemTitle(item.placed)},
+            {QStringLiteral("timeText"), item.timeText},
+            {QStringLiteral("isEvent"), !todo},
+            {QStringLiteral("todo"), todo ? QVariant::fromValue(todo->openOccurrence()) : QVariant()}});
+    }
     return entries;
 }
 

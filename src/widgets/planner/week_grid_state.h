@@ -160,7 +160,7 @@ private:
     // last lane for the rest, so hundreds of deadlines at one time never make hundreds of blocks.
     void addCluster(const QList<std::pair<QString, Item>>& cluster, int day, qint64 nowMs,
                     QList<PlanItemRow>& rows, QHash<QString, Item>& items,
-                    QHash<QString, QList<PlanItemRow>>& hidden) const;
+                    QHash<QString, QList<Item>>& hidden) const;
     void relayout();
     void setHourHeight(double height);
     PlanItemRow blockRow(const QString& key, const Item& item, qint64 nowMs) const;
@@ -170,8 +170,8 @@ private:
     QDateTime dayDate(int day) const;
     void setHover(std::optional<Hover> hover);
 
-    // The rows each "+N more" block stands for, by the block's key.
-    QHash<QString, QList<PlanItemRow>> m_hidden;
+    // The items each "+N more" block stands for, by the block's key.
+    QHash<QString, QList<Item>> m_hidden;
     WeekPlan m_plan;
     QDateTime m_now;
     double m_hourHeight = openingHour;
