@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
+#include <memory>
 
 extern void qml_register_types_BrenuWidget();
 
@@ -90,6 +91,23 @@ struct WidgetUnderTest {
 
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
+};
+
+// The app's side on the real settings file with one open task in its feed, and the widget's side
+// on its own reader of that file, following the app's redraw requests.
+struct FollowedFeed {
+    FollowedFeed() {
+        test::waitFor(service.update({task(1, "Before", std::nullopt)}));
+        // Made after the first feed is written, so that it starts from it.
+        feed = std::make_unique<WidgetFeed>(&widgetStore);
+        feed->followRedrawRequests(WidgetChannel::redrawStampPath(WidgetChannel::appGroupId()));
+    }
+
+    DesktopWidgetBridge bridge;
+    SettingsService settings{&bridge.store()};
+    WidgetService service{&bridge, &settings};
+    IniKeyValueStore widgetStore{WidgetChannel::sharedStorePath(WidgetChannel::appGroupId())};
+    std::unique_ptr<WidgetFeed> feed;
 };
 
 } // namespace
@@ -212,15 +230,10 @@ void TestBrenuWidget::aRepeatingTaskNamesItsOccurrence() {
 }
 
 void TestBrenuWidget::followsTheAppsRedrawRequests() {
-    // The app's side on the real settings file, the widget's side on its own reader of that file.
-    DesktopWidgetBridge bridge;
-    SettingsService settings(&bridge.store());
-    WidgetService service(&bridge, &settings);
-    test::waitFor(service.update({task(1, "Before", std::nullopt)}));
-
-    IniKeyValueStore widgetStore(WidgetChannel::sharedStorePath(WidgetChannel::appGroupId()));
-    WidgetFeed feed(&widgetStore);
-    feed.followRedrawRequests(WidgetChannel::redrawStampPath(WidgetChannel::appGroupId()));
+    FollowedFeed followed;
+    WidgetService& service = followed.service;
+    SettingsService& settings = followed.settings;
+    WidgetFeed& feed = *followed.feed;
     QCOMPARE(feed.items().value(0).toMap().value("title").toString(), QStringLiteral("Before"));
     QVERIFY(!feed.dark());
 
@@ -238,13 +251,9 @@ void TestBrenuWidget::followsTheAppsRedrawRequests() {
 // Redraw requests are broadcast on the session bus, by every app that keeps a feed. A stream of
 // them, closer together than the feed's moment of calm, must not keep it from reading the file.
 void TestBrenuWidget::aStreamOfRedrawRequestsDoesNotHoldTheFeedBack() {
-    DesktopWidgetBridge bridge;
-    SettingsService settings(&bridge.store());
-    WidgetService service(&bridge, &settings);
-    test::waitFor(service.update({task(1, "Before", std::nullopt)}));
-    IniKeyValueStore widgetStore(WidgetChannel::sharedStorePath(WidgetChannel::appGroupId()));
-    WidgetFeed feed(&widgetStore);
-    feed.followRedrawRequests(WidgetChannel::redrawStampPath(WidgetChannel::appGroupId()));
+    FollowedFeed followed;
+    WidgetService& service = followed.service;
+    WidgetFeed& feed = *followed.feed;
     QCOMPARE(feed.openCount(), 1);
 
     QDBusMessage redraw = QDBusMessage::createSignal(
