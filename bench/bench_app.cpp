@@ -370,10 +370,11 @@ void BM_ProcessStartToStoredList(benchmark::State& state) {
     if (desktop) {
         for (auto it = values.begin(); it != values.end(); ++it)
             resultOf(desktopKeychain.write(it.key(), it.value()));
-        if (!desktopKeychain.isInMemoryFallback())
-            environment.insert(QStringLiteral("BRENU_BENCH_KEYCHAIN_SERVICE"), keychainService);
     }
-    state.counters["desktop_keychain"] = desktop && !desktopKeychain.isInMemoryFallback() ? 1 : 0;
+    const bool fromDesktop = desktop && !desktopKeychain.isInMemoryFallback();
+    if (fromDesktop)
+        environment.insert(QStringLiteral("BRENU_BENCH_KEYCHAIN_SERVICE"), keychainService);
+    state.counters["desktop_keychain"] = fromDesktop ? 1 : 0;
     environment.insert(QStringLiteral("BRENU_BENCH_COUNT"), QString::number(count));
     timePairedWithBare(state, QStringLiteral("stored"), environment);
     if (desktop) {

@@ -20,6 +20,7 @@ TaskBlock {
 
     // A screen reader's press opens the block as a tap does.
     Accessible.onPressAction: block.openRequested()
+
     opacity: dragged ? 0.85 : projected ? 0.45 : 1
     Behavior on opacity {
         NumberAnimation {
