@@ -5,6 +5,7 @@
 #include "http/config.h"
 #include "http/http_server.h"
 #include "http/routes.h"
+#include "storage/data_folder.h"
 #include "storage/database.h"
 #include "storage/move_to_postgres.h"
 #include "trash/trash_purge_job.h"
@@ -166,6 +167,8 @@ int runServer(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any file is made: the database and the attachments are the server's alone.
+    keepNewFilesPrivate();
     if (sodium_init() < 0) {
         std::fprintf(stderr, "brenu-server: libsodium could not start\n");
         return 1;

@@ -4,10 +4,12 @@
 #include "attachments/attachment_store.h"
 #include "http/client_address.h"
 #include "http/http_error.h"
+#include "storage/data_folder.h"
 #include "storage/migrations.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -23,8 +25,9 @@ std::optional<std::int64_t> parseId(const std::string& text) {
 }
 
 std::string prepareDataDir(const Config& config) {
-    if (!config.dataDir.empty())
-        std::filesystem::create_directories(config.dataDir);
+    const auto databaseFile = config.usesPostgres() ? std::string() : config.databasePath();
+    for (const auto& warning : prepareDataFolder(config.dataDir, databaseFile))
+        std::fprintf(stderr, "Warning: %s\n", warning.c_str());
     return config.databaseLocation();
 }
 
