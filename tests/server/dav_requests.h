@@ -31,6 +31,7 @@ struct DavReply {
     std::vector<DavResponse> responses;
     QString syncToken;
     QStringList errorConditions; // the children of a <d:error> answer
+    QString errorMessage;        // the sentence beside them, if any
 
     const DavResponse* response(const QString& hrefEnd) const {
         for (const auto& response : responses) {
@@ -68,7 +69,10 @@ inline DavReply readDav(const Reply& reply) {
             const auto name = davName(xml);
             const auto parent = path.isEmpty() ? QString() : path.last();
             path << name;
-            if (parent == "DAV: error") {
+            if (parent == "DAV: error" && name == "http://brenu.app/ns/ message") {
+                dav.errorMessage = xml.readElementText();
+                path.removeLast();
+            } else if (parent == "DAV: error") {
                 dav.errorConditions << name;
             } else if (parent == "DAV: prop") {
                 props[name] = {};

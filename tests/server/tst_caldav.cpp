@@ -300,7 +300,7 @@ private slots:
         const auto href = s.listHref(s.home) + "kept.ics";
         const QStringList kept = {"CATEGORIES:errands,town", "X-OTHER-APP;X-PARAM=1:a\\, b\\; c",
                                   "DTSTART;VALUE=DATE:20270201", "X-LONG:" + QString(120, 'x'),
-                                  "RRULE:FREQ=YEARLY;BYSETPOS=1;BYDAY=MO"};
+                                  "RELATED-TO:parent-1"};
         EXPECT_STATUS(
             dav.put(href, vtodo("kept-1", "SUMMARY:Keep\r\n" + kept.join("\r\n").toStdString() + "\r\n")),
             201);

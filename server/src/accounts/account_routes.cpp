@@ -54,6 +54,7 @@ void registerAccount(RequestContext& ctx) {
         tokens = issueTokens(*db, ctx.app.config(), userId);
     });
     mailConfirmationLink(ctx.app, *db, userId, email);
+    ctx.res.holdsSecret = true;
     ctx.sendJson(sessionJson(*db, tokens, userId), 201);
 }
 
@@ -87,6 +88,7 @@ void signIn(RequestContext& ctx) {
 
     auto db = ctx.app.db();
     const auto tokens = issueTokens(*db, ctx.app.config(), *userId);
+    ctx.res.holdsSecret = true;
     ctx.sendJson(sessionJson(*db, tokens, *userId));
 }
 
@@ -98,12 +100,14 @@ void refreshSession(RequestContext& ctx) {
         const auto access = accessForRefreshToken(*db, ctx.app.config(), refresh);
         if (!access)
             throw unauthorized();
+        ctx.res.holdsSecret = true;
         ctx.sendJson({{"access", *access}});
         return;
     }
     const auto tokens = rotateRefreshToken(*db, ctx.app.config(), refresh);
     if (!tokens)
         throw unauthorized();
+    ctx.res.holdsSecret = true;
     ctx.sendJson({{"access", tokens->access}, {"refresh", tokens->refresh}});
 }
 
@@ -185,6 +189,7 @@ void changePassword(RequestContext& ctx) {
         revokeAllSessions(*db, ctx.userId);
         tokens = issueTokens(*db, ctx.app.config(), ctx.userId);
     });
+    ctx.res.holdsSecret = true;
     ctx.sendJson({{"access", tokens.access}, {"refresh", tokens.refresh}});
 }
 

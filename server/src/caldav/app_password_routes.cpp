@@ -13,6 +13,7 @@ void createRoute(RequestContext& ctx) {
     auto answer = appPasswordJson(*db, ctx.userId, made.id);
     // The only time the password is ever sent: it is not kept anywhere it could be read back.
     answer["password"] = made.password;
+    ctx.res.holdsSecret = true;
     ctx.sendJson(answer, 201);
 }
 

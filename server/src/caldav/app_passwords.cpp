@@ -87,6 +87,10 @@ NewAppPassword createAppPassword(Database& db, std::int64_t userId, const std::s
         throw fieldError("name", "Name the device or app this password is for.");
     if (characterCount(name) > kMaxNameCharacters)
         throw fieldError("name", "Keep the name under 100 characters.");
+    if (db.scalar("SELECT COUNT(*) FROM app_passwords WHERE user_id = ?", userId).value_or(0) >=
+        kMaxAppPasswords)
+        throw badRequest("An account has at most " + std::to_string(kMaxAppPasswords) +
+                         " app passwords. Revoke one you no longer use first.");
     NewAppPassword made{0, randomPassword()};
     made.id =
         db.insert("INSERT INTO app_passwords (user_id, name, secret_digest, created_at) VALUES (?, ?, ?, ?)",

@@ -18,7 +18,11 @@ struct NewAppPassword {
     std::string password;
 };
 
-// Makes a password called `name` for the account. 400 on a blank or overlong name.
+// How many app passwords one account may hold: one per device or app is far fewer.
+inline constexpr std::int64_t kMaxAppPasswords = 50;
+
+// Makes a password called `name` for the account. 400 on a blank or overlong name, or when the
+// account holds kMaxAppPasswords already.
 NewAppPassword createAppPassword(Database& db, std::int64_t userId, const std::string& name);
 
 // The account's app passwords, newest first, without their secrets.

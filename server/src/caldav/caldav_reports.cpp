@@ -6,6 +6,7 @@
 #include "http/http_error.h"
 #include "storage/clock.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,13 +34,13 @@ struct ReportScope {
     const dav::Element& report;
     dav::PropRequest props;
 
-    void add(dav::Multistatus& answer, const DavTask& task) const {
+    void add(BoundedMultistatus& answer, const DavTask& task) const {
         const auto resource = taskResource(userId, data.collection, task);
         answer.add(resource.href, taskProperties(resource), props);
     }
 };
 
-void calendarQuery(const ReportScope& scope, dav::Multistatus& answer) {
+void calendarQuery(const ReportScope& scope, BoundedMultistatus& answer) {
     const auto* filter = scope.report.child(kCalDav, "filter");
     for (const auto& task : scope.data.tasks) {
         const auto resource = taskResource(scope.userId, scope.data.collection, task);
@@ -48,20 +49,36 @@ void calendarQuery(const ReportScope& scope, dav::Multistatus& answer) {
     }
 }
 
-void calendarMultiget(const ReportScope& scope, dav::Multistatus& answer) {
-    for (const auto* href : scope.report.childrenNamed(kDav, "href")) {
-        const auto address = dav::taskAddress(href->text);
+// The hrefs a multiget names, each once, in the order first named.
+std::vector<std::string> namedHrefs(const dav::Element& report) {
+    std::vector<std::string> hrefs;
+    std::set<std::string_view> seen;
+    for (const auto* href : report.childrenNamed(kDav, "href")) {
+        if (seen.insert(href->text).second)
+            hrefs.push_back(href->text);
+    }
+    return hrefs;
+}
+
+void calendarMultiget(const ReportScope& scope, const std::vector<std::string>& hrefs,
+                      BoundedMultistatus& answer) {
+    std::map<std::string_view, const DavTask*> byName;
+    for (const auto& task : scope.data.tasks)
+        byName.emplace(task.name, &task);
+    // Two spellings of one address (an absolute URL, another percent-encoding) are one task too.
+    std::set<const DavTask*> answered;
+    for (const auto& href : hrefs) {
+        const auto address = dav::taskAddress(href);
         const DavTask* found = nullptr;
         if (address && address->userId == scope.userId && address->segment == scope.data.collection.segment) {
-            for (const auto& task : scope.data.tasks) {
-                if (task.name == address->name)
-                    found = &task;
-            }
+            if (const auto it = byName.find(address->name); it != byName.end())
+                found = it->second;
         }
-        if (found)
-            scope.add(answer, *found);
-        else
-            answer.addGone(href->text);
+        if (found) {
+            if (answered.insert(found).second)
+                scope.add(answer, *found);
+        } else
+            answer.addGone(href);
     }
 }
 
@@ -79,7 +96,7 @@ bool readSyncToken(const dav::Element& report, std::optional<SyncPoint>& since) 
 
 // RFC 6578: what changed since the token, and what left.
 void syncCollection(const ReportScope& scope, const std::optional<SyncPoint>& since,
-                    dav::Multistatus& answer) {
+                    BoundedMultistatus& answer) {
     std::set<std::string> members;
     for (const auto& task : scope.data.tasks) {
         members.insert(task.name);
@@ -106,6 +123,12 @@ void report(RequestContext& ctx) {
     std::optional<SyncPoint> since;
     if (sync && !readSyncToken(*root, since))
         return sendDavError(ctx, 403, kDav, "valid-sync-token");
+    // Bounded before any work: a body may name one task thousands of times.
+    const auto hrefs = multiget ? namedHrefs(*root) : std::vector<std::string>();
+    if (hrefs.size() > kMaxMultigetHrefs)
+        return sendDavError(ctx, 403, kDav, "number-of-matches-within-limits", {},
+                            "Ask for at most " + std::to_string(kMaxMultigetHrefs) +
+                                " tasks in one calendar-multiget.");
 
     ReportData data;
     {
@@ -123,13 +146,17 @@ void report(RequestContext& ctx) {
     }
     // Written without the database: other requests go on meanwhile.
     const ReportScope scope{ctx.userId, data, *root, dav::propRequest(&*root)};
-    dav::Multistatus answer;
-    if (query)
-        calendarQuery(scope, answer);
-    else if (multiget)
-        calendarMultiget(scope, answer);
-    else
-        syncCollection(scope, since, answer);
+    BoundedMultistatus answer;
+    try {
+        if (query)
+            calendarQuery(scope, answer);
+        else if (multiget)
+            calendarMultiget(scope, hrefs, answer);
+        else
+            syncCollection(scope, since, answer);
+    } catch (const AnswerBeyondBounds&) {
+        return sendAnswerBeyondBounds(ctx);
+    }
     sendMultistatus(ctx, answer.finish());
 }
 

@@ -154,15 +154,37 @@ DavCollection requestedCollection(RequestContext& ctx, Database& db) {
     return *collection;
 }
 
+void BoundedMultistatus::add(const std::string& href, const dav::Properties& properties,
+                             const dav::PropRequest& request) {
+    m_answer.add(href, properties, request);
+    check();
+}
+
+void BoundedMultistatus::addGone(const std::string& href) {
+    m_answer.addGone(href);
+    check();
+}
+
+void BoundedMultistatus::check() {
+    if (++m_responses > kMaxAnswerResponses || m_answer.size() > kMaxAnswerBytes)
+        throw AnswerBeyondBounds();
+}
+
+void sendAnswerBeyondBounds(RequestContext& ctx) {
+    sendDavError(ctx, 507, kDav, "number-of-matches-within-limits", {},
+                 "The answer would hold more than " + std::to_string(kMaxAnswerResponses) + " items or " +
+                     std::to_string(kMaxAnswerBytes / (1024 * 1024)) + " MB. Ask for fewer tasks at a time.");
+}
+
 void sendMultistatus(RequestContext& ctx, std::string body) {
     ctx.res.status = 207;
     ctx.res.setBody(std::move(body), "application/xml; charset=utf-8");
 }
 
 void sendDavError(RequestContext& ctx, int status, std::string_view ns, std::string_view precondition,
-                  std::string_view inner) {
+                  std::string_view inner, std::string_view sentence) {
     ctx.res.status = status;
-    ctx.res.setBody(dav::errorBody(ns, precondition, inner), "application/xml; charset=utf-8");
+    ctx.res.setBody(dav::errorBody(ns, precondition, inner, sentence), "application/xml; charset=utf-8");
 }
 
 int requestDepth(const RequestContext& ctx, int fallback) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -48,11 +49,40 @@ void startDavAnswer(RequestContext& ctx);
 // The list named by the address's second group, 404 when the user has none by that name.
 DavCollection requestedCollection(RequestContext& ctx, Database& db);
 
+// What one answer may hold, so that no request builds more than this in memory: the tasks a
+// multiget names (each named task answered once however often it is named), the responses of any
+// answer, and the size of its text.
+inline constexpr std::size_t kMaxMultigetHrefs = 10000;
+inline constexpr std::size_t kMaxAnswerResponses = 10000;
+inline constexpr std::size_t kMaxAnswerBytes = 64 * 1024 * 1024;
+
+// A multistatus answer that stops growing at the bounds above: add() throws AnswerBeyondBounds
+// once either is passed, and the route answers 507 instead (see sendAnswerBeyondBounds()).
+class AnswerBeyondBounds : public std::runtime_error {
+public:
+    AnswerBeyondBounds()
+        : std::runtime_error("answer beyond bounds") {}
+};
+class BoundedMultistatus {
+public:
+    void add(const std::string& href, const dav::Properties& properties, const dav::PropRequest& request);
+    void addGone(const std::string& href);
+    void addSyncToken(const std::string& token) { m_answer.addSyncToken(token); }
+    std::string finish() { return m_answer.finish(); }
+
+private:
+    void check();
+    dav::Multistatus m_answer;
+    std::size_t m_responses = 0;
+};
+// 507 with DAV:number-of-matches-within-limits and a sentence.
+void sendAnswerBeyondBounds(RequestContext& ctx);
+
 // A 207 answer.
 void sendMultistatus(RequestContext& ctx, std::string body);
 // A refusal with a WebDAV error body naming the precondition that failed.
 void sendDavError(RequestContext& ctx, int status, std::string_view ns, std::string_view precondition,
-                  std::string_view inner = {});
+                  std::string_view inner = {}, std::string_view sentence = {});
 
 // The request's Depth header: 0, or 1 for "1" and "infinity" alike (the tree is never deeper).
 int requestDepth(const RequestContext& ctx, int fallback);

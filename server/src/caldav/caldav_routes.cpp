@@ -83,12 +83,16 @@ void propfindCollection(RequestContext& ctx) {
             tasks = davTasks(*db, ctx.app.publicBase(), ctx.userId, *collection);
     }
     // Written without the database: other requests go on meanwhile.
-    dav::Multistatus answer;
-    answer.add(dav::collectionHref(ctx.userId, collection->segment),
-               collectionProperties(ctx.userId, *collection, token), request);
-    for (const auto& task : tasks) {
-        const auto resource = taskResource(ctx.userId, *collection, task);
-        answer.add(resource.href, taskProperties(resource), request);
+    BoundedMultistatus answer;
+    try {
+        answer.add(dav::collectionHref(ctx.userId, collection->segment),
+                   collectionProperties(ctx.userId, *collection, token), request);
+        for (const auto& task : tasks) {
+            const auto resource = taskResource(ctx.userId, *collection, task);
+            answer.add(resource.href, taskProperties(resource), request);
+        }
+    } catch (const AnswerBeyondBounds&) {
+        return sendAnswerBeyondBounds(ctx);
     }
     sendMultistatus(ctx, answer.finish());
 }
@@ -146,6 +150,12 @@ void makeCalendar(RequestContext& ctx) {
             // A colour we cannot read leaves the usual one.
         }
     }
+    // Digits are the addresses the server gives lists itself (see davCollections()).
+    if (const auto problem = dav::resourceNameProblem(segment))
+        return sendDavError(ctx, 403, kCalDav, "calendar-collection-location-ok", {}, *problem);
+    if (dav::isAllDigits(segment))
+        return sendDavError(ctx, 403, kCalDav, "calendar-collection-location-ok", {},
+                            "Give the list an address that is not only digits.");
     auto db = ctx.app.db();
     if (segment == kUngroupedSegment || findDavCollection(*db, ctx.userId, segment))
         return sendDavError(ctx, 403, kDav, "resource-must-be-null");

@@ -80,17 +80,27 @@ std::vector<DavTask> asDavTasks(Database& db, std::vector<nlohmann::json> todos)
 std::vector<DavCollection> davCollections(Database& db, std::int64_t userId) {
     std::vector<DavCollection> collections;
     collections.push_back({kUngroupedSegment, std::nullopt, "Ungrouped", "#94a3b8", "", Access::Owner});
+    // A name a client chose (MKCALENDAR) addresses the group for its owner only. Everyone else, and
+    // the owner of a group without one, addresses it by its id: ids are unique on the server and
+    // chosen names are never all digits, so no two lists of one home share an address, whatever
+    // others name the lists they share.
     std::map<std::int64_t, std::string> davNames;
-    auto rows =
-        db.query("SELECT id, dav_name FROM categories WHERE dav_name IS NOT NULL AND deleted_at IS NULL");
+    auto rows = db.query("SELECT id, dav_name FROM categories WHERE owner_id = ? AND dav_name IS NOT NULL "
+                         "AND deleted_at IS NULL ORDER BY id",
+                         userId);
     while (rows.step())
         davNames[rows.int64(0)] = rows.text(1);
+    std::set<std::string> taken{kUngroupedSegment};
     for (const auto& group : categoriesJson(db, userId)) {
         const auto id = group.at("id").get<std::int64_t>();
         const auto named = davNames.find(id);
+        // A restored group may bring back a name given to another list meanwhile: it keeps its id.
+        const auto segment =
+            named != davNames.end() && !taken.count(named->second) ? named->second : std::to_string(id);
+        taken.insert(segment);
         const auto& parentName = group.at("parent_name");
-        collections.push_back({named != davNames.end() ? named->second : std::to_string(id), id,
-                               group.at("name").get<std::string>(), group.at("color").get<std::string>(),
+        collections.push_back({segment, id, group.at("name").get<std::string>(),
+                               group.at("color").get<std::string>(),
                                parentName.is_string() ? parentName.get<std::string>() : "",
                                accessFromName(group.at("access").get<std::string>())});
     }

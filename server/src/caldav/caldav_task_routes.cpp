@@ -9,6 +9,7 @@
 #include "storage/date_time.h"
 #include "tasks/todo_fields.h"
 #include "tasks/todo_store.h"
+#include "tasks/todo_ticks.h"
 #include "trash/trash_store.h"
 
 #include <algorithm>
@@ -101,6 +102,8 @@ void getTask(RequestContext& ctx) {
 void putTask(RequestContext& ctx) {
     startDavAnswer(ctx);
     const auto name = requestedName(ctx);
+    if (const auto problem = dav::resourceNameProblem(name))
+        throw badRequest(*problem);
     std::optional<std::string> zone;
     {
         auto db = ctx.app.db();
@@ -110,46 +113,81 @@ void putTask(RequestContext& ctx) {
     try {
         received = readVtodo(ctx.req.body, zone);
     } catch (const VtodoRefused& refused) {
-        return sendDavError(ctx, 403, kCalDav, refused.precondition());
+        return sendDavError(ctx, 403, kCalDav, refused.precondition(), {}, refused.what());
     }
 
-    auto db = ctx.app.db();
-    const auto collection = requestedCollection(ctx, *db);
-    if (collection.access < Access::Write)
-        throw forbidden("This list is shared with you to read only.");
-    // One read of the list serves both questions: is this name taken, and is this UID elsewhere.
-    const auto tasks = davTasks(*db, ctx.app.publicBase(), ctx.userId, collection);
-    const auto named = [&](const DavTask& task) { return task.name == name; };
-    const auto found = std::find_if(tasks.begin(), tasks.end(), named);
-    const auto current = found != tasks.end() ? std::optional(*found) : std::nullopt;
-    const auto currentResource =
-        current ? std::optional(taskResource(ctx.userId, collection, *current)) : std::nullopt;
-    if (!preconditionsHold(ctx, currentResource)) {
+    // When this completes an occurrence of a repeating task, the database is let go while its rule
+    // is unrolled, and the change is then made on the task as it was read (412 if it moved
+    // meanwhile). Everything else happens under one hold of the database.
+    DavCollection collection;
+    std::optional<DavTask> current;
+    nlohmann::json changes;
+    std::optional<std::int64_t> versionRead;
+    std::optional<RepeatState> ticked;
+    std::optional<DbLock> db;
+    {
+        db.emplace(ctx.app.db());
+        collection = requestedCollection(ctx, **db);
+        if (collection.access < Access::Write)
+            throw forbidden("This list is shared with you to read only.");
+        // One read of the list serves both questions: is this name taken, and is this UID elsewhere.
+        const auto tasks = davTasks(**db, ctx.app.publicBase(), ctx.userId, collection);
+        const auto named = [&](const DavTask& task) { return task.name == name; };
+        const auto found = std::find_if(tasks.begin(), tasks.end(), named);
+        current = found != tasks.end() ? std::optional(*found) : std::nullopt;
+        const auto currentResource =
+            current ? std::optional(taskResource(ctx.userId, collection, *current)) : std::nullopt;
+        if (!preconditionsHold(ctx, currentResource)) {
+            ctx.res.status = 412;
+            return;
+        }
+        const auto other = std::find_if(tasks.begin(), tasks.end(), [&](const DavTask& task) {
+            return task.uid == received.uid && task.name != name;
+        });
+        if (other != tasks.end())
+            return sendDavError(ctx, 403, kCalDav, "no-uid-conflict",
+                                "<d:href>" +
+                                    dav::escaped(dav::taskHref(ctx.userId, collection.segment, other->name)) +
+                                    "</d:href>");
+        if (current) {
+            const auto todoId = current->todo.at("id").get<std::int64_t>();
+            changes = changedFields(received.fields, current->todo);
+            versionRead = (*db)->scalar("SELECT version FROM todos WHERE id = ?", todoId);
+            if (changes.value("completed", false) && !changes.contains("recurrence") &&
+                !changes.contains("due_date"))
+                ticked = openRepeatState(**db, todoId);
+        }
+    }
+    if (ticked) {
+        db.reset();
+        prepareTick(*ticked);
+        db.emplace(ctx.app.db());
+    }
+
+    auto& database = **db;
+    bool moved = false;
+    database.transaction([&] {
+        if (current) {
+            const auto todoId = current->todo.at("id").get<std::int64_t>();
+            requireTodoWrite(database, ctx.userId, todoId);
+            if (database.scalar("SELECT version FROM todos WHERE id = ?", todoId) != versionRead) {
+                moved = true;
+                return;
+            }
+            updateTodo(database, todoId, readTodoFields(changes));
+            storeDavDetails(database, todoId, received.uid, name, received.extra);
+        } else {
+            const auto ownerId = ownerForNewTask(database, ctx.userId, collection.categoryId);
+            auto fields = readTodoFields(received.fields);
+            fields.category = collection.categoryId;
+            const auto todoId = insertTodo(database, ownerId, fields);
+            storeDavDetails(database, todoId, received.uid, name, received.extra);
+        }
+    });
+    if (moved) {
         ctx.res.status = 412;
         return;
     }
-    const auto other = std::find_if(tasks.begin(), tasks.end(), [&](const DavTask& task) {
-        return task.uid == received.uid && task.name != name;
-    });
-    if (other != tasks.end())
-        return sendDavError(ctx, 403, kCalDav, "no-uid-conflict",
-                            "<d:href>" +
-                                dav::escaped(dav::taskHref(ctx.userId, collection.segment, other->name)) +
-                                "</d:href>");
-    db->transaction([&] {
-        if (current) {
-            const auto todoId = current->todo.at("id").get<std::int64_t>();
-            requireTodoWrite(*db, ctx.userId, todoId);
-            updateTodo(*db, todoId, readTodoFields(changedFields(received.fields, current->todo)));
-            storeDavDetails(*db, todoId, received.uid, name, received.extra);
-        } else {
-            const auto ownerId = ownerForNewTask(*db, ctx.userId, collection.categoryId);
-            auto fields = readTodoFields(received.fields);
-            fields.category = collection.categoryId;
-            const auto todoId = insertTodo(*db, ownerId, fields);
-            storeDavDetails(*db, todoId, received.uid, name, received.extra);
-        }
-    });
     // No ETag: what we store is our own rendering of the task, not the bytes that came.
     ctx.res.status = current ? 204 : 201;
 }

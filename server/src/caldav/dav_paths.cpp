@@ -2,6 +2,7 @@
 
 #include "http/http_message.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -77,6 +78,24 @@ std::optional<TaskAddress> taskAddress(std::string_view href) {
     address.segment = *segment;
     address.name = *name;
     return address;
+}
+
+std::optional<std::string> resourceNameProblem(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return "Give the resource a name other than \".\" or \"..\".";
+    if (name.size() > kMaxResourceNameBytes)
+        return "Keep the resource's name to " + std::to_string(kMaxResourceNameBytes) + " bytes.";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '/')
+            return "A resource's name cannot hold \"/\" or control characters.";
+    }
+    return std::nullopt;
+}
+
+bool isAllDigits(std::string_view name) {
+    return !name.empty() &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace dav

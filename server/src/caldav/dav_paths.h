@@ -25,4 +25,14 @@ struct TaskAddress {
 };
 std::optional<TaskAddress> taskAddress(std::string_view href);
 
+// The longest name a client may give a list or a task, in bytes.
+inline constexpr std::size_t kMaxResourceNameBytes = 255;
+
+// Why a name a client chose for a list or a task cannot address it (a sentence), or nothing when it
+// can: never "." or "..", no control characters (NUL included), no "/", at most 255 bytes.
+std::optional<std::string> resourceNameProblem(std::string_view name);
+
+// True for a name of digits only: the form of the addresses the server gives lists itself.
+bool isAllDigits(std::string_view name);
+
 } // namespace dav

@@ -95,7 +95,8 @@ std::string Multistatus::finish() {
     return m_out.finish();
 }
 
-std::string errorBody(std::string_view ns, std::string_view precondition, std::string_view inner) {
+std::string errorBody(std::string_view ns, std::string_view precondition, std::string_view inner,
+                      std::string_view sentence) {
     Writer out;
     out.open(kDav, "error");
     if (inner.empty()) {
@@ -105,6 +106,10 @@ std::string errorBody(std::string_view ns, std::string_view precondition, std::s
         out.raw(inner);
         out.close(ns, precondition);
     }
+    // Beside the condition, in a namespace of our own as other servers do: clients read the
+    // condition and may show the sentence.
+    if (!sentence.empty())
+        out.raw(R"(<b:message xmlns:b="http://brenu.app/ns/">)" + escaped(sentence) + "</b:message>");
     out.close(kDav, "error");
     return out.finish();
 }

@@ -33,13 +33,17 @@ public:
     void addGone(const std::string& href);
     // The sync report's new token, after the responses.
     void addSyncToken(const std::string& token);
+    // Bytes written so far, to hold an answer to its bound while it grows.
+    std::size_t size() const { return m_out.size(); }
     std::string finish();
 
 private:
     Writer m_out;
 };
 
-// <d:error><precondition/></d:error> for a refused request.
-std::string errorBody(std::string_view ns, std::string_view precondition, std::string_view inner = {});
+// <d:error><precondition/></d:error> for a refused request, with a sentence for the person
+// behind the client when there is one.
+std::string errorBody(std::string_view ns, std::string_view precondition, std::string_view inner = {},
+                      std::string_view sentence = {});
 
 } // namespace dav

@@ -89,11 +89,74 @@ std::optional<Element> parse(std::string_view body) {
     return convert(root);
 }
 
+namespace {
+
+// The length of the UTF-8 sequence that starts at `text[at]` and the character it encodes, or 0
+// when the bytes there are not a well-formed sequence (overlong, a surrogate, cut short).
+std::size_t utf8Sequence(std::string_view text, std::size_t at, char32_t& character) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    if (lead < 0x80) {
+        character = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        character = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        character = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        character = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+        character = (character << 6) | (byte(at + i) & 0x3F);
+    }
+    const bool overlong = (length == 3 && character < 0x800) || (length == 4 && character < 0x10000);
+    if (overlong || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// XML 1.0 carries neither most control characters nor U+FFFE and U+FFFF, not even as references.
+bool xmlCarries(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+}
+
+} // namespace
+
+std::string xmlText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t character = 0;
+        const auto length = utf8Sequence(text, at, character);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD"; // U+FFFD for a byte that is not UTF-8
+            ++at;
+            continue;
+        }
+        if (xmlCarries(character))
+            out.append(text.substr(at, length));
+        at += length;
+    }
+    return out;
+}
+
 std::string escaped(std::string_view raw) {
     // HTML's entities serve XML as well; a carriage return is escaped too, or the reader's
-    // line-end normalization would take it out of the CRLF that iCalendar lines end in.
+    // line-end normalization would take it out of the CRLF that iCalendar lines end in. Text
+    // others wrote may hold what XML cannot carry: that is left out, so the answer stays XML.
     std::string out;
-    for (const char c : escapeHtml(raw)) {
+    for (const char c : escapeHtml(xmlText(raw))) {
         if (c == '\r')
             out += "&#13;";
         else

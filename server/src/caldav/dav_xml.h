@@ -40,7 +40,11 @@ struct Element {
 // are not expanded and nothing is fetched from the network.
 std::optional<Element> parse(std::string_view body);
 
-// Text for use inside an element or a quoted attribute.
+// The text with what XML 1.0 cannot carry left out (control characters other than tab and line
+// ends, U+FFFE, U+FFFF) and each byte that is not UTF-8 replaced by U+FFFD.
+std::string xmlText(std::string_view text);
+
+// Text for use inside an element or a quoted attribute, always well-formed XML.
 std::string escaped(std::string_view text);
 
 // The answer's XML builder: every element with a known namespace gets its usual prefix.
@@ -57,6 +61,8 @@ public:
     void emptyNamed(const Name& name);
     // Markup already written by the caller.
     void raw(std::string_view markup) { m_text += markup; }
+    // Bytes written so far.
+    std::size_t size() const { return m_text.size(); }
     std::string finish();
 
 private:

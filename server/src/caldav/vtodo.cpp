@@ -1,6 +1,7 @@
 #include "caldav/vtodo.h"
 
 #include "caldav/caldav_store.h"
+#include "caldav/dav_xml.h"
 #include "caldav/ical_lines.h"
 #include "calendar/ics_times.h"
 #include "http/http_error.h"
@@ -254,12 +255,14 @@ RawTodo rawTodo(std::string_view ics) {
     return raw;
 }
 
-bool isFollowableRule(const std::string& rule) {
+// A rule the server cannot follow is not kept either: other clients would unroll it as sent.
+void requireFollowableRule(const std::string& rule) {
     try {
         checkedRepeatRule(rule);
-        return true;
-    } catch (const HttpError&) {
-        return false;
+    } catch (const HttpError& error) {
+        const auto& sentences = error.body().value("recurrence", nlohmann::json::array());
+        refuse("valid-calendar-object-resource",
+               sentences.empty() ? "This repeat rule cannot be followed." : sentences[0].get<std::string>());
     }
 }
 
@@ -341,6 +344,12 @@ std::optional<std::int64_t> alarmMoment(icalcomponent* todo, icalcomponent* alar
 } // namespace
 
 ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& userZone) {
+    // What others send is served to every member of a shared list inside XML answers: it must be
+    // text that XML can carry, in every property, mapped or kept as it came.
+    if (dav::xmlText(ics) != ics)
+        refuse(
+            "valid-calendar-data",
+            "The task holds control characters or bytes that are not UTF-8, which calendars cannot carry.");
     const std::string text(ics);
     ComponentPtr calendar(icalparser_parse_string(text.c_str()), &icalcomponent_free);
     if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT)
@@ -410,9 +419,12 @@ ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& u
         } else if (name == kRepeatFrom && valueText == "COMPLETION") {
             fields["recurrence_from"] = "completion";
         } else if (name == "RRULE") {
-            // A rule our tasks cannot follow, or one without a due date to follow it from, stays
-            // in the object as it came.
-            if (due && fields["recurrence"].is_null() && isFollowableRule(valueText))
+            // A rule without a due date to follow it from (or a second one) stays in the object as
+            // it came.
+            requireFollowableRule(valueText);
+            if (due && due->date < kEarliestSeriesStart)
+                refuse("valid-calendar-object-resource", "A repeating task starts in 1900 or later.");
+            if (due && fields["recurrence"].is_null())
                 fields["recurrence"] = valueText;
             else
                 keepAsWritten(name);

@@ -37,6 +37,8 @@ struct HttpResponse {
     int status = 200;
     HttpHeaders headers;
     std::string body;
+    // The body carries a token or a password: it is sent once and never kept (see idempotency.h).
+    bool holdsSecret = false;
 
     // Replaces every earlier value of the header.
     void setHeader(const std::string& name, std::string value);

@@ -40,8 +40,8 @@ constexpr TableCopy kTables[] = {
      "auto_complete, auto_completed, completed, created_at, updated_at, recurrence, recurrence_from, "
      "time_zone, "
      "recurrence_start, series_date, occurrences_done, deleted_at, deleted_with, dav_uid, dav_name, "
-     "dav_extra, version",
-     "iiittittiiiiiiitttttiiittti", "id", true},
+     "dav_extra, version, series_index",
+     "iiittittiiiiiiitttttiiitttii", "id", true},
     {"reminders", "id, todo_id, remind_at", "iii", "id", true},
     {"completions", "id, todo_id, occurrence, completed_at", "iiti", "id", true},
     {"shares",
@@ -60,7 +60,7 @@ constexpr TableCopy kTables[] = {
     {"app_passwords", "id, user_id, name, secret_digest, created_at, last_used_at", "iittii", "id", true},
     {"sign_in_windows", "kind, subject, attempts, started_at", "ttii", "kind, subject", false},
     {"email_confirmations", "token_hash, user_id, email, expires_at", "biti", "user_id", false},
-    {"idempotency_keys", "user_id, key, fingerprint, status, headers, body, created_at", "ittitti",
+    {"idempotency_keys", "user_id, key, fingerprint, status, headers, body, created_at, withheld", "ittittii",
      "user_id, key", false},
 };
 

@@ -74,7 +74,7 @@ HttpResponse refusal(const HttpError& error) {
     return res;
 }
 
-enum class Claim { Fresh, Repeat, OtherRequest, InProgress };
+enum class Claim { Fresh, Repeat, OtherRequest, InProgress, SecretGiven };
 
 struct ClaimResult {
     Claim claim = Claim::Fresh;
@@ -91,13 +91,15 @@ ClaimResult claimKey(Database& db, std::int64_t userId, const std::string& key,
                    "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (user_id, key) DO NOTHING",
                    userId, key, fingerprint, now) > 0)
             return;
-        auto row = db.query("SELECT fingerprint, status, headers, body, created_at FROM idempotency_keys "
-                            "WHERE user_id = ?1 AND key = ?2",
+        auto row = db.query("SELECT fingerprint, status, headers, body, created_at, withheld "
+                            "FROM idempotency_keys WHERE user_id = ?1 AND key = ?2",
                             userId, key);
         if (!row.step())
             return; // forgotten in between: nothing to repeat
         if (row.text(0) != fingerprint) {
             result.claim = Claim::OtherRequest;
+        } else if (!row.isNull(1) && row.boolean(5)) {
+            result.claim = Claim::SecretGiven;
         } else if (!row.isNull(1)) {
             result.claim = Claim::Repeat;
             result.stored = storedAnswer(static_cast<int>(row.int64(1)), row.text(2), row.text(3));
@@ -113,7 +115,12 @@ ClaimResult claimKey(Database& db, std::int64_t userId, const std::string& key,
 
 void keepAnswer(Database& db, std::int64_t userId, const std::string& key, const HttpResponse& res) {
     db.transaction([&] {
-        if (isKept(res))
+        // A token or password is never written down: the key only remembers that it was answered.
+        if (isKept(res) && res.holdsSecret)
+            db.run("UPDATE idempotency_keys SET status = ?3, headers = '[]', body = '', withheld = 1 "
+                   "WHERE user_id = ?1 AND key = ?2",
+                   userId, key, res.status);
+        else if (isKept(res))
             db.run("UPDATE idempotency_keys SET status = ?3, headers = ?4, body = ?5 WHERE user_id = ?1 AND "
                    "key = ?2",
                    userId, key, res.status, headersText(res.headers), res.body);
@@ -150,6 +157,9 @@ HttpResponse answerOnce(App& app, std::int64_t userId, const std::string& key, c
         return refusal(
             HttpError(409, {{"detail", "This request is still being answered. Try again shortly."}})
                 .withHeader("Retry-After", "1"));
+    case Claim::SecretGiven:
+        return refusal(HttpError(409, {{"detail", "This request was already answered, and its answer held a "
+                                                  "secret that is sent only once. Make a new request."}}));
     case Claim::Fresh:
         break;
     }

@@ -4,7 +4,8 @@
 // key again and gets the first answer back, status included, instead of a second change. Keys
 // are per account and kept at least a day (see forgetOldSyncRecords()). The same key with another
 // request is refused with 422; a repeat that arrives while the first is still being answered gets
-// 409 and Retry-After.
+// 409 and Retry-After. An answer that holds a token or a password (HttpResponse::holdsSecret) is
+// never kept: its repeats get 409 with a sentence saying the answer was already given.
 
 #include "http/http_message.h"
 

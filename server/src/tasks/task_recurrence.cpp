@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::size_t kMaxRuleCharacters = 300;
 constexpr std::size_t kMaxListItems = 31;
-// A daily rule anchored twenty years back is some 7,300 steps; no task needs more than this.
-constexpr int kMaxSteps = 100000;
 
 [[noreturn]] void refuse(const std::string& sentence) {
     throw fieldError("recurrence", sentence);
@@ -105,6 +103,10 @@ void checkPart(std::string_view name, std::string_view value) {
         checkNumberList(value, "BYMONTHDAY", 1, 31, true, "BYMONTHDAY takes days from 1 to 31 or -31 to -1.");
     } else if (name == "BYMONTH") {
         checkNumberList(value, "BYMONTH", 1, 12, false, "BYMONTH takes months from 1 to 12.");
+    } else if (name == "WKST") {
+        static const std::set<std::string_view> kDays = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+        if (!kDays.contains(value))
+            refuse("WKST takes one day such as MO or SU.");
     } else {
         refuse("A repeat rule cannot use " + std::string(name) + ".");
     }
@@ -120,20 +122,37 @@ int dayToClampToMonthEnd(const icalrecurrencetype& rule, icaltimetype start) {
     return day > 28 ? day : 0;
 }
 
-// Walks the series' dates in order until `visit` returns false or the series ends.
-template <typename Visit> void walkSeries(const RepeatSeries& series, Visit visit) {
+icaltimetype dateAt(const std::string& date, const icaltimetype& like) {
+    icaltimetype time = localMoment(date, std::nullopt);
+    if (!like.is_date) {
+        time.is_date = 0;
+        time.hour = like.hour;
+        time.minute = like.minute;
+        time.second = like.second;
+    }
+    return time;
+}
+
+// Walks the series' dates in order from `from` on (an occurrence, whose index is `fromIndex`) up to
+// `through` at most, calling visit(date, index) until it returns false, the series ends or the
+// bounds are reached.
+// The rule is unrolled a year at a time, each year from where it begins, so that neither a rule
+// that matches rarely nor a series that began long ago costs more than the years looked at.
+template <typename Visit>
+void walkSeries(const RepeatSeries& series, const std::string& from, std::int64_t fromIndex,
+                std::optional<std::string> through, Visit visit) {
     icalrecurrencetype rule = icalrecurrencetype_from_string(series.rule.c_str());
     if (rule.freq == ICAL_NO_RECURRENCE)
         return;
     // UNTIL is compared by date below: the occurrences are local days without a zone, which
     // libical would compare against a UTC UNTIL as if they were UTC.
     std::optional<std::string> until;
-    if (!icaltime_is_null_time(rule.until)) {
+    if (!icaltime_is_null_time(rule.until))
         until = dateText(rule.until);
-        rule.until = icaltime_null_time();
-    }
-    if (!series.countsOccurrences)
-        rule.count = 0;
+    // COUNT is counted here, against the index, so that a walk can pick up anywhere.
+    const std::optional<std::int64_t> count =
+        series.countsOccurrences && rule.count > 0 ? std::optional<std::int64_t>(rule.count) : std::nullopt;
+    rule.count = 0;
     const icaltimetype start = localMoment(series.start, series.time);
     const int clampedDay = dayToClampToMonthEnd(rule, start);
     if (clampedDay) {
@@ -143,19 +162,40 @@ template <typename Visit> void walkSeries(const RepeatSeries& series, Visit visi
         rule.by_month_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
     }
 
-    icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start);
-    if (!iterator)
-        return;
-    int steps = 0;
-    for (icaltimetype next = icalrecur_iterator_next(iterator);
-         !icaltime_is_null_time(next) && ++steps < kMaxSteps; next = icalrecur_iterator_next(iterator)) {
-        if (clampedDay)
-            next.day = std::min(clampedDay, icaltime_days_in_month(next.month, next.year));
-        const std::string date = dateText(next);
-        if ((until && date > *until) || !visit(date))
-            break;
+    const auto deadline = std::chrono::steady_clock::now() + kMaxSearchTime;
+    const std::string pickUp = std::max(from, series.start);
+    const std::string horizon =
+        std::min(through.value_or("9999-12-31"), addDays(pickUp, kMaxYearsSearched * 366));
+    std::int64_t index = fromIndex;
+    std::string last;
+    for (std::string window = pickUp; window <= horizon && std::chrono::steady_clock::now() < deadline;) {
+        const std::string windowEnd = std::min(addDays(window, 365), horizon);
+        // A month's last day moved back to the 29th or 30th may come from just past the window.
+        rule.until = dateAt(clampedDay ? addDays(windowEnd, 3) : windowEnd, start);
+        icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start);
+        if (!iterator)
+            return;
+        bool more = icalrecur_iterator_set_start(iterator, dateAt(window, start)) != 0;
+        for (icaltimetype next = more ? icalrecur_iterator_next(iterator) : icaltime_null_time();
+             more && !icaltime_is_null_time(next); next = icalrecur_iterator_next(iterator)) {
+            if (clampedDay)
+                next.day = std::min(clampedDay, icaltime_days_in_month(next.month, next.year));
+            const std::string date = dateText(next);
+            // The month-end rule can give one day twice when the first date is not on the rule.
+            if (date <= last || date < window || date > windowEnd)
+                continue;
+            last = date;
+            if ((until && date > *until) || (count && index >= *count) || !visit(date, index)) {
+                more = false;
+                break;
+            }
+            ++index;
+        }
+        icalrecur_iterator_free(iterator);
+        if (!more || (until && windowEnd >= *until))
+            return;
+        window = addDays(windowEnd, 1);
     }
-    icalrecur_iterator_free(iterator);
 }
 
 } // namespace
@@ -199,25 +239,33 @@ std::optional<int> repeatCount(const std::string& rule) {
     return std::nullopt;
 }
 
-std::optional<std::string> nextOccurrence(const RepeatSeries& series, const std::string& after,
+std::optional<SeriesPoint> nextOccurrence(const RepeatSeries& series, const SeriesPoint& after,
                                           const std::string& notBefore) {
-    std::optional<std::string> found;
-    walkSeries(series, [&](const std::string& date) {
-        if (date > after && date >= notBefore)
-            found = date;
-        return !found;
-    });
+    std::optional<SeriesPoint> found;
+    // Without a COUNT the dates skipped need no counting: the walk picks up at the first date
+    // that could be the answer.
+    const bool counted = series.countsOccurrences && repeatCount(series.rule);
+    const auto from = counted ? after.date : std::max(addDays(after.date, 1), notBefore);
+    walkSeries(series, from, after.index + (from == after.date ? 0 : 1), std::nullopt,
+               [&](const std::string& date, std::int64_t index) {
+                   if (date > after.date && date >= notBefore)
+                       found = SeriesPoint{date, index};
+                   return !found;
+               });
     return found;
 }
 
-std::vector<std::string> occurrencesBetween(const RepeatSeries& series, const std::string& after,
+std::vector<std::string> occurrencesBetween(const RepeatSeries& series, const SeriesPoint& after,
                                             const std::string& through, std::size_t limit) {
     std::vector<std::string> found;
-    walkSeries(series, [&](const std::string& date) {
-        // The month-end rule can give one day twice when the first date is not on the rule.
-        if (date > after && date <= through && (found.empty() || found.back() != date))
+    if (limit == 0)
+        return found;
+    walkSeries(series, after.date, after.index, through, [&](const std::string& date, std::int64_t) {
+        if (date > through)
+            return false;
+        if (date > after.date)
             found.push_back(date);
-        return date <= through && found.size() < limit;
+        return found.size() < limit;
     });
     return found;
 }

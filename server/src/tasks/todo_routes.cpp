@@ -7,6 +7,7 @@
 #include "tasks/todo_fields.h"
 #include "tasks/todo_json.h"
 #include "tasks/todo_store.h"
+#include "tasks/todo_ticks.h"
 #include "trash/trash_store.h"
 
 namespace {
@@ -40,9 +41,25 @@ void handleCreate(RequestContext& ctx) {
     ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId), 201);
 }
 
+// A tick of a repeating task finds its next date before the database is taken for the change.
+void prepareRepeatingTick(RequestContext& ctx, std::int64_t todoId, const TodoFields& fields) {
+    if (!fields.completed || !*fields.completed || fields.recurrence || fields.dueDate)
+        return;
+    std::optional<RepeatState> state;
+    {
+        auto db = ctx.app.db();
+        if (todoAccess(*db, ctx.userId, todoId) < Access::Write)
+            return;
+        state = openRepeatState(*db, todoId);
+    }
+    if (state)
+        prepareTick(*state);
+}
+
 void handleUpdate(RequestContext& ctx) {
     const auto todoId = ctx.pathId();
     const auto fields = readTodoFields(ctx.jsonBody());
+    prepareRepeatingTick(ctx, todoId, fields);
     auto db = ctx.app.db();
     // The access check belongs to the change: another node may withdraw a share or delete the task
     // in between.

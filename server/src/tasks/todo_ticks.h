@@ -16,8 +16,9 @@ struct RepeatState {
     bool fromCompletion = false;
     std::optional<std::string> timeZone;
     std::string seriesStart;
-    std::string seriesDate; // the rule's date of the open occurrence
-    std::int64_t done = 0;  // occurrences completed since the series started
+    std::string seriesDate;       // the rule's date of the open occurrence
+    std::int64_t seriesIndex = 0; // its place in the series, from 0 (what COUNT counts)
+    std::int64_t done = 0;        // occurrences completed since the series started
 };
 
 // The occurrences after the open one in the thirteen weeks from its due date (at most 100), for
@@ -38,5 +39,13 @@ void tickRepeatingTodo(Database& db, std::int64_t todoId, const std::optional<st
 // Starts the series afresh at the task's due date, after its rule or date was set in full.
 void restartSeries(Database& db, std::int64_t todoId);
 
-// 400 when the task repeats without a due date to count from.
+// 400 when the task repeats without a due date to count from, or from one before 1900.
 void requireDueDateWhenRepeating(Database& db, std::int64_t todoId);
+
+// Works out, without the database, where a tick of the series would move it, so that the tick
+// itself (inside the caller's transaction) finds the answer ready. Unrolling a rule may take a
+// while; nobody else waits for the database meanwhile.
+void prepareTick(const RepeatState& state);
+
+// The repeat state of a task, when it repeats and is open.
+std::optional<RepeatState> openRepeatState(Database& db, std::int64_t todoId);
