@@ -43,6 +43,11 @@ QString TestServer::postgresAdminUrl() {
 
 TestServer::TestServer(const QStringList& extraArgs)
     : m_extraArgs(extraArgs) {
+    if (const auto at = m_extraArgs.indexOf(QStringLiteral("--data"));
+        at >= 0 && at + 1 < m_extraArgs.size()) {
+        m_ownDataDir = m_extraArgs.at(at + 1);
+        m_extraArgs.remove(at, 2);
+    }
     if (!postgresAdminUrl().isEmpty()) {
         try {
             m_database = std::make_shared<SharedDatabase>(postgresAdminUrl());
@@ -92,6 +97,10 @@ QString TestServer::serverPath() {
 }
 QString TestServer::testDataDir() {
     return QStringLiteral(BRENU_TEST_DATA_DIR);
+}
+
+qint64 TestServer::processId() const {
+    return m_process && m_process->state() == QProcess::Running ? m_process->processId() : 0;
 }
 
 QString TestServer::baseUrl() const {

@@ -14,7 +14,8 @@
 // creates a fresh database there, runs on it and drops it afterwards; the data folder stays empty.
 class TestServer {
 public:
-    // extraArgs are passed to the server, e.g. {"--access-ttl", "2"}.
+    // extraArgs are passed to the server, e.g. {"--access-ttl", "2"}. A "--data DIR" among them
+    // replaces the temporary data folder (the server creates DIR when it is missing).
     explicit TestServer(const QStringList& extraArgs = {});
     ~TestServer();
 
@@ -28,6 +29,8 @@ public:
     QString apiUrl() const;  // baseUrl() + "/api"
     QString dataDir() const { return dataPath(); }
     QString errorString() const { return m_error; }
+    // The server process's id while it runs (for reading /proc), 0 otherwise.
+    qint64 processId() const;
     // The PostgreSQL database's URL, or empty when the server runs on SQLite in dataDir().
     QString databaseUrl() const { return m_databaseUrl; }
     bool usesPostgres() const { return !m_databaseUrl.isEmpty(); }
@@ -64,11 +67,16 @@ private:
                const QString& dataDir);
     void stop();
     QStringList databaseArgs() const;
-    QString dataPath() const { return m_sharedDataDir.isEmpty() ? m_dataDir.path() : m_sharedDataDir; }
+    QString dataPath() const {
+        if (!m_ownDataDir.isEmpty())
+            return m_ownDataDir;
+        return m_sharedDataDir.isEmpty() ? m_dataDir.path() : m_sharedDataDir;
+    }
 
     QStringList m_extraArgs;
     QTemporaryDir m_dataDir;
     QString m_sharedDataDir;                    // a second node's: the first node's folder
+    QString m_ownDataDir;                       // one the test named with --data
     std::shared_ptr<SharedDatabase> m_database; // dropped when the last node on it goes
     QString m_databaseUrl;
     std::unique_ptr<QProcess> m_process;

@@ -132,6 +132,12 @@ ListSettings listSettings(const dav::Element& root) {
 void makeCalendar(RequestContext& ctx) {
     startDavAnswer(ctx);
     const auto segment = ctx.req.matches[2].str();
+    // Digits are the addresses the server gives lists itself (see davCollections()).
+    if (const auto problem = dav::resourceNameProblem(segment))
+        return sendDavError(ctx, 403, kCalDav, "calendar-collection-location-ok", {}, *problem);
+    if (dav::isAllDigits(segment))
+        return sendDavError(ctx, 403, kCalDav, "calendar-collection-location-ok", {},
+                            "Give the list an address that is not only digits.");
     ListSettings settings;
     if (ctx.req.body.find_first_not_of(" \t\r\n") != std::string::npos) {
         const auto root = dav::parse(ctx.req.body);
@@ -150,12 +156,6 @@ void makeCalendar(RequestContext& ctx) {
             // A colour we cannot read leaves the usual one.
         }
     }
-    // Digits are the addresses the server gives lists itself (see davCollections()).
-    if (const auto problem = dav::resourceNameProblem(segment))
-        return sendDavError(ctx, 403, kCalDav, "calendar-collection-location-ok", {}, *problem);
-    if (dav::isAllDigits(segment))
-        return sendDavError(ctx, 403, kCalDav, "calendar-collection-location-ok", {},
-                            "Give the list an address that is not only digits.");
     auto db = ctx.app.db();
     if (segment == kUngroupedSegment || findDavCollection(*db, ctx.userId, segment))
         return sendDavError(ctx, 403, kDav, "resource-must-be-null");
