@@ -36,6 +36,21 @@ QVariantMap rowProperties(const Todo& todo) {
         {QStringLiteral("facts"), QVariant::fromValue(TileFacts::of(todo, QDateTime::currentDateTime()))}};
 }
 
+// A row whose title and notes were both kept from another device.
+QVariantMap conflictedRow() {
+    QVariantMap properties = rowProperties(busyTask());
+    properties.insert(
+        QStringLiteral("conflictNotes"),
+        QVariantList{
+            QVariantMap{{QStringLiteral("field"), QStringLiteral("title")},
+                        {QStringLiteral("label"), QStringLiteral("title")},
+                        {QStringLiteral("message"), QStringLiteral("Changed on another device: title")}},
+            QVariantMap{{QStringLiteral("field"), QStringLiteral("notes")},
+                        {QStringLiteral("label"), QStringLiteral("notes")},
+                        {QStringLiteral("message"), QStringLiteral("Changed on another device: notes")}}});
+    return properties;
+}
+
 QVariantList sampleGroups() {
     return {QVariant::fromValue(Category::fromJson(json(R"({"id": 4, "name": "Work", "todo_count": 3})"))),
             QVariant::fromValue(Category::fromJson(
@@ -138,6 +153,21 @@ QList<SelfTestCase> selfTestCases() {
          rowProperties(busyTask())},
         {QStringLiteral("Task row, done"), QStringLiteral("widgets/tasks/TodoTile.qml"),
          rowProperties(plainTask())},
+        {QStringLiteral("Task row, changed on another device"), QStringLiteral("widgets/tasks/TodoTile.qml"),
+         conflictedRow()},
+        {QStringLiteral("Changes the server refused"),
+         QStringLiteral("widgets/tasks/RefusalList.qml"),
+         {{QStringLiteral("refusals"),
+           QVariantList{QVariantMap{{QStringLiteral("kind"), QStringLiteral("category")},
+                                    {QStringLiteral("id"), -3},
+                                    {QStringLiteral("name"), QStringLiteral("Trip")},
+                                    {QStringLiteral("sentence"), QStringLiteral("Pick one of your groups.")},
+                                    {QStringLiteral("dependents"), 2}},
+                        QVariantMap{{QStringLiteral("kind"), QStringLiteral("todo")},
+                                    {QStringLiteral("id"), 12},
+                                    {QStringLiteral("name"), QStringLiteral("Pay rent")},
+                                    {QStringLiteral("sentence"), QStringLiteral("Not found.")},
+                                    {QStringLiteral("dependents"), 0}}}}}},
         {QStringLiteral("Group tree"),
          QStringLiteral("widgets/groups/GroupTree.qml"),
          {{QStringLiteral("groups"), sampleGroups()}, {QStringLiteral("withAllGroupsRow"), true}}},

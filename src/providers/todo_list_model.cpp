@@ -36,7 +36,7 @@ QVariant TodoListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> TodoListModel::roleNames() const {
     return {
         {TodoRole, "todo"},           {TodoIdRole, "todoId"},   {TitleRole, "title"},
-        {CompletedRole, "completed"}, {UnsavedRole, "unsaved"}, {ConflictRole, "conflict"},
+        {CompletedRole, "completed"}, {UnsavedRole, "unsaved"}, {ConflictRole, "conflicts"},
     };
 }
 
@@ -56,14 +56,15 @@ void TodoListModel::setUnsaved(const QHash<int, QString>& unsaved) {
     setNotes(m_unsaved, unsaved, UnsavedRole);
 }
 
-void TodoListModel::setConflicts(const QHash<int, QString>& conflicts) {
+void TodoListModel::setConflicts(const QHash<int, QVariantList>& conflicts) {
     setNotes(m_conflicts, conflicts, ConflictRole);
 }
 
-void TodoListModel::setNotes(QHash<int, QString>& notes, const QHash<int, QString>& wanted, int role) {
+template <typename Note>
+void TodoListModel::setNotes(QHash<int, Note>& notes, const QHash<int, Note>& wanted, int role) {
     if (wanted == notes)
         return;
-    const QHash<int, QString> before = std::exchange(notes, wanted);
+    const QHash<int, Note> before = std::exchange(notes, wanted);
     for (int row = 0; row < m_todos.size(); ++row) {
         const int id = m_todos.at(row).id();
         if (before.value(id) != notes.value(id))

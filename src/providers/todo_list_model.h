@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 // The tasks a list shows, as rows keyed by task id. setTodos() works out the difference to the
 // rows already shown and reports only that: rows that left, rows that arrived, rows that moved and
@@ -23,8 +24,8 @@ public:
         CompletedRole,
         // The sentence of a change the service has not taken yet; empty when all is saved.
         UnsavedRole,
-        // "Changed on another device" when a field the user changed was kept from another device;
-        // empty otherwise.
+        // One note per field the user changed whose value was kept from another device: a list of
+        // {field, message}; empty otherwise.
         ConflictRole,
     };
     Q_ENUM(Role)
@@ -45,7 +46,7 @@ public:
     void setTodos(const QList<Todo>& todos);
     // The tasks, by id, whose last change is not saved, each with its sentence.
     void setUnsaved(const QHash<int, QString>& unsaved);
-    void setConflicts(const QHash<int, QString>& conflicts);
+    void setConflicts(const QHash<int, QVariantList>& conflicts);
 
 signals:
     void countChanged();
@@ -56,9 +57,9 @@ private:
     void moveRow(int from, int to);
     void replaceRow(int row, const Todo& todo);
     // Replaces one of the notes kept beside the rows, and tells the rows whose note changed.
-    void setNotes(QHash<int, QString>& notes, const QHash<int, QString>& wanted, int role);
+    template <typename Note> void setNotes(QHash<int, Note>& notes, const QHash<int, Note>& wanted, int role);
 
     QList<Todo> m_todos;
     QHash<int, QString> m_unsaved;
-    QHash<int, QString> m_conflicts;
+    QHash<int, QVariantList> m_conflicts;
 };

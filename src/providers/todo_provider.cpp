@@ -18,6 +18,25 @@
 
 namespace {
 
+// A field of a task as a conflict note names it.
+QString readableFieldName(const QString& field) {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("title"), QStringLiteral("title")},
+        {QStringLiteral("notes"), QStringLiteral("notes")},
+        {QStringLiteral("priority"), QStringLiteral("priority")},
+        {QStringLiteral("due_date"), QStringLiteral("due date")},
+        {QStringLiteral("due_time"), QStringLiteral("due time")},
+        {QStringLiteral("estimated_minutes"), QStringLiteral("estimate")},
+        {QStringLiteral("reminder_times"), QStringLiteral("reminders")},
+        {QStringLiteral("completed"), QStringLiteral("done")},
+        {QStringLiteral("category"), QStringLiteral("group")},
+        {QStringLiteral("recurrence"), QStringLiteral("repeat")},
+        {QStringLiteral("recurrence_from"), QStringLiteral("repeat from")},
+        {QStringLiteral("auto_complete"), QStringLiteral("auto-complete")},
+    };
+    return names.value(field, field);
+}
+
 // The user's sentence for a failed load: the service's own words when it answered, ours otherwise.
 QString loadFailureSentence(const std::exception_ptr& failure) {
     try {
@@ -611,10 +630,14 @@ void TodoProvider::notify() {
     for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
         unsaved.insert(it.key(), it->error);
     m_visibleTodos->setUnsaved(unsaved);
-    QHash<int, QString> conflicts;
+    QHash<int, QVariantList> conflicts;
     for (const SyncConflict& conflict : this->conflicts()) {
         if (conflict.kind == u"todo")
-            conflicts.insert(int(conflict.id), QStringLiteral("Changed on another device"));
+            conflicts[int(conflict.id)].append(QVariantMap{
+                {QStringLiteral("field"), conflict.field},
+                {QStringLiteral("label"), readableFieldName(conflict.field)},
+                {QStringLiteral("message"),
+                 QStringLiteral("Changed on another device: %1").arg(readableFieldName(conflict.field))}});
     }
     m_visibleTodos->setConflicts(conflicts);
     emit changed();

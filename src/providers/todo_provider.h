@@ -52,6 +52,9 @@ class TodoProvider : public QObject {
     Q_PROPERTY(QDateTime lastLoaded READ lastLoaded NOTIFY changed)
     Q_PROPERTY(ChangeHistory* history READ history CONSTANT)
     Q_PROPERTY(int waitingChanges READ waitingChanges NOTIFY changed)
+    // Every change the service refused, one entry per record (tasks and groups alike, on screen or
+    // not): {kind, id, name, sentence, dependents}, `dependents` counting what waits on it.
+    Q_PROPERTY(QVariantList refusals READ refusalList NOTIFY changed)
 
 public:
     // What the list says when it could not be fetched (under "Could not load").
@@ -116,8 +119,12 @@ public:
     // Fields changed here and on another device, where the other device's value was kept.
     QList<SyncConflict> conflicts() const;
     // The user's values of a conflict go out again; or the notice goes.
-    Q_INVOKABLE void keepMine(QString kind, qint64 id);
-    Q_INVOKABLE void dismissConflict(QString kind, qint64 id);
+    Q_INVOKABLE void keepMine(QString kind, qint64 id, QString field = {});
+    QVariantList refusalList() const;
+    // Sends a refused record's changes again, or drops them with everything that waits on it.
+    Q_INVOKABLE void retryRefused(QString kind, qint64 id);
+    Q_INVOKABLE void discardRefused(QString kind, qint64 id);
+    Q_INVOKABLE void dismissConflict(QString kind, qint64 id, QString field = {});
 
     // Forgets everything of the account that was signed in: lists, filters, the remembered
     // answers and any change not saved yet. Answers still on their way for it are dropped when

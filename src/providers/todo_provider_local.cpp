@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <algorithm>
 #include <utility>
 
@@ -132,6 +133,8 @@ void TodoProvider::attachSync(SyncEngine* engine) {
             [this](const QString&, qint64, const QString& sentence, bool kept) {
                 emit changeRefused(kept ? QStringLiteral("Couldn't save: %1").arg(sentence) : sentence);
             });
+    connect(m_sync, &SyncEngine::deleteDidNotHappen, this,
+            [this](const QString&, qint64, const QString& sentence) { emit changeRefused(sentence); });
     connect(m_sync, &QObject::destroyed, this, [this] { m_sync = nullptr; });
     showStore();
 }
@@ -299,22 +302,12 @@ void TodoProvider::toggleLocally(const Todo& todo) {
 }
 
 void TodoProvider::retryParked(int todoId) {
-    changeLocally([&] {
-        for (const OutboxOperation& operation : m_sync->store()->outbox()) {
-            if (operation.parked && operation.kind == todoKind && operation.target == todoId)
-                m_sync->retry(operation.seq);
-        }
-    });
+    changeLocally([&] { m_sync->retry(todoKind, todoId); });
 }
 
 void TodoProvider::discardParked(int todoId) {
-    // The round after a discard brings the record as the service has it.
-    changeLocally([&] {
-        for (const OutboxOperation& operation : m_sync->store()->outbox()) {
-            if (operation.parked && operation.kind == todoKind && operation.target == todoId)
-                m_sync->discard(operation.seq);
-        }
-    });
+    // Every waiting change of the task goes at once; the round after brings it as the service has it.
+    changeLocally([&] { m_sync->discard(todoKind, todoId); });
 }
 
 void TodoProvider::addCategoryLocally(const QString& name, const QString& color, std::optional<int> parent) {
@@ -356,12 +349,48 @@ void TodoProvider::deleteCategoryLocally(int id) {
     });
 }
 
-void TodoProvider::keepMine(QString kind, qint64 id) {
-    if (m_sync)
-        changeLocally([&] { m_sync->keepMine(kind, id); });
+QVariantList TodoProvider::refusalList() const {
+    QVariantList found;
+    if (!m_sync)
+        return found;
+    const LocalStore& store = *m_sync->store();
+    QSet<QPair<QString, qint64>> listed;
+    for (const OutboxOperation& operation : store.outbox()) {
+        if (!operation.parked || listed.contains({operation.kind, operation.target}))
+            continue;
+        listed.insert({operation.kind, operation.target});
+        const auto shown = store.record(operation.kind, operation.target)
+                               ? store.record(operation.kind, operation.target)
+                               : store.base(operation.kind, operation.target);
+        const QString name = shown ? shown->value(QStringLiteral("title"))
+                                         .toString(shown->value(QStringLiteral("name")).toString())
+                                   : QString();
+        found.append(QVariantMap{{QStringLiteral("kind"), operation.kind},
+                                 {QStringLiteral("id"), operation.target},
+                                 {QStringLiteral("name"), withoutHiddenControls(name)},
+                                 {QStringLiteral("sentence"), operation.lastError},
+                                 {QStringLiteral("dependents"),
+                                  int(store.dependentsOf(operation.kind, operation.target).size())}});
+    }
+    return found;
 }
 
-void TodoProvider::dismissConflict(QString kind, qint64 id) {
+void TodoProvider::retryRefused(QString kind, qint64 id) {
     if (m_sync)
-        m_sync->dismissConflict(kind, id);
+        changeLocally([&] { m_sync->retry(kind, id); });
+}
+
+void TodoProvider::discardRefused(QString kind, qint64 id) {
+    if (m_sync)
+        changeLocally([&] { m_sync->discard(kind, id); });
+}
+
+void TodoProvider::keepMine(QString kind, qint64 id, QString field) {
+    if (m_sync)
+        changeLocally([&] { m_sync->keepMine(kind, id, field); });
+}
+
+void TodoProvider::dismissConflict(QString kind, qint64 id, QString field) {
+    if (m_sync)
+        m_sync->dismissConflict(kind, id, field);
 }

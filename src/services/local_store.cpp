@@ -34,7 +34,40 @@ const QList<QStringList> migrations = {
                        "at INTEGER NOT NULL, PRIMARY KEY (kind, id))"),
         QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"),
     },
+    {
+        // The service's ids for what was made here, kept so that anything still naming a
+        // temporary id (a change made while the answer came, a screen, a restart) finds its record.
+        QStringLiteral("CREATE TABLE assigned_ids (kind TEXT NOT NULL, temporary_id INTEGER NOT NULL, "
+                       "server_id INTEGER NOT NULL, PRIMARY KEY (kind, temporary_id))"),
+        // One conflict per field, so that a second one on a record does not replace the first.
+        QStringLiteral(
+            "CREATE TABLE field_conflicts (kind TEXT NOT NULL, id INTEGER NOT NULL, field TEXT NOT "
+            "NULL, mine TEXT NOT NULL, at INTEGER NOT NULL, PRIMARY KEY (kind, id, field))"),
+    },
 };
+
+// Fields that qualify another and travel with it: a tick names its occurrence, a rule its zone.
+const QList<std::pair<QString, QString>> qualifiers = {
+    {QStringLiteral("occurrence"), QStringLiteral("completed")},
+    {QStringLiteral("time_zone"), QStringLiteral("recurrence")},
+};
+
+bool isQualifier(const QString& field) {
+    for (const auto& [qualifier, qualified] : qualifiers) {
+        if (field == qualifier)
+            return true;
+    }
+    return false;
+}
+
+// The keys of a record or update body of `kind` that name a group by its id.
+QStringList groupReferencesOf(const QString& kind) {
+    if (kind == u"todo")
+        return {QStringLiteral("category")};
+    if (kind == u"category")
+        return {QStringLiteral("parent")};
+    return {};
+}
 
 QString jsonText(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -146,25 +179,46 @@ template <typename Work> void LocalStore::inTransaction(Work work) {
 }
 
 void LocalStore::migrate() {
-    QSqlQuery current = run(m_connection, QStringLiteral("PRAGMA user_version"));
-    int version = current.next() ? current.value(0).toInt() : 0;
+    int version = 0;
+    {
+        QSqlQuery current = run(m_connection, QStringLiteral("PRAGMA user_version"));
+        version = current.next() ? current.value(0).toInt() : 0;
+    }
     if (version > schemaVersion)
         throw LocalStoreError("The local store was written by a newer version of brenu");
     while (version < schemaVersion) {
         inTransaction([&] {
             for (const QString& statement : migrations.at(version))
                 run(m_connection, statement);
+            if (version == 1)
+                splitConflictsByField();
             run(m_connection, QStringLiteral("PRAGMA user_version = %1").arg(version + 1));
         });
         ++version;
     }
 }
 
+void LocalStore::splitConflictsByField() {
+    QList<SyncConflict> kept;
+    {
+        QSqlQuery rows = run(m_connection, QStringLiteral("SELECT kind, id, mine, at FROM conflicts"));
+        while (rows.next())
+            kept.append({rows.value(0).toString(),
+                         rows.value(1).toLongLong(),
+                         jsonObject(rows.value(2).toString()),
+                         QDateTime::fromMSecsSinceEpoch(rows.value(3).toLongLong()),
+                         {}});
+    }
+    for (const SyncConflict& conflict : kept)
+        addConflict(conflict);
+    run(m_connection, QStringLiteral("DROP TABLE conflicts"));
+}
+
 QList<QJsonObject> LocalStore::records(const QString& kind) const {
     // Read as bytes: a start reads a thousand bodies, and the text would be converted twice.
-    QSqlQuery rows = run(m_connection,
-                         QStringLiteral("SELECT CAST(body AS BLOB) FROM records WHERE kind = ? ORDER BY id"),
-                         {kind});
+    QSqlQuery rows =
+        run(m_connection, QStringLiteral("SELECT CAST(body AS BLOB) FROM records WHERE kind = ? ORDER BY id"),
+            {kind});
     QList<QJsonObject> found;
     while (rows.next())
         found.append(jsonObject(rows.value(0).toByteArray()));
@@ -250,6 +304,38 @@ qint64 LocalStore::newTemporaryId() {
     return next;
 }
 
+qint64 LocalStore::assignedId(const QString& kind, qint64 id) const {
+    if (id >= 0)
+        return id;
+    QSqlQuery row = run(
+        m_connection,
+        QStringLiteral("SELECT server_id FROM assigned_ids WHERE kind = ? AND temporary_id = ?"), {kind, id});
+    return row.next() ? row.value(0).toLongLong() : id;
+}
+
+QJsonObject LocalStore::withAssignedIds(const QString& kind, QJsonObject object) const {
+    for (const QString& key : groupReferencesOf(kind)) {
+        const QJsonValue value = object.value(key);
+        if (value.isDouble() && value.toInteger() < 0)
+            object.insert(key, assignedId(QStringLiteral("category"), value.toInteger()));
+    }
+    return object;
+}
+
+void LocalStore::applyAssignedIds() {
+    inTransaction([&] {
+        for (const OutboxOperation& operation : outbox()) {
+            const qint64 target = assignedId(operation.kind, operation.target);
+            const QJsonObject fields = withAssignedIds(operation.kind, operation.fields);
+            // A create keeps its temporary target: its answer is what replaces it.
+            if ((target != operation.target && operation.action != u"create") || fields != operation.fields)
+                run(m_connection, QStringLiteral("UPDATE outbox SET target = ?, fields = ? WHERE seq = ?"),
+                    {operation.action == u"create" ? operation.target : target, jsonText(fields),
+                     operation.seq});
+        }
+    });
+}
+
 QList<OutboxOperation> LocalStore::outbox() const {
     QSqlQuery rows =
         run(m_connection, QStringLiteral("SELECT %1 FROM outbox ORDER BY seq").arg(operationColumns));
@@ -287,9 +373,12 @@ void LocalStore::completeOperation(const OutboxOperation& operation,
     });
 }
 
-void LocalStore::rebaseOperation(const OutboxOperation& operation, const QJsonObject& fields,
-                                 const QJsonObject& base, const QString& newOperationId) {
+void LocalStore::rebaseOperation(const OutboxOperation& operation, const QList<qint64>& merged,
+                                 const QJsonObject& fields, const QJsonObject& base,
+                                 const QString& newOperationId) {
     inTransaction([&] {
+        for (const qint64 seq : merged)
+            run(m_connection, QStringLiteral("DELETE FROM outbox WHERE seq = ?"), {seq});
         if (fields.isEmpty())
             run(m_connection, QStringLiteral("DELETE FROM outbox WHERE seq = ?"), {operation.seq});
         else
@@ -315,49 +404,102 @@ void LocalStore::unpark(qint64 seq) {
     run(m_connection, QStringLiteral("UPDATE outbox SET parked = 0, last_error = '' WHERE seq = ?"), {seq});
 }
 
-void LocalStore::discard(qint64 seq) {
-    inTransaction([&] {
-        QSqlQuery row = run(
-            m_connection, QStringLiteral("SELECT %1 FROM outbox WHERE seq = ?").arg(operationColumns), {seq});
-        if (!row.next())
-            return;
-        const OutboxOperation operation = operationFrom(row);
-        run(m_connection, QStringLiteral("DELETE FROM outbox WHERE seq = ?"), {seq});
-        if (operation.action == u"create") {
-            // What was never made on the service goes, with every later change of it.
-            run(m_connection, QStringLiteral("DELETE FROM outbox WHERE kind = ? AND target = ?"),
-                {operation.kind, operation.target});
-            removeRecord(QStringLiteral("records"), operation.kind, operation.target);
-            return;
+QList<std::pair<QString, qint64>> LocalStore::dependentsOf(const QString& kind, qint64 id) const {
+    QList<std::pair<QString, qint64>> found;
+    if (kind != u"category" || id >= 0)
+        return found;
+    QList<qint64> groups{id};
+    const QList<OutboxOperation> waiting = outbox();
+    for (qsizetype next = 0; next < groups.size(); ++next) {
+        for (const OutboxOperation& operation : waiting) {
+            bool names = false;
+            for (const QString& key : groupReferencesOf(operation.kind))
+                names = names || (operation.fields.value(key).isDouble() &&
+                                  operation.fields.value(key).toInteger() == groups.at(next));
+            const std::pair<QString, qint64> record{operation.kind, operation.target};
+            if (!names || found.contains(record))
+                continue;
+            found.append(record);
+            if (operation.kind == u"category" && operation.target < 0)
+                groups.append(operation.target);
         }
-        if (const auto kept = base(operation.kind, operation.target))
-            showWithWaitingChanges(operation.kind, operation.target, *kept);
-        // While the change waited, the feed's news of the record was held back: the base may be
-        // out of date, or the record gone. The next pull loads everything again.
+    }
+    return found;
+}
+
+int LocalStore::discardRecord(const QString& kind, qint64 id) {
+    int dropped = 0;
+    inTransaction([&] {
+        QList<std::pair<QString, qint64>> records{{kind, id}};
+        records.append(dependentsOf(kind, id));
+        for (const auto& [recordKind, recordId] : records) {
+            QSqlQuery count =
+                run(m_connection, QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = ? AND target = ?"),
+                    {recordKind, recordId});
+            dropped += count.next() ? count.value(0).toInt() : 0;
+            run(m_connection, QStringLiteral("DELETE FROM outbox WHERE kind = ? AND target = ?"),
+                {recordKind, recordId});
+            removeConflict(recordKind, recordId);
+            if (recordId < 0) {
+                // Never made on the service: it goes.
+                removeRecord(QStringLiteral("records"), recordKind, recordId);
+            } else if (const auto kept = base(recordKind, recordId)) {
+                showWithWaitingChanges(recordKind, recordId, *kept);
+            }
+        }
+        // While the changes waited, the feed's news of the records was held back: the bases may
+        // be out of date, or the records gone. The next pull loads everything again.
         run(m_connection, QStringLiteral("DELETE FROM meta WHERE key = 'cursor'"));
+    });
+    return dropped;
+}
+
+void LocalStore::forgetRecord(const QString& kind, qint64 id) {
+    inTransaction([&] {
+        run(m_connection, QStringLiteral("DELETE FROM outbox WHERE kind = ? AND target = ?"), {kind, id});
+        removeConflict(kind, id);
+        removeRecord(QStringLiteral("bases"), kind, id);
+        removeRecord(QStringLiteral("records"), kind, id);
     });
 }
 
 QList<SyncConflict> LocalStore::conflicts() const {
-    QSqlQuery rows =
-        run(m_connection, QStringLiteral("SELECT kind, id, mine, at FROM conflicts ORDER BY at"));
+    QSqlQuery rows = run(m_connection, QStringLiteral("SELECT kind, id, mine, at, field FROM field_conflicts "
+                                                      "ORDER BY at, rowid"));
     QList<SyncConflict> found;
     while (rows.next())
         found.append({rows.value(0).toString(), rows.value(1).toLongLong(),
                       jsonObject(rows.value(2).toString()),
-                      QDateTime::fromMSecsSinceEpoch(rows.value(3).toLongLong())});
+                      QDateTime::fromMSecsSinceEpoch(rows.value(3).toLongLong()), rows.value(4).toString()});
     return found;
 }
 
 void LocalStore::addConflict(const SyncConflict& conflict) {
-    run(m_connection,
-        QStringLiteral("INSERT OR REPLACE INTO conflicts (kind, id, mine, at) VALUES (?, ?, ?, ?)"),
-        {conflict.kind, conflict.id, jsonText(conflict.mine),
-         (conflict.at.isValid() ? conflict.at : QDateTime::currentDateTime()).toMSecsSinceEpoch()});
+    const qint64 at =
+        (conflict.at.isValid() ? conflict.at : QDateTime::currentDateTime()).toMSecsSinceEpoch();
+    for (auto it = conflict.mine.constBegin(); it != conflict.mine.constEnd(); ++it) {
+        if (isQualifier(it.key()))
+            continue;
+        QJsonObject mine{{it.key(), it.value()}};
+        for (const auto& [qualifier, qualified] : qualifiers) {
+            if (qualified == it.key() && conflict.mine.contains(qualifier))
+                mine.insert(qualifier, conflict.mine.value(qualifier));
+        }
+        run(m_connection,
+            QStringLiteral(
+                "INSERT OR REPLACE INTO field_conflicts (kind, id, field, mine, at) VALUES (?, ?, ?, ?, ?)"),
+            {conflict.kind, conflict.id, it.key(), jsonText(mine), at});
+    }
 }
 
-void LocalStore::removeConflict(const QString& kind, qint64 id) {
-    run(m_connection, QStringLiteral("DELETE FROM conflicts WHERE kind = ? AND id = ?"), {kind, id});
+void LocalStore::removeConflict(const QString& kind, qint64 id, const QString& field) {
+    if (field.isEmpty())
+        run(m_connection, QStringLiteral("DELETE FROM field_conflicts WHERE kind = ? AND id = ?"),
+            {kind, id});
+    else
+        run(m_connection,
+            QStringLiteral("DELETE FROM field_conflicts WHERE kind = ? AND id = ? AND field = ?"),
+            {kind, id, field});
 }
 
 void LocalStore::putRecord(const QString& table, const QString& kind, qint64 id, const QJsonObject& record) {
@@ -378,10 +520,14 @@ void LocalStore::removeRecord(const QString& table, const QString& kind, qint64 
 }
 
 void LocalStore::replaceTemporaryId(const QString& kind, qint64 temporaryId, qint64 serverId) {
+    run(m_connection,
+        QStringLiteral(
+            "INSERT OR REPLACE INTO assigned_ids (kind, temporary_id, server_id) VALUES (?, ?, ?)"),
+        {kind, temporaryId, serverId});
     run(m_connection, QStringLiteral("UPDATE outbox SET target = ? WHERE kind = ? AND target = ?"),
         {serverId, kind, temporaryId});
     run(m_connection, QStringLiteral("DELETE FROM records WHERE kind = ? AND id = ?"), {kind, temporaryId});
-    run(m_connection, QStringLiteral("UPDATE conflicts SET id = ? WHERE kind = ? AND id = ?"),
+    run(m_connection, QStringLiteral("UPDATE field_conflicts SET id = ? WHERE kind = ? AND id = ?"),
         {serverId, kind, temporaryId});
     // Later changes and records that name the temporary id name the service's from now on.
     for (const QString& referring : {QStringLiteral("todo"), QStringLiteral("category")}) {

@@ -33,11 +33,14 @@ struct OutboxOperation {
 };
 
 // A field changed here and on another device: the service's value was kept, the user's is here.
+// One per field: `mine` holds that field (and what qualifies it: a tick's occurrence, a repeat
+// rule's zone) as the user last set it.
 struct SyncConflict {
     QString kind;
     qint64 id = 0;
     QJsonObject mine;
     QDateTime at;
+    QString field;
 };
 
 // One change from the service's change feed: the record as it is now, or a tombstone.
@@ -66,7 +69,7 @@ public:
     // Where the store of `userId` on the service at `apiUrl` lives: under the user's data folder,
     // one file per service and account, so no account ever reads another's.
     static QString pathFor(const QUrl& apiUrl, qint64 userId);
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = 2;
     QString path() const { return m_path; }
 
     QList<QJsonObject> records(const QString& kind) const;
@@ -92,6 +95,14 @@ public:
     void hideRecords(const QList<std::pair<QString, qint64>>& records);
     // A fresh temporary id (-1, -2, ...), never handed out twice by this store.
     qint64 newTemporaryId();
+    // The service's id for what was made here under the temporary `id`, once it has one (kept
+    // for good, so that a screen, an undo step or a change made while the answer came can still
+    // name it by the id it had); `id` itself otherwise.
+    qint64 assignedId(const QString& kind, qint64 id) const;
+    // The same for the ids a record or an update body names (a task's group, a group's parent).
+    QJsonObject withAssignedIds(const QString& kind, QJsonObject object) const;
+    // Rewrites every waiting change that still names a temporary id the service has replaced.
+    void applyAssignedIds();
 
     // The changes waiting, oldest first, parked ones included.
     QList<OutboxOperation> outbox() const;
@@ -100,25 +111,38 @@ public:
     // one): the operation leaves, the answer becomes the record's base and what is shown (with any
     // later change of it laid over), and a temporary id is replaced by the service's everywhere.
     void completeOperation(const OutboxOperation& operation, const std::optional<QJsonObject>& answer);
-    // After a merge: what is still to be sent, on top of `base` (the service's record now). It is
-    // another request now (another If-Match), so it goes under a new operation id: the old one's
-    // answer, the 412, stays with the old.
-    void rebaseOperation(const OutboxOperation& operation, const QJsonObject& fields, const QJsonObject& base,
-                         const QString& newOperationId);
+    // After a merge of every waiting update of a record: `fields` is what is still to be sent, on
+    // top of `base` (the service's record now), as the first of them; the others (`merged`) go, as
+    // they are in it. It is another request now (another If-Match), so it goes under a new
+    // operation id: the old one's answer, the 412, stays with the old.
+    void rebaseOperation(const OutboxOperation& operation, const QList<qint64>& merged,
+                         const QJsonObject& fields, const QJsonObject& base, const QString& newOperationId);
     void noteAttempt(qint64 seq, const QString& error);
     void park(qint64 seq, const QString& error);
     void unpark(qint64 seq);
-    // Drops a change the service will not take; the record goes back to its base (or away, for
-    // something made here), and the next pull brings everything again, since what the feed said
-    // of the record meanwhile was held back.
-    void discard(qint64 seq);
+    // Drops every waiting change of a record and of what depends on it (what was made here in a
+    // group made here, and so on down): the record goes back to its base (or away, for something
+    // made here), and the next pull brings everything again, since what the feed said of the
+    // records meanwhile was held back. Returns how many changes went.
+    int discardRecord(const QString& kind, qint64 id);
+    // Drops a record's waiting changes because the service has no such record any more and the
+    // user deleted it here too: it simply goes.
+    void forgetRecord(const QString& kind, qint64 id);
+    // What was made here under temporary ids and waits on `id` to be made first: the records
+    // (kind, id) whose changes name it, and theirs in turn.
+    QList<std::pair<QString, qint64>> dependentsOf(const QString& kind, qint64 id) const;
 
+    // One per field and record, oldest first.
     QList<SyncConflict> conflicts() const;
+    // Keeps one conflict for each field of `conflict.mine` (a field's qualifier goes with it),
+    // replacing only an earlier one for the same field.
     void addConflict(const SyncConflict& conflict);
-    void removeConflict(const QString& kind, qint64 id);
+    // One field's conflict, or every one of the record's when `field` is empty.
+    void removeConflict(const QString& kind, qint64 id, const QString& field = {});
 
 private:
     void migrate();
+    void splitConflictsByField();
     void putRecord(const QString& table, const QString& kind, qint64 id, const QJsonObject& record);
     void removeRecord(const QString& table, const QString& kind, qint64 id);
     void replaceTemporaryId(const QString& kind, qint64 temporaryId, qint64 serverId);

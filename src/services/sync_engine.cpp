@@ -106,37 +106,47 @@ QList<std::pair<QString, qint64>> SyncEngine::groupContents(qint64 groupId) cons
 }
 
 qint64 SyncEngine::currentId(const QString& kind, qint64 id) const {
-    return id < 0 ? m_assignedIds.value({kind, id}, id) : id;
+    return m_store->assignedId(kind, id);
 }
 
 void SyncEngine::restore(const QString& kind, qint64 id, const QJsonObject& shown) {
     enqueue(kind, id, shown, QStringLiteral("restore"), {});
 }
 
-void SyncEngine::retry(qint64 seq) {
-    m_store->unpark(seq);
+void SyncEngine::retry(const QString& kind, qint64 shownId) {
+    const qint64 id = currentId(kind, shownId);
+    for (const OutboxOperation& operation : m_store->outbox()) {
+        if (operation.parked && operation.kind == kind && operation.target == id)
+            m_store->unpark(operation.seq);
+    }
     emit stateChanged();
 }
 
-void SyncEngine::discard(qint64 seq) {
-    m_store->discard(seq);
+void SyncEngine::discard(const QString& kind, qint64 shownId) {
+    m_store->discardRecord(kind, currentId(kind, shownId));
     emit stateChanged();
     emit recordsChanged();
+    emit conflictsChanged();
 }
 
-void SyncEngine::keepMine(const QString& kind, qint64 id) {
+void SyncEngine::keepMine(const QString& kind, qint64 shownId, const QString& field) {
+    const qint64 id = currentId(kind, shownId);
+    QJsonObject mine;
     for (const SyncConflict& conflict : m_store->conflicts()) {
-        if (conflict.kind == kind && conflict.id == id) {
-            m_store->removeConflict(kind, id);
-            update(kind, id, conflict.mine);
-            emit conflictsChanged();
-            return;
-        }
+        if (conflict.kind != kind || conflict.id != id || (!field.isEmpty() && conflict.field != field))
+            continue;
+        for (auto it = conflict.mine.constBegin(); it != conflict.mine.constEnd(); ++it)
+            mine.insert(it.key(), it.value());
+        m_store->removeConflict(kind, id, conflict.field);
     }
+    if (mine.isEmpty())
+        return;
+    update(kind, id, mine);
+    emit conflictsChanged();
 }
 
-void SyncEngine::dismissConflict(const QString& kind, qint64 id) {
-    m_store->removeConflict(kind, id);
+void SyncEngine::dismissConflict(const QString& kind, qint64 shownId, const QString& field) {
+    m_store->removeConflict(kind, currentId(kind, shownId), field);
     emit conflictsChanged();
 }
 
@@ -147,9 +157,12 @@ void SyncEngine::enqueue(const QString& kind, qint64 id, const std::optional<QJs
     operation.kind = kind;
     operation.action = action;
     operation.target = id;
-    operation.fields = fields;
+    // A screen may still name a group made here by the id it had before the service gave it one.
+    operation.fields = m_store->withAssignedIds(kind, fields);
     operation.createdAt = QDateTime::currentDateTime();
-    m_store->recordLocalChange(kind, id, shown, operation);
+    const std::optional<QJsonObject> record =
+        shown ? std::optional<QJsonObject>(m_store->withAssignedIds(kind, *shown)) : std::nullopt;
+    m_store->recordLocalChange(kind, id, record, operation);
     emit recordsChanged();
     emit stateChanged();
 }

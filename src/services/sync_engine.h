@@ -5,9 +5,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
-#include <QPair>
 #include <QString>
 #include <utility>
 
@@ -55,13 +53,14 @@ public:
     // screen (or an undo step) may still name something by the id it had when it was made.
     qint64 currentId(const QString& kind, qint64 id) const;
 
-    // A parked change: sent again by the next round, or dropped (the record goes back to what the
-    // service has).
-    void retry(qint64 seq);
-    void discard(qint64 seq);
-    // "Keep mine" on a conflict: the user's values go out again over what the service has now.
-    void keepMine(const QString& kind, qint64 id);
-    void dismissConflict(const QString& kind, qint64 id);
+    // A record's parked changes: sent again by the next round, or dropped with every other change
+    // of it and of what depends on it (the record goes back to what the service has).
+    void retry(const QString& kind, qint64 id);
+    void discard(const QString& kind, qint64 id);
+    // "Keep mine" on a conflict: the user's value of the field goes out again over what the
+    // service has now (every field's, when `field` is empty). Dismiss lets it go.
+    void keepMine(const QString& kind, qint64 id, const QString& field = {});
+    void dismissConflict(const QString& kind, qint64 id, const QString& field = {});
 
 signals:
     // offline(), lastSynced(), error(), syncing() or the number waiting changed.
@@ -73,6 +72,9 @@ signals:
     // The service refused a change: kept (parked) for the user's Retry or Discard, or dropped
     // when it can never go through (not the account's to make). `sentence` is the service's.
     void changeRefused(const QString& kind, qint64 id, const QString& sentence, bool kept);
+    // A delete did not happen because the record is still there for others (it left the user's
+    // sight, or the user may only view it); `sentence` says so, naming the record.
+    void deleteDidNotHappen(const QString& kind, qint64 id, const QString& sentence);
     // The end of a round, for callers that asked while it ran.
     void roundFinished();
 
@@ -89,6 +91,14 @@ private:
     // What the service deletes with a group: its sub-groups, theirs, and the tasks in any of them.
     QList<std::pair<QString, qint64>> groupContents(qint64 groupId) const;
 
+    // Parks what names a record made here that will never be made: nothing would send it.
+    void parkOrphans();
+    // Every waiting update of the operation's record from it on, up to its next create, delete or
+    // restore: one change, made on one base.
+    QList<OutboxOperation> waitingUpdatesFrom(const OutboxOperation& operation) const;
+    // True when the user deleted the operation's record here after making it.
+    bool deletedHereLater(const OutboxOperation& operation) const;
+
     ApiClient* m_api;
     LocalStore* m_store;
     bool m_offline = false;
@@ -96,6 +106,4 @@ private:
     bool m_again = false;
     QDateTime m_lastSynced;
     QString m_error;
-    // Temporary ids the service has replaced in this session, by kind.
-    QHash<QPair<QString, qint64>, qint64> m_assignedIds;
 };

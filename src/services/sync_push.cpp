@@ -4,6 +4,7 @@
 #include "services/sync_engine.h"
 
 #include "models/parse_exception.h"
+#include "models/visible_text.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -52,10 +53,70 @@ QString recordKey(const OutboxOperation& operation) {
     return operation.kind + QLatin1Char('/') + QString::number(operation.target);
 }
 
+// The record's title or name in quotes, for a sentence about it.
+QString quotedName(const std::optional<QJsonObject>& record) {
+    const QString name = record ? record->value(QStringLiteral("title"))
+                                      .toString(record->value(QStringLiteral("name")).toString())
+                                : QString();
+    return name.isEmpty() ? QStringLiteral("It")
+                          : QStringLiteral("'%1'").arg(isolated(withoutHiddenControls(name)));
+}
+
 } // namespace
+
+void SyncEngine::parkOrphans() {
+    const QList<OutboxOperation> waiting = m_store->outbox();
+    QSet<QString> made;
+    for (const OutboxOperation& operation : waiting) {
+        if (operation.action == u"create")
+            made.insert(recordKey(operation));
+    }
+    for (const OutboxOperation& operation : waiting) {
+        if (operation.parked)
+            continue;
+        bool orphan =
+            operation.target < 0 && operation.action != u"create" && !made.contains(recordKey(operation));
+        for (const QString& key : {QStringLiteral("category"), QStringLiteral("parent")}) {
+            const QJsonValue value = operation.fields.value(key);
+            orphan =
+                orphan || (value.isDouble() && value.toInteger() < 0 &&
+                           !made.contains(QStringLiteral("category/") + QString::number(value.toInteger())));
+        }
+        if (orphan) {
+            qDebug() << "Sync: parked a change of something never made on the server";
+            m_store->park(operation.seq, QStringLiteral("The group it belongs to was never saved."));
+            emit changeRefused(operation.kind, operation.target,
+                               QStringLiteral("The group it belongs to was never saved."), true);
+        }
+    }
+}
+
+QList<OutboxOperation> SyncEngine::waitingUpdatesFrom(const OutboxOperation& first) const {
+    QList<OutboxOperation> updates;
+    bool reached = false;
+    for (const OutboxOperation& operation : m_store->outbox()) {
+        if (operation.seq == first.seq)
+            reached = true;
+        if (!reached || operation.kind != first.kind || operation.target != first.target)
+            continue;
+        if (operation.action != u"update" || operation.parked)
+            break;
+        updates.append(operation);
+    }
+    return updates;
+}
 
 QCoro::Task<bool> SyncEngine::push() {
     QPointer<SyncEngine> self(this);
+    try {
+        // Changes made while an answer came may still name what it made by its temporary id.
+        m_store->applyAssignedIds();
+        parkOrphans();
+    } catch (const LocalStoreError& failure) {
+        qWarning() << "Sync push: the local store failed:" << failure.what();
+        m_error = QStringLiteral("Your tasks could not be saved on this computer.");
+        co_return false;
+    }
     // Records whose earlier change is parked: their later changes wait behind it.
     QSet<QString> heldBack;
     for (;;) {
@@ -100,6 +161,13 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxOperation operation) {
             co_return Outcome::Stop;
         setOffline(false);
         const bool gone = reply.status == 404 && operation.action == u"delete";
+        if (gone && reply.sentence.contains(QStringLiteral("was not deleted"))) {
+            // Still there for others: it only left this account's sight.
+            const std::optional<QJsonObject> shown = m_store->base(operation.kind, operation.target);
+            emit deleteDidNotHappen(
+                operation.kind, operation.target,
+                QStringLiteral("%1 is no longer in this group; it was not deleted.").arg(quotedName(shown)));
+        }
         if ((reply.status >= 200 && reply.status <= 299) || gone) {
             std::optional<QJsonObject> answer;
             if (reply.value.isObject())
@@ -108,7 +176,6 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxOperation operation) {
             m_store->completeOperation(operation, answer);
             if (operation.action == u"create" && answer && temporaryId < 0) {
                 const qint64 serverId = answer->value(QStringLiteral("id")).toInteger();
-                m_assignedIds.insert({operation.kind, temporaryId}, serverId);
                 emit idAssigned(operation.kind, temporaryId, serverId);
             }
             emit recordsChanged();
@@ -123,12 +190,25 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxOperation operation) {
             co_return Outcome::Stop;
         }
         if (reply.status == 403) {
-            // Not the account's to change (any more): no retry can ever get it through.
+            // Not the account's to change (any more): no retry can ever get it through, nor any
+            // later change of the record. It goes back to what the service has.
             qDebug() << "Sync: dropped a change the account may not make";
-            m_store->discard(operation.seq);
-            emit changeRefused(operation.kind, operation.target, reply.sentence, false);
+            const std::optional<QJsonObject> shown = m_store->base(operation.kind, operation.target);
+            m_store->discardRecord(operation.kind, operation.target);
+            if (operation.action == u"delete")
+                emit deleteDidNotHappen(
+                    operation.kind, operation.target,
+                    QStringLiteral("%1 was not deleted: %2").arg(quotedName(shown), reply.sentence));
+            else
+                emit changeRefused(operation.kind, operation.target, reply.sentence, false);
             emit recordsChanged();
             co_return Outcome::Parked;
+        }
+        if (reply.status == 404 && operation.action == u"update" && deletedHereLater(operation)) {
+            // Gone on the service, and deleted here too: nothing is left to say.
+            m_store->forgetRecord(operation.kind, operation.target);
+            emit recordsChanged();
+            co_return Outcome::Sent;
         }
         qDebug() << "Sync: the server refused a change:" << reply.status;
         m_store->park(operation.seq, reply.sentence);
@@ -161,6 +241,11 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::merge(OutboxOperation operation) {
     if (!self)
         co_return Outcome::Stop;
     if (current.status == 404) {
+        if (deletedHereLater(operation)) {
+            m_store->forgetRecord(operation.kind, operation.target);
+            emit recordsChanged();
+            co_return Outcome::Sent;
+        }
         m_store->park(operation.seq, current.sentence);
         emit changeRefused(operation.kind, operation.target, current.sentence, true);
         co_return Outcome::Parked;
@@ -169,15 +254,39 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::merge(OutboxOperation operation) {
         m_store->noteAttempt(operation.seq, current.sentence);
         co_return Outcome::Stop;
     }
+    // Every update that waits for this record was made on the same base: they are merged as one,
+    // the user's last value of each field standing for them all. Sent one after another, the later
+    // ones would carry the version just fetched and overwrite the other device's change unseen.
+    const QList<OutboxOperation> updates = waitingUpdatesFrom(operation);
+    QJsonObject changed;
+    QList<qint64> merged;
+    for (const OutboxOperation& update : updates) {
+        for (auto it = update.fields.constBegin(); it != update.fields.constEnd(); ++it)
+            changed.insert(it.key(), it.value());
+        if (update.seq != operation.seq)
+            merged.append(update.seq);
+    }
     const QJsonObject theirs = current.value.toObject();
     const QJsonObject base = m_store->base(operation.kind, operation.target).value_or(theirs);
-    const FieldMerge merged = mergeFields(operation.kind, base, theirs, operation.fields);
-    if (!merged.mine.isEmpty()) {
-        m_store->addConflict({operation.kind, operation.target, merged.mine, QDateTime::currentDateTime()});
+    const FieldMerge result = mergeFields(operation.kind, base, theirs, changed);
+    if (!result.mine.isEmpty()) {
+        m_store->addConflict(
+            {operation.kind, operation.target, result.mine, QDateTime::currentDateTime(), {}});
         emit conflictsChanged();
     }
-    m_store->rebaseOperation(operation, merged.resend, theirs,
+    m_store->rebaseOperation(operation, merged, result.resend, theirs,
                              QUuid::createUuid().toString(QUuid::WithoutBraces));
     emit recordsChanged();
     co_return Outcome::Sent;
+}
+
+bool SyncEngine::deletedHereLater(const OutboxOperation& operation) const {
+    bool after = false;
+    for (const OutboxOperation& later : m_store->outbox()) {
+        after = after || later.seq == operation.seq;
+        if (after && later.kind == operation.kind && later.target == operation.target &&
+            later.action == u"delete")
+            return true;
+    }
+    return false;
 }

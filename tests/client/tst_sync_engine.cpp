@@ -254,7 +254,7 @@ private slots:
     }
 
     // A change the server refuses waits for Retry or Discard, and the later changes of that task
-    // wait behind it; other tasks' changes go on.
+    // wait behind it; other tasks' changes go on. One Discard drops them all.
     void refusedChangeIsParked() {
         Account account;
         Device& laptop = *account.laptop;
@@ -275,11 +275,14 @@ private slots:
         QCOMPARE(account.serverTask(QStringLiteral("Water plants")).notes(), QStringLiteral("Basil"));
         QCOMPARE(account.serverTask(QStringLiteral("Buy milk")).notes(), QString());
 
-        laptop.engine->discard(waiting.first().seq);
+        laptop.engine->discard(todoKind, milk);
+        QCOMPARE(laptop.engine->waitingCount(), 0);
         laptop.sync();
         QCOMPARE(laptop.engine->waitingCount(), 0);
-        QCOMPARE(account.serverTask(QStringLiteral("Buy milk")).notes(), QStringLiteral("Later"));
+        QCOMPARE(account.serverTask(QStringLiteral("Buy milk")).notes(), QString());
         QCOMPARE(account.serverTask(QStringLiteral("Buy milk")).priority(), 2);
+        QCOMPARE(laptop.task(QStringLiteral("Buy milk"))->value(QStringLiteral("notes")).toString(),
+                 QString());
     }
 
     // Deleted on another device while an edit of it waited here: the edit is parked with the
@@ -297,7 +300,7 @@ private slots:
         QVERIFY2(refused.first().at(3).toBool(), "a change the user may still want is kept");
         QVERIFY(laptop.task(QStringLiteral("Buy oat milk")));
 
-        laptop.engine->discard(laptop.store->outbox().first().seq);
+        laptop.engine->discard(todoKind, milk);
         laptop.sync();
         QCOMPARE(laptop.engine->waitingCount(), 0);
         QVERIFY(laptop.store->records(todoKind).isEmpty());

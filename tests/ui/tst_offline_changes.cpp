@@ -158,15 +158,14 @@ private slots:
         const auto note = [&] {
             return textOf(childNamed(app.find(tileName(trip.id())), "conflictMessage"));
         };
-        QTRY_COMPARE(note(), QStringLiteral("Changed on another device"));
+        QTRY_COMPARE(note(), QStringLiteral("Changed on another device: title"));
         QCOMPARE(tasks->loadedTodo(trip.id())->title(), QStringLiteral("Plan the trip to Porto"));
         QCOMPARE(tasks->loadedTodo(trip.id())->notes(), QStringLiteral("Trains: booked"));
         QCOMPARE(serverCopy(phone, trip.id()).title(), QStringLiteral("Plan the trip to Porto"));
-        QVERIFY(app.findByAccessibleName(QStringLiteral("Keep the other device's version")));
+        QVERIFY(app.findByAccessibleName(QStringLiteral("Keep the other device's title")));
         app.screenshot(QStringLiteral("offline-conflict"));
 
-        QVERIFY(
-            AppUnderTest::pressByScreenReader(app.findByAccessibleName(QStringLiteral("Keep my version"))));
+        QVERIFY(AppUnderTest::pressByScreenReader(app.findByAccessibleName(QStringLiteral("Keep my title"))));
         app.waitUntilSent();
         // The note goes from the row once the choice is made.
         QTRY_COMPARE(note(), QStringLiteral("<missing>"));

@@ -12,8 +12,20 @@
 #include <QQuickItem>
 #include <QTest>
 
+// The first item named `name` under `parent`, among its children or, for what a Repeater made
+// (which no QObject owns), among the items shown inside it.
 inline QQuickItem* childNamed(QQuickItem* parent, const QString& name) {
-    return parent ? parent->findChild<QQuickItem*>(name) : nullptr;
+    if (!parent)
+        return nullptr;
+    if (auto* found = parent->findChild<QQuickItem*>(name))
+        return found;
+    for (QQuickItem* item : parent->childItems()) {
+        if (item->objectName() == name)
+            return item;
+        if (auto* found = childNamed(item, name))
+            return found;
+    }
+    return nullptr;
 }
 
 inline QString tileName(int todoId) {

@@ -107,10 +107,10 @@ ListView {
         required property int index
         required property int todoId
         required property string unsaved
-        required property string conflict
+        required property var conflicts
         objectName: "todoTile_" + todoId
         unsavedMessage: unsaved
-        conflictMessage: conflict
+        conflictNotes: conflicts
         width: ListView.view.width - list.leftMargin - list.rightMargin
         facts: list.controller.tileFacts(todo, list.controller.now)
         swipeToDelete: list.compact
@@ -123,8 +123,8 @@ ListView {
         onDeleteRequested: list.controller.deleteTask(todoId)
         onRetryRequested: list.controller.retrySave(todoId)
         onDiscardRequested: list.controller.discardUnsaved(todoId)
-        onKeepMineRequested: list.controller.keepMine(todoId)
-        onDismissConflictRequested: list.controller.dismissConflict(todoId)
+        onKeepMineRequested: field => list.controller.keepMine(todoId, field)
+        onDismissConflictRequested: field => list.controller.dismissConflict(todoId, field)
         onDoubleClicked: list.editRequested(todoId)
     }
 

@@ -96,6 +96,9 @@ Rectangle {
             Layout.topMargin: 6
             text: compact.controller.syncNote
             waiting: compact.controller.waitingChanges
+            refusals: compact.controller.refusals
+            onRetryRefusalRequested: (kind, id) => compact.controller.retryRefused(kind, id)
+            onDiscardRefusalRequested: (kind, id) => compact.controller.discardRefused(kind, id)
             onRetryRequested: compact.controller.reload()
         }
 

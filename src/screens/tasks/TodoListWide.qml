@@ -78,6 +78,9 @@ Rectangle {
                 Layout.topMargin: 4
                 text: wide.controller.syncNote
                 waiting: wide.controller.waitingChanges
+                refusals: wide.controller.refusals
+                onRetryRefusalRequested: (kind, id) => wide.controller.retryRefused(kind, id)
+                onDiscardRefusalRequested: (kind, id) => wide.controller.discardRefused(kind, id)
                 onRetryRequested: wide.controller.reload()
             }
 

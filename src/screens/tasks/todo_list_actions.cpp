@@ -107,14 +107,14 @@ void TodoListController::discardUnsaved(int todoId) {
     });
 }
 
-void TodoListController::keepMine(int todoId) {
+void TodoListController::keepMine(int todoId, const QString& field) {
     if (m_store)
-        m_store->keepMine(QStringLiteral("todo"), todoId);
+        m_store->keepMine(QStringLiteral("todo"), todoId, field);
 }
 
-void TodoListController::dismissConflict(int todoId) {
+void TodoListController::dismissConflict(int todoId, const QString& field) {
     if (m_store)
-        m_store->dismissConflict(QStringLiteral("todo"), todoId);
+        m_store->dismissConflict(QStringLiteral("todo"), todoId, field);
 }
 
 bool TodoListController::knowsTask(int todoId) const {

@@ -1,5 +1,7 @@
 #include "todo_list_screen.h"
 
+#include <QTimer>
+
 #include "brenu_app.h"
 #include "models/date_format.h"
 #include "providers/auth_provider.h"
@@ -10,6 +12,7 @@
 #include "widgets/sharing/invitation_texts.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace {
 
@@ -112,6 +115,23 @@ QString TodoListController::syncNoteText() const {
         return QString();
     return syncNote({m_store->offline(), m_store->lastLoaded(), m_store->error(), !m_store->todos().isEmpty(),
                      m_store->waitingChanges()});
+}
+
+QVariantList TodoListController::refusals() const {
+    return m_store ? m_store->refusalList() : QVariantList();
+}
+
+void TodoListController::retryRefused(const QString& kind, qint64 id) {
+    if (m_store)
+        m_store->retryRefused(kind, id);
+}
+
+void TodoListController::discardRefused(const QString& kind, qint64 id) {
+    // The entry that asks goes with its changes: its click handler ends first.
+    QTimer::singleShot(0, this, [this, kind, id] {
+        if (m_store)
+            m_store->discardRefused(kind, id);
+    });
 }
 
 int TodoListController::waitingChanges() const {

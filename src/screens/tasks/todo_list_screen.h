@@ -43,6 +43,8 @@ class TodoListController : public QObject {
     Q_PROPERTY(QString syncNote READ syncNoteText NOTIFY changed)
     // Changes made here that the service has not taken yet: "Sync now" shows while there are any.
     Q_PROPERTY(int waitingChanges READ waitingChanges NOTIFY changed)
+    // The changes the service refused, one per record: {kind, id, name, sentence, dependents}.
+    Q_PROPERTY(QVariantList refusals READ refusals NOTIFY changed)
     Q_PROPERTY(QString allClearMessage READ allClearText NOTIFY changed)
     Q_PROPERTY(QString compactTitle READ compactTitle NOTIFY changed)
     Q_PROPERTY(QString compactSubtitle READ compactSubtitle NOTIFY changed)
@@ -92,6 +94,9 @@ public:
     QString errorText() const;
     QString syncNoteText() const;
     int waitingChanges() const;
+    QVariantList refusals() const;
+    Q_INVOKABLE void retryRefused(const QString& kind, qint64 id);
+    Q_INVOKABLE void discardRefused(const QString& kind, qint64 id);
     QString allClearText() const;
     QString compactTitle() const;
     QString compactSubtitle() const;
@@ -143,8 +148,9 @@ public:
     Q_INVOKABLE void retrySave(int todoId);
     Q_INVOKABLE void discardUnsaved(int todoId);
     // A task changed here and on another device: the user's values go out again, or the note goes.
-    Q_INVOKABLE void keepMine(int todoId);
-    Q_INVOKABLE void dismissConflict(int todoId);
+    // One field's conflict note (every one of the task's when `field` is empty).
+    Q_INVOKABLE void keepMine(int todoId, const QString& field = {});
+    Q_INVOKABLE void dismissConflict(int todoId, const QString& field = {});
     // Makes the task show in the list, widening the list filter or leaving the chosen group when
     // they hide it (a clicked reminder). The task, or null when the account has no such task.
     Q_INVOKABLE QVariant revealTask(int todoId);

@@ -8,6 +8,9 @@ RowLayout {
     id: note
 
     property string message: ""
+    // The field the note is about, as the service names it ("title", "due_date"), and as read.
+    property string field: ""
+    property string label: ""
     signal keepMineRequested
     signal dismissRequested
 
@@ -31,7 +34,7 @@ RowLayout {
         objectName: "conflictKeepMine"
         text: "Keep mine"
         font.pixelSize: 12
-        Accessible.name: "Keep my version"
+        Accessible.name: "Keep my " + note.label
         onClicked: note.keepMineRequested()
     }
 
@@ -39,7 +42,7 @@ RowLayout {
         objectName: "conflictDismiss"
         text: "Dismiss"
         font.pixelSize: 12
-        Accessible.name: "Keep the other device's version"
+        Accessible.name: "Keep the other device's " + note.label
         onClicked: note.dismissRequested()
     }
 }

@@ -1,19 +1,23 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Brenu
 
 // A quiet line over the list when it may be out of date: "Offline · updated 14:05", why the last
 // refresh failed, or "2 changes waiting" with "Sync now" while changes made here wait for the
-// server. A click on the line asks again at once.
+// server, and what the server refused, to review. A click on the line asks again at once.
 RowLayout {
     id: note
 
     property string text
     property int waiting: 0
+    property var refusals: []
 
     signal retryRequested
+    signal retryRefusalRequested(string kind, var id)
+    signal discardRefusalRequested(string kind, var id)
 
-    visible: text !== ""
+    visible: text !== "" || refusals.length > 0
     spacing: 10
 
     Text {
@@ -30,6 +34,29 @@ RowLayout {
 
         TapHandler {
             onTapped: note.retryRequested()
+        }
+    }
+
+    LinkButton {
+        objectName: "reviewRefusals"
+        visible: note.refusals.length > 0
+        text: note.refusals.length === 1 ? "1 couldn't be saved" : note.refusals.length + " couldn't be saved"
+        font.pixelSize: 12
+        Accessible.name: text + ". Review"
+        onClicked: refusalList.get().open()
+    }
+
+    // Built when first asked for: most starts never need it.
+    LazyPopup {
+        id: refusalList
+        owner: note
+        component: Component {
+            RefusalList {
+                objectName: "refusalList"
+                refusals: note.refusals
+                onRetryRequested: (kind, id) => note.retryRefusalRequested(kind, id)
+                onDiscardRequested: (kind, id) => note.discardRefusalRequested(kind, id)
+            }
         }
     }
 

@@ -16,13 +16,14 @@ SwipeDelegate {
     property bool current: false
     // The sentence of a tick the service has not taken; empty when all is saved.
     property string unsavedMessage: ""
-    // "Changed on another device" when another device's value was kept over the user's.
-    property string conflictMessage: ""
+    // A note ({field, message}) for each field whose value from another device was kept over the
+    // user's.
+    property var conflictNotes: []
     signal toggleRequested
     signal retryRequested
     signal discardRequested
-    signal keepMineRequested
-    signal dismissConflictRequested
+    signal keepMineRequested(string field)
+    signal dismissConflictRequested(string field)
     signal deleteRequested
     // A click that did not travel: a sideways drag over a row that cannot be swiped opens nothing.
     signal openRequested
@@ -37,8 +38,8 @@ SwipeDelegate {
         let name = facts.spokenSummary;
         if (unsavedMessage !== "")
             name += ". " + unsavedMessage;
-        if (conflictMessage !== "")
-            name += ". " + conflictMessage;
+        for (const note of conflictNotes)
+            name += ". " + note.message;
         return name;
     }
     Accessible.checkable: true
@@ -89,11 +90,11 @@ SwipeDelegate {
         facts: tile.facts
         current: tile.current
         unsaved: tile.unsavedMessage
-        conflict: tile.conflictMessage
+        conflictNotes: tile.conflictNotes
         onToggleRequested: tile.toggleRequested()
         onRetryRequested: tile.retryRequested()
         onDiscardRequested: tile.discardRequested()
-        onKeepMineRequested: tile.keepMineRequested()
-        onDismissConflictRequested: tile.dismissConflictRequested()
+        onKeepMineRequested: field => tile.keepMineRequested(field)
+        onDismissConflictRequested: field => tile.dismissConflictRequested(field)
     }
 }

@@ -11,12 +11,13 @@ Rectangle {
     property bool current: false
     // The sentence of a tick the service has not taken; empty when all is saved.
     property string unsaved: ""
-    property string conflict: ""
+    // {field, message} for each field kept from another device over the user's value.
+    property var conflictNotes: []
     signal toggleRequested
     signal retryRequested
     signal discardRequested
-    signal keepMineRequested
-    signal dismissConflictRequested
+    signal keepMineRequested(string field)
+    signal dismissConflictRequested(string field)
 
     readonly property color red: "#f43f5e"
 
@@ -158,15 +159,17 @@ Rectangle {
                 }
             }
 
-            Loader {
-                Layout.fillWidth: true
-                active: card.conflict !== ""
-                visible: active
-                sourceComponent: ConflictNote {
-                    objectName: "tileConflict"
-                    message: card.conflict
-                    onKeepMineRequested: card.keepMineRequested()
-                    onDismissRequested: card.dismissConflictRequested()
+            Repeater {
+                model: card.conflictNotes
+                delegate: ConflictNote {
+                    required property var modelData
+                    objectName: "tileConflict_" + modelData.field
+                    Layout.fillWidth: true
+                    message: modelData.message
+                    field: modelData.field
+                    label: modelData.label
+                    onKeepMineRequested: card.keepMineRequested(modelData.field)
+                    onDismissRequested: card.dismissConflictRequested(modelData.field)
                 }
             }
             // qmllint enable unqualified
