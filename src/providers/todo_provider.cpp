@@ -161,8 +161,8 @@ QCoro::Task<> TodoProvider::load() {
     QPointer<TodoProvider> self(this);
     const int generation = m_generation;
     const int ticket = ++m_newestLoad;
+    // A failure stays said until a load gets through: a retry does not put a spinner in its place.
     m_loading = true;
-    m_error = QString();
     notify();
 
     // Every request is on its way before the first is awaited. Each names the answer the store
@@ -224,6 +224,7 @@ QCoro::Task<> TodoProvider::load() {
     } else {
         const bool wasOffline = m_offline;
         m_offline = false;
+        m_error = QString();
         m_lastLoaded = QDateTime::currentDateTime();
         if (categories.records)
             m_categories = std::move(*categories.records);

@@ -53,6 +53,9 @@ QString recordKey(const OutboxOperation& operation) {
     return operation.kind + QLatin1Char('/') + QString::number(operation.target);
 }
 
+// What the service answers a delete of a task that only left the user's sight.
+const QString kStillThereForOthers = QStringLiteral("This task is no longer shared with you; it was not deleted.");
+
 // The record's title or name in quotes, for a sentence about it.
 QString quotedName(const std::optional<QJsonObject>& record) {
     const QString name = record ? record->value(QStringLiteral("title"))
@@ -161,7 +164,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxOperation operation) {
             co_return Outcome::Stop;
         setOffline(false);
         const bool gone = reply.status == 404 && operation.action == u"delete";
-        if (gone && reply.sentence.contains(QStringLiteral("was not deleted"))) {
+        if (gone && reply.sentence == kStillThereForOthers) {
             // Still there for others: it only left this account's sight.
             const std::optional<QJsonObject> shown = m_store->base(operation.kind, operation.target);
             emit deleteDidNotHappen(

@@ -25,10 +25,13 @@
 // preferences can be handed over from an earlier start, as the settings file would be.
 class AppUnderTest {
 public:
+    // `deadlineMs`: how long a request may go unanswered (the app's own 15 s when 0).
     AppUnderTest(const QString& apiUrl, SecureStorage* keychain, QSize size = QSize(1100, 720),
-                 const QHash<QString, QVariant>& savedPreferences = {})
+                 const QHash<QString, QVariant>& savedPreferences = {}, int deadlineMs = 0)
         : settings(&preferences)
         , api(QUrl(apiUrl), keychain) {
+        if (deadlineMs > 0)
+            api.setDeadline(deadlineMs);
         for (auto it = savedPreferences.begin(); it != savedPreferences.end(); ++it)
             preferences.setValue(it.key(), it.value());
         auto* network = api.findChild<QNetworkAccessManager*>();

@@ -12,6 +12,8 @@
 #include "services/sync_engine.h"
 
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 class TestOfflineChanges : public QObject {
@@ -130,6 +132,43 @@ private slots:
         app.click(app.find(QStringLiteral("emptyAction")));
         QTRY_VERIFY(app.find(tileName(tea.id())));
         QVERIFY(!app.find(QStringLiteral("syncNoteText")));
+    }
+
+    // A server that takes the connection and never says a word, and no copy of the account yet:
+    // within the request deadline either layout says it could not reach the server, and keeps
+    // saying so while it tries again, rather than turning a spinner for good.
+    void aServerThatNeverAnswersIsSaidInEitherLayout_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("wide") << QSize(1100, 720) << "wideFailed";
+        QTest::newRow("narrow") << QSize(600, 800) << "bodyFailed";
+    }
+    void aServerThatNeverAnswersIsSaidInEitherLayout() {
+        QFETCH(QSize, size);
+        QFETCH(QString, panel);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket*> held;
+        connect(&silent, &QTcpServer::newConnection, this, [&silent, &held] {
+            while (QTcpSocket* socket = silent.nextPendingConnection())
+                held.append(socket);
+        });
+        InMemorySecureStorage keychain;
+        resultOf(keychain.write(QStringLiteral("brenu_access"), QStringLiteral("any")));
+        resultOf(keychain.write(QStringLiteral("brenu_refresh"), QStringLiteral("any")));
+        AppUnderTest app(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort()), &keychain, size,
+                         {}, 500);
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(panel), 5000);
+        QCOMPARE(textOf(app.find(QStringLiteral("emptyMessage"))),
+                 QStringLiteral("Could not reach the server. Check your connection."));
+        QVERIFY(!held.isEmpty());
+        // Tried again (the retries and "Try again" alike), it still says so.
+        app.click(app.find(QStringLiteral("emptyAction")));
+        for (int look = 0; look < 30; ++look) {
+            QTest::qWait(50);
+            QVERIFY(app.find(panel));
+            QVERIFY(!app.find(QStringLiteral("bodyLoading")) && !app.find(QStringLiteral("wideLoading")));
+        }
     }
 
     void theSameFieldChangedOnAnotherDeviceOffersKeepMine() {

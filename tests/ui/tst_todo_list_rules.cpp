@@ -127,6 +127,8 @@ void TestTodoListRules::bodyShowsTheFirstCaseThatApplies_data() {
         << true << QString() << true << true << false << int(BodyCase::List);
     QTest::newRow("failed first load")
         << false << failed << false << false << true << int(BodyCase::LoadFailed);
+    QTest::newRow("failed first load, tried again")
+        << true << failed << false << false << false << int(BodyCase::LoadFailed);
     QTest::newRow("failed poll keeps the list")
         << false << failed << true << true << false << int(BodyCase::List);
     QTest::newRow("invitations, nothing visible")

@@ -3,6 +3,7 @@
 #include "http/http_error.h"
 #include "http/routes.h"
 #include "sharing/access.h"
+#include "storage/database.h"
 #include "sync/row_versions.h"
 #include "tasks/todo_fields.h"
 #include "tasks/todo_json.h"
@@ -74,10 +75,22 @@ void handleUpdate(RequestContext& ctx) {
     ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId));
 }
 
+// A task the user saw once (its changes reached them) that is still there, out of their sight now:
+// a delete of it did not happen, which they should hear rather than take it for done. Nobody learns
+// of a task they never saw.
+bool leftTheUsersSight(Database& db, std::int64_t userId, std::int64_t todoId) {
+    return todoAccess(db, userId, todoId) == Access::None &&
+           db.scalar("SELECT 1 FROM todos WHERE id = ? AND deleted_at IS NULL", todoId) &&
+           db.scalar("SELECT 1 FROM change_log WHERE user_id = ? AND kind = 'todo' AND item_id = ? LIMIT 1",
+                     userId, todoId);
+}
+
 void handleDelete(RequestContext& ctx) {
     const auto todoId = ctx.pathId();
     auto db = ctx.app.db();
     db->transaction([&] {
+        if (leftTheUsersSight(*db, ctx.userId, todoId))
+            throw HttpError(404, {{"detail", "This task is no longer shared with you; it was not deleted."}});
         requireTodoWrite(*db, ctx.userId, todoId);
         requireIfMatch(ctx.req, *db, VersionedTable::Todos, todoId);
         trashTodo(*db, todoId);

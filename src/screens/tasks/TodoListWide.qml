@@ -161,6 +161,8 @@ Rectangle {
                 sourceComponent: {
                     if (wide.controller.bodyCase === "loading")
                         return loading
+                    if (wide.controller.bodyCase === "failed")
+                        return failed
                     if (wide.controller.resolvedView !== "list")
                         return planner
                     return wide.controller.visibleTodos.count === 0 ? allClear : tasks
@@ -195,10 +197,23 @@ Rectangle {
     Component {
         id: loading
         Item {
+            objectName: "wideLoading"
             BusyIndicator {
                 anchors.centerIn: parent
                 running: true
             }
+        }
+    }
+
+    Component {
+        id: failed
+        EmptyState {
+            objectName: "wideFailed"
+            glyph: "\ue2c1" // cloud_off
+            title: "Could not load"
+            message: wide.controller.errorText
+            actionText: "Try again"
+            onActionTriggered: wide.controller.reload()
         }
     }
 

@@ -20,10 +20,11 @@ QString resolveView(ViewChoice choice, const QList<Todo>& visible, const QDateTi
 }
 
 BodyCase bodyCaseFor(const BodyInputs& inputs) {
-    if (inputs.loading && !inputs.hasTodos)
-        return BodyCase::Loading;
+    // A failed first load stays said while it is tried again: never a spinner for good.
     if (!inputs.error.isEmpty() && !inputs.hasTodos)
         return BodyCase::LoadFailed;
+    if (inputs.loading && !inputs.hasTodos)
+        return BodyCase::Loading;
     if (!inputs.hasVisibleTodos)
         return inputs.hasInvitations ? BodyCase::Invitations : BodyCase::AllClear;
     return BodyCase::List;
