@@ -171,6 +171,45 @@ private slots:
         }
     }
 
+    // A sub-group made here under a group that another device deleted is refused; it has no row of
+    // its own, so the line above the list says so, and its entry discards it with the task made in
+    // it, in one press.
+    void aRefusedGroupIsListedAndDiscardedWithWhatWasMadeInIt() {
+        TestServer server;
+        SignedInClient account(server, QStringLiteral("ines"));
+        TodoService phone(&account.api);
+        const Category home =
+            resultOf(phone.createCategory(QStringLiteral("Home"), QStringLiteral("#14b8a6"), {}));
+        AppUnderTest app(server.apiUrl(), &account.storage);
+        QTRY_VERIFY(app.root->syncEngine());
+        TodoProvider* tasks = app.root->todoProvider();
+        resultOf(tasks->load());
+        resultOf(phone.deleteCategory(home.id()));
+        resultOf(tasks->addCategory(QStringLiteral("Kitchen"), QStringLiteral("#f59e0b"), home.id()));
+        const auto kitchen = std::find_if(tasks->categories().cbegin(), tasks->categories().cend(),
+                                          [](const Category& group) { return group.name() == u"Kitchen"; });
+        QVERIFY(kitchen != tasks->categories().cend());
+        resultOf(tasks->addTodo(newTask(QStringLiteral("Paint the wall"), std::nullopt, kitchen->id())));
+        resultOf(tasks->load());
+
+        QTRY_COMPARE(textOf(app.find(QStringLiteral("reviewRefusals"))),
+                     QStringLiteral("1 couldn't be saved"));
+        QCOMPARE(tasks->waitingChanges(), 2);
+        app.click(app.find(QStringLiteral("reviewRefusals")));
+        QTRY_VERIFY(app.find(QStringLiteral("refusalText")));
+        QVERIFY2(textOf(app.find(QStringLiteral("refusalText")))
+                     .endsWith(QStringLiteral("1 change made in it waits with it.")),
+                 qPrintable(textOf(app.find(QStringLiteral("refusalText")))));
+        app.screenshot(QStringLiteral("offline-refused-group"));
+        QVERIFY(AppUnderTest::pressByScreenReader(
+            app.findByAccessibleName(QStringLiteral("Discard the changes of Group \u2068Kitchen\u2069"))));
+        QTRY_COMPARE(tasks->waitingChanges(), 0);
+        QTRY_VERIFY(!app.find(QStringLiteral("reviewRefusals")));
+        resultOf(tasks->load());
+        QCOMPARE(tasks->waitingChanges(), 0);
+        QVERIFY(tasks->todos().isEmpty());
+    }
+
     void theSameFieldChangedOnAnotherDeviceOffersKeepMine() {
         TestServer server;
         SignedInClient account(server, QStringLiteral("quentin"));
