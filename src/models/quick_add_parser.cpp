@@ -244,8 +244,8 @@ QuickAddDraft QuickAddParser::parse(const QString& line, const QList<QuickAddRel
         if (run->repeat) {
             RepeatRule rule = *run->repeat;
             // "every month" keeps the day of the date the line names, not today's.
-            if (draft.dueDate && rule.monthDays == QList<int>{run->repeatStart.day()})
-                rule.monthDays = {draft.dueDate->day()};
+            if (draft.dueDate && rule.monthlyDay() == run->repeatStart.day())
+                rule.setMonthlyOn(draft.dueDate->day());
             if (take(Kind::Repeat, rule.description(), rest[runFirst + run->repeatWords.first],
                      rest[runFirst + run->repeatWords.last - 1])) {
                 draft.recurrence = rule.toText();

@@ -251,7 +251,7 @@ RepeatRule everyUnit(RepeatRule::Frequency unit, int interval, QDate start) {
     rule.frequency = unit;
     rule.interval = interval;
     if (unit == RepeatRule::Frequency::Monthly)
-        rule.monthDays = {start.day()};
+        rule.setMonthlyOn(start.day());
     return rule;
 }
 

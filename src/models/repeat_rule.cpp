@@ -189,6 +189,15 @@ std::optional<RepeatRule> RepeatRule::fromText(QStringView text) {
             if (!months)
                 return std::nullopt;
             rule.months = *months;
+        } else if (name == u"BYSETPOS") {
+            const auto positions = numbers(value, 1, 366, true);
+            if (!positions)
+                return std::nullopt;
+            rule.setPositions = *positions;
+        } else if (name == u"WKST") {
+            if (!dayOfCode(value))
+                return std::nullopt;
+            rule.weekStart = value;
         } else {
             return std::nullopt;
         }
@@ -214,11 +223,41 @@ QString RepeatRule::toText() const {
         parts.append(QStringLiteral("BYMONTHDAY=") + joined(monthDays));
     if (!months.isEmpty())
         parts.append(QStringLiteral("BYMONTH=") + joined(months));
+    if (!setPositions.isEmpty())
+        parts.append(QStringLiteral("BYSETPOS=") + joined(setPositions));
     if (count)
         parts.append(QStringLiteral("COUNT=%1").arg(*count));
     if (until)
         parts.append(QStringLiteral("UNTIL=") + until->toString(QStringLiteral("yyyyMMdd")));
+    if (!weekStart.isEmpty())
+        parts.append(QStringLiteral("WKST=") + weekStart);
     return parts.join(u';');
+}
+
+void RepeatRule::setMonthlyOn(int day) {
+    monthDays.clear();
+    setPositions.clear();
+    if (day <= 28) {
+        monthDays = {day};
+        return;
+    }
+    for (int d = 28; d <= day; ++d)
+        monthDays.append(d);
+    setPositions = {-1};
+}
+
+std::optional<int> RepeatRule::monthlyDay() const {
+    if (!days.isEmpty())
+        return std::nullopt;
+    if (setPositions.isEmpty() && monthDays.size() == 1 && monthDays.front() >= 1 && monthDays.front() <= 28)
+        return monthDays.front();
+    if (setPositions != QList<int>{-1} || monthDays.size() < 2 || monthDays.size() > 4)
+        return std::nullopt;
+    for (qsizetype i = 0; i < monthDays.size(); ++i) {
+        if (monthDays.at(i) != 28 + int(i))
+            return std::nullopt;
+    }
+    return monthDays.back();
 }
 
 QString RepeatRule::description() const {
@@ -231,11 +270,20 @@ QString RepeatRule::description() const {
         if (frequency == Frequency::Yearly && months.size() == 1 && monthDays.size() == 1 &&
             monthDays.front() > 0) {
             on.append(QStringLiteral("%1 %2").arg(monthName(months.front())).arg(monthDays.front()));
+        } else if (const auto day = monthlyDay(); day && !setPositions.isEmpty()) {
+            // The month's last day stands in for a day it lacks: the date the user chose.
+            on.append(QStringLiteral("day %1").arg(*day));
         } else {
             if (!monthDays.isEmpty())
                 on.append(monthDayList(monthDays));
             if (!days.isEmpty())
                 on.append(dayList(days));
+            // RFC 5545 skips months without the day; other apps write "day 31" to mean that.
+            const bool skipsShortMonths =
+                frequency == Frequency::Monthly && setPositions.isEmpty() && !monthDays.isEmpty() &&
+                std::all_of(monthDays.begin(), monthDays.end(), [](int d) { return d > 28; });
+            if (skipsShortMonths)
+                on.back() += QStringLiteral(", skipping shorter months");
         }
         if (!on.isEmpty())
             text += QStringLiteral(" on ") + on.join(QStringLiteral(", "));

@@ -7,8 +7,9 @@
 #include <optional>
 
 // A task's repeat rule: the part of iCalendar's RRULE that the service keeps (FREQ DAILY, WEEKLY,
-// MONTHLY or YEARLY with INTERVAL, BYDAY, BYMONTHDAY, BYMONTH, COUNT and UNTIL), read from and
-// written to its text, and said in words for the list and the detail.
+// MONTHLY or YEARLY with INTERVAL, BYDAY, BYMONTHDAY, BYMONTH, COUNT, UNTIL and WKST, and BYSETPOS
+// for "that day, or the month's last day"), read from and written to its text, and said in words
+// for the list and the detail. Dates mean what RFC 5545 says: "on day 31" skips shorter months.
 struct RepeatRule {
     enum class Frequency { Daily, Weekly, Monthly, Yearly };
 
@@ -23,10 +24,18 @@ struct RepeatRule {
     Frequency frequency = Frequency::Daily;
     int interval = 1;
     QList<Weekday> days;
-    QList<int> monthDays; // 1 to 31, -1 the last day
-    QList<int> months;    // 1 to 12
+    QList<int> monthDays;    // 1 to 31, -1 the last day
+    QList<int> months;       // 1 to 12
+    QList<int> setPositions; // BYSETPOS
     std::optional<int> count;
     std::optional<QDate> until;
+    QString weekStart; // WKST, "MO" ... "SU"; empty when not given
+
+    // Monthly on `day` of the month; from the 29th on, "that day, or the month's last day when it
+    // has fewer" (BYMONTHDAY=28,...,day;BYSETPOS=-1), which every calendar reads alike.
+    void setMonthlyOn(int day);
+    // The day setMonthlyOn() was given, when the rule is one of its forms.
+    std::optional<int> monthlyDay() const;
 
     // None for a text outside the part above (the service refuses those too).
     static std::optional<RepeatRule> fromText(QStringView text);

@@ -1,3 +1,4 @@
+#include "server_database.h"
 #include "server_test_client.h"
 
 #include <QDate>
@@ -38,12 +39,21 @@ private slots:
         QTest::newRow("last day of the month, leap year")
             << "FREQ=MONTHLY;BYMONTHDAY=-1"
             << "2032-01-31" << QStringList{"2032-02-29", "2032-03-31"};
-        QTest::newRow("the 31st falls on the last day of short months")
+        QTest::newRow("the 31st skips short months, as RFC 5545 has it")
             << "FREQ=MONTHLY;BYMONTHDAY=31"
+            << "2031-01-31" << QStringList{"2031-03-31", "2031-05-31", "2031-07-31"};
+        QTest::newRow("the 31st, or the last day of short months")
+            << "FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1"
             << "2031-01-31" << QStringList{"2031-02-28", "2031-03-31", "2031-04-30", "2031-05-31"};
-        QTest::newRow("the 30th in a leap February")
-            << "FREQ=MONTHLY;BYMONTHDAY=30"
+        QTest::newRow("the 30th, or the last day of a leap February")
+            << "FREQ=MONTHLY;BYMONTHDAY=28,29,30;BYSETPOS=-1"
             << "2032-01-30" << QStringList{"2032-02-29", "2032-03-30"};
+        QTest::newRow("daily, on the month's last day")
+            << "FREQ=DAILY;BYMONTHDAY=-1"
+            << "2031-01-31" << QStringList{"2031-02-28", "2031-03-31", "2031-04-30"};
+        QTest::newRow("daily, on the 31st or the last day")
+            << "FREQ=DAILY;BYMONTHDAY=31,-1"
+            << "2031-10-31" << QStringList{"2031-11-30", "2031-12-31", "2032-01-31", "2032-02-29"};
         QTest::newRow("second Monday") << "FREQ=MONTHLY;BYDAY=2MO"
                                        << "2031-01-13" << QStringList{"2031-02-10", "2031-03-10"};
         QTest::newRow("last Friday") << "FREQ=MONTHLY;BYDAY=-1FR"
@@ -240,8 +250,17 @@ private slots:
         };
         row("hourly", repeatingTask("FREQ=HOURLY", "2031-01-01"), "recurrence",
             "FREQ must be DAILY, WEEKLY, MONTHLY or YEARLY.");
-        row("a part outside the set", repeatingTask("FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1", "2031-01-01"),
-            "recurrence", "A repeat rule cannot use BYSETPOS.");
+        row("a part outside the set", repeatingTask("FREQ=YEARLY;BYWEEKNO=20", "2031-01-01"), "recurrence",
+            "A repeat rule cannot use BYWEEKNO.");
+        row("BYSETPOS beyond the month's end",
+            repeatingTask("FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1", "2031-01-01"), "recurrence",
+            "BYSETPOS is taken only as BYSETPOS=-1 in a monthly rule with BYMONTHDAY=28,29 (or up to 30 or "
+            "31): "
+            "that day, or the month's last day when it has fewer.");
+        row("a weekly rule on days of the month", repeatingTask("FREQ=WEEKLY;BYMONTHDAY=1", "2031-01-01"),
+            "recurrence", "A weekly rule cannot use BYMONTHDAY.");
+        row("a numbered weekday in a weekly rule", repeatingTask("FREQ=WEEKLY;BYDAY=2TU", "2031-01-01"),
+            "recurrence", "BYDAY takes a number (such as 2TU) only in a monthly or yearly rule.");
         row("no FREQ", repeatingTask("BYDAY=MO", "2031-01-01"), "recurrence",
             "Say how often the task repeats with FREQ.");
         row("day 32", repeatingTask("FREQ=MONTHLY;BYMONTHDAY=32", "2031-01-01"), "recurrence",
@@ -286,9 +305,11 @@ private slots:
                                           << "due" << QStringList{"2031-01-13", "2031-01-20"};
         QTest::newRow("COUNT from completion") << "FREQ=WEEKLY;COUNT=2"
                                                << "completion" << QStringList{"2031-01-13"};
-        QTest::newRow("the last day of the month")
-            << "FREQ=MONTHLY;BYMONTHDAY=31"
+        QTest::newRow("the 31st or the last day of the month")
+            << "FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1"
             << "due" << QStringList{"2031-01-31", "2031-02-28", "2031-03-31"};
+        QTest::newRow("the 31st") << "FREQ=MONTHLY;BYMONTHDAY=31"
+                                  << "due" << QStringList{"2031-01-31", "2031-03-31"};
     }
     void laterOccurrences() {
         QFETCH(QString, rule);
@@ -305,6 +326,46 @@ private slots:
             dates << QString::fromStdString(date.get<std::string>());
         QCOMPARE(dates, later);
         QCOMPARE(alice.post("/todos/", {{"title", "once"}}).body["later_occurrences"], json::array());
+    }
+
+    // A monthly rule on the 29th, 30th or 31st that an older server stored (which then moved short
+    // months to their last day) is rewritten to the form that says so, so that its dates stay what
+    // its users saw and every calendar client reads it alike.
+    void aMonthEndRuleStoredBeforeKeepsItsDates_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("rewritten");
+        QTest::newRow("on the 31st") << "FREQ=MONTHLY;BYMONTHDAY=31;COUNT=5"
+                                     << "2031-01-31"
+                                     << "FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1;COUNT=5";
+        QTest::newRow("on the start's 30th") << "FREQ=MONTHLY;INTERVAL=1"
+                                             << "2031-01-30"
+                                             << "FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30;BYSETPOS=-1";
+        QTest::newRow("on the 15th, untouched") << "FREQ=MONTHLY;BYMONTHDAY=15"
+                                                << "2031-01-15"
+                                                << "FREQ=MONTHLY;BYMONTHDAY=15";
+        QTest::newRow("the last Friday, untouched") << "FREQ=MONTHLY;BYDAY=-1FR"
+                                                    << "2031-01-31"
+                                                    << "FREQ=MONTHLY;BYDAY=-1FR";
+    }
+    void aMonthEndRuleStoredBeforeKeepsItsDates() {
+        QFETCH(QString, stored);
+        QFETCH(QString, due);
+        QFETCH(QString, rewritten);
+        TestServer server;
+        ApiSession alice(server);
+        alice.signUp("alice@example.com", "alice");
+        const auto created = alice.post("/todos/", repeatingTask("FREQ=DAILY", due.toStdString()));
+        const auto id = std::to_string(created.body["id"].get<std::int64_t>());
+        // As the older server left it: its rule, and no record of the rewrite.
+        execOnServerDatabase(server,
+                             "UPDATE todos SET recurrence = '" + stored.toStdString() + "' WHERE id = " + id);
+        execOnServerDatabase(server, "DELETE FROM schema_migrations WHERE name LIKE '%month_end_rules%'");
+        QVERIFY(server.restart());
+        ApiSession again(server);
+        again.signIn("alice");
+        const auto after = again.get("/todos/" + id + "/");
+        QCOMPARE(after.body["recurrence"], json(rewritten.toStdString()));
     }
 
     // Clearing the date of a repeating task would leave the rule nothing to count from.

@@ -96,6 +96,12 @@ void TestRepeatingTasks::ruleTextAndWords_data() {
                            << "Every week on Sun, until May 15, 2031";
     QTest::newRow("once") << "FREQ=YEARLY;COUNT=1"
                           << "Every year, once";
+    QTest::newRow("day 30 or the last day") << "FREQ=MONTHLY;BYMONTHDAY=28,29,30;BYSETPOS=-1"
+                                            << "Every month on day 30";
+    QTest::newRow("day 31, as other apps write it") << "FREQ=MONTHLY;BYMONTHDAY=31"
+                                                    << "Every month on day 31, skipping shorter months";
+    QTest::newRow("a week that starts on Sunday") << "FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,MO;WKST=SU"
+                                                  << "Every 2 weeks on Mon, Sun";
 }
 
 // Every rule reads back to the same text and says itself in words.
@@ -112,7 +118,7 @@ void TestRepeatingTasks::rulesTheAppCannotRead_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("hourly") << "FREQ=HOURLY";
     QTest::newRow("no FREQ") << "BYDAY=MO";
-    QTest::newRow("a part outside the set") << "FREQ=MONTHLY;BYSETPOS=-1";
+    QTest::newRow("a part outside the set") << "FREQ=YEARLY;BYWEEKNO=20";
     QTest::newRow("day 32") << "FREQ=MONTHLY;BYMONTHDAY=32";
     QTest::newRow("COUNT and UNTIL") << "FREQ=DAILY;COUNT=2;UNTIL=20310101";
     QTest::newRow("twice FREQ") << "FREQ=DAILY;FREQ=WEEKLY";
@@ -143,8 +149,10 @@ void TestRepeatingTasks::editorChoicesRoundTrip_data() {
                                    << "Every weekday";
     QTest::newRow("Every week on Wednesday") << int(RepeatChoice::Weekly) << none << "FREQ=WEEKLY;BYDAY=WE"
                                              << "Every week on Wednesday";
+    // "Day 31" is a promise for every month: that day, or the month's last day when it has fewer,
+    // in the form every calendar client reads alike.
     QTest::newRow("Every month on day 31")
-        << int(RepeatChoice::MonthlyOnDay) << none << "FREQ=MONTHLY;BYMONTHDAY=31"
+        << int(RepeatChoice::MonthlyOnDay) << none << "FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1"
         << "Every month on day 31";
     QTest::newRow("Every month on the last day")
         << int(RepeatChoice::MonthlyLastDay) << none << "FREQ=MONTHLY;BYMONTHDAY=-1"
@@ -171,9 +179,11 @@ void TestRepeatingTasks::editorChoicesRoundTrip_data() {
     quarterlyUntil.unit = RepeatRule::Frequency::Monthly;
     quarterlyUntil.end = CustomRepeat::End::OnDate;
     quarterlyUntil.until = QDate(2032, 6, 30);
-    QTest::newRow("every 3 months until a date") << int(RepeatChoice::Custom) << quarterlyUntil
-                                                 << "FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=31;UNTIL=20320630"
-                                                 << "Custom";
+    QTest::newRow("every 3 months until a date")
+        << int(RepeatChoice::Custom) << quarterlyUntil
+        << "FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=28,29,30,31;BYSETPOS=-1;"
+           "UNTIL=20320630"
+        << "Custom";
     CustomRepeat everyTwoYears;
     everyTwoYears.interval = 2;
     everyTwoYears.unit = RepeatRule::Frequency::Yearly;

@@ -8,7 +8,8 @@
 #include <vector>
 
 // Repeat rules of tasks: iCalendar RRULEs with FREQ DAILY, WEEKLY, MONTHLY or YEARLY and the parts
-// INTERVAL, BYDAY, BYMONTHDAY, BYMONTH, COUNT and UNTIL, unrolled by libical over the task's local
+// INTERVAL, BYDAY, BYMONTHDAY, BYMONTH, COUNT and UNTIL (and BYSETPOS=-1 for a month's last day up
+// to a given one), unrolled by libical over the task's local
 // dates (no zone), so that every occurrence keeps the wall-clock time of the first. WKST is taken
 // too. Unrolling is bounded in the dates it examines and in time, and never starts over from the
 // series' first date.
@@ -43,8 +44,9 @@ inline constexpr int kMaxYearsSearched = 50;
 inline constexpr std::chrono::milliseconds kMaxSearchTime{250};
 
 // The series' first occurrence after `after` that is not before `notBefore` (YYYY-MM-DD); none
-// once COUNT or UNTIL is used up, or beyond the bounds above. A monthly rule on day 29, 30 or 31
-// falls on the last day of shorter months rather than skipping them.
+// once COUNT or UNTIL is used up, or beyond the bounds above. Dates mean what RFC 5545 says: a
+// monthly rule on day 31 skips shorter months; "day 31, or the month's last day when it has fewer"
+// is BYMONTHDAY=28,29,30,31;BYSETPOS=-1.
 std::optional<SeriesPoint> nextOccurrence(const RepeatSeries& series, const SeriesPoint& after,
                                           const std::string& notBefore);
 

@@ -42,7 +42,7 @@ std::optional<RepeatRule> presetRule(RepeatChoice choice, QDate due) {
     }
     case RepeatChoice::MonthlyOnDay: {
         RepeatRule rule = everyUnit(Frequency::Monthly);
-        rule.monthDays = {due.day()};
+        rule.setMonthlyOn(due.day());
         return rule;
     }
     case RepeatChoice::MonthlyLastDay: {
@@ -62,7 +62,7 @@ RepeatRule customRule(const CustomRepeat& custom, QDate due) {
     if (custom.unit == Frequency::Weekly)
         rule.days = plainDays(custom.weekdays.isEmpty() ? QList<int>{due.dayOfWeek()} : custom.weekdays);
     if (custom.unit == Frequency::Monthly)
-        rule.monthDays = {due.day()};
+        rule.setMonthlyOn(due.day());
     if (custom.end == CustomRepeat::End::AfterCount)
         rule.count = std::clamp(custom.count, 1, 1000);
     if (custom.end == CustomRepeat::End::OnDate && custom.until.isValid())
