@@ -510,8 +510,6 @@ private slots:
             R"(</c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>)";
         EXPECT_STATUS(dav.send("MKCALENDAR", href, body), 201);
         EXPECT_STATUS(dav.send("MKCALENDAR", href, body), 403);
-        // A list goes away only in the app, where its tasks are seen going with it.
-        EXPECT_STATUS(dav.send("DELETE", href), 403);
         const auto groups = s.alice.get("/categories/").body;
         const auto garden =
             std::find_if(groups.begin(), groups.end(), [](const json& g) { return g["name"] == "Garden"; });
@@ -535,6 +533,62 @@ private slots:
             R"(<d:prop><c:supported-calendar-component-set><c:comp name="VEVENT"/>)"
             R"(</c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>)";
         EXPECT_STATUS(dav.send("MKCALENDAR", s.homeHref() + "events/", events), 403);
+    }
+
+    // A list deleted over CalDAV goes to Recently deleted with its tasks, as a group deleted in the
+    // app does; a task moves between the owner's lists; what no route answers is a 405 that says
+    // what is allowed.
+    void listsAndTasksMoveAndGoAsInTheApp() {
+        Setup s;
+        auto dav = s.dav();
+        const auto office = s.alice.post("/categories/", {{"name", "Office"}}).body["id"];
+        EXPECT_STATUS(dav.put(s.listHref(s.home) + "lamp.ics", vtodo("lamp-1", "SUMMARY:Fix the lamp\r\n")),
+                      201);
+
+        const auto moved =
+            dav.send("MOVE", s.listHref(s.home) + "lamp.ics", "",
+                     {{"Destination", s.server.baseUrl().toStdString() + s.listHref(office) + "lamp.ics"}});
+        EXPECT_STATUS(moved, 201);
+        QCOMPARE(s.todosOf(office).size(), std::size_t(1));
+        QVERIFY(s.todosOf(s.home).empty());
+        EXPECT_STATUS(dav.get(s.listHref(office) + "lamp.ics"), 200);
+        EXPECT_STATUS(dav.get(s.listHref(s.home) + "lamp.ics"), 404);
+        // Into a list shared to read only, or to another owner's list, it does not go.
+        for (const auto& target : {s.reading, s.project})
+            EXPECT_STATUS(dav.send("MOVE", s.listHref(office) + "lamp.ics", "",
+                                   {{"Destination", s.listHref(target) + "lamp.ics"}}),
+                          403);
+
+        EXPECT_STATUS(dav.del(s.listHref(s.reading)), 403);
+        EXPECT_STATUS(dav.del(s.homeHref() + "ungrouped/"), 403);
+        EXPECT_STATUS(dav.del(s.listHref(office)), 204);
+        EXPECT_STATUS(dav.get(s.listHref(office) + "lamp.ics"), 404);
+        const auto trash = s.alice.get("/trash/").body;
+        QCOMPARE(trash["categories"].size(), std::size_t(1));
+        QCOMPARE(trash["categories"][0]["name"], json("Office"));
+        EXPECT_STATUS(s.alice.post("/categories/" + idOf(office) + "/restore/"), 200);
+        QCOMPARE(s.todosOf(office)[0]["title"], json("Fix the lamp"));
+
+        const auto mkcol = dav.send("MKCOL", s.listHref(s.home));
+        EXPECT_STATUS(mkcol, 405);
+        QVERIFY(mkcol.header("Allow").find("PROPFIND") != std::string::npos);
+        EXPECT_STATUS(dav.send("POST", s.listHref(s.home) + "lamp.ics"), 405);
+    }
+
+    // A task sent back exactly as the server gave it is stored as it came: the PUT says its ETag,
+    // so the client need not fetch it again. One the server stores in its own way gets none.
+    void aPutOfTheStoredFormAnswersItsEtag() {
+        Setup s;
+        auto dav = s.dav();
+        const auto href = s.listHref(s.home) + "plants.ics";
+        const auto first = dav.put(href, vtodo("plants-1", "SUMMARY:Water plants\r\n"));
+        EXPECT_STATUS(first, 201);
+        QVERIFY(first.header("ETag").empty());
+        const auto stored = dav.get(href);
+        const auto again = dav.put(href, stored.text, {{"If-Match", stored.header("ETag")}});
+        EXPECT_STATUS(again, 204);
+        QCOMPARE(again.header("ETag"), stored.header("ETag"));
+        QCOMPARE(dav.get(href).header("ETag"), stored.header("ETag"));
     }
 
     void hostileBodiesAreRefused() {

@@ -6,6 +6,7 @@
 #include "http/http_error.h"
 #include "storage/clock.h"
 #include "tasks/category_store.h"
+#include "trash/trash_store.h"
 
 namespace {
 
@@ -215,17 +216,25 @@ void patchCollection(RequestContext& ctx) {
     sendMultistatus(ctx, out.finish());
 }
 
-// Deleting a whole group takes its tasks along: that stays a decision made in the app.
+// Deleting a list does what deleting its group in the app does: the group, its sub-groups and
+// their tasks go to Recently deleted, from where the app brings them back.
 void deleteCollection(RequestContext& ctx) {
     startDavAnswer(ctx);
     auto db = ctx.app.db();
-    requestedCollection(ctx, *db);
-    throw forbidden("Delete groups in the brenu app.");
+    const auto collection = requestedCollection(ctx, *db);
+    if (!collection.categoryId)
+        return sendDavError(ctx, 403, kDav, "need-privileges", {},
+                            "The tasks in no group are not a list that can be deleted.");
+    if (collection.access != Access::Owner)
+        return sendDavError(ctx, 403, kDav, "need-privileges", {}, "Only the list's owner can delete it.");
+    db->transaction([&] { trashCategory(*db, *collection.categoryId); });
+    ctx.sendNoContent();
 }
 
 void answerOptions(RequestContext& ctx) {
     ctx.res.setHeader("DAV", kDavCapabilities);
-    ctx.res.setHeader("Allow", "OPTIONS, GET, HEAD, PUT, DELETE, PROPFIND, PROPPATCH, REPORT, MKCALENDAR");
+    ctx.res.setHeader("Allow",
+                      "OPTIONS, GET, HEAD, PUT, DELETE, MOVE, PROPFIND, PROPPATCH, REPORT, MKCALENDAR");
     ctx.sendNoContent();
 }
 

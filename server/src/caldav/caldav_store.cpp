@@ -136,6 +136,10 @@ std::optional<DavTask> findDavTask(Database& db, const std::string& publicBase, 
     return std::nullopt;
 }
 
+DavTask davTaskById(Database& db, const std::string& publicBase, std::int64_t userId, std::int64_t todoId) {
+    return asDavTasks(db, {todoJson(db, publicBase, userId, todoId)}).at(0);
+}
+
 void storeDavDetails(Database& db, std::int64_t todoId, const std::string& uid, const std::string& name,
                      const std::string& extra) {
     // The names our own tasks are given need not be stored: they follow from the id.

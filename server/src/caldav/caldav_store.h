@@ -44,6 +44,9 @@ std::vector<DavTask> davTasks(Database& db, const std::string& publicBase, std::
 std::optional<DavTask> findDavTask(Database& db, const std::string& publicBase, std::int64_t userId,
                                    const DavCollection& collection, const std::string& name);
 
+// One task as a resource, by id (the user must be able to read it).
+DavTask davTaskById(Database& db, const std::string& publicBase, std::int64_t userId, std::int64_t todoId);
+
 // Keeps what a client said of a task that our own fields do not hold.
 void storeDavDetails(Database& db, std::int64_t todoId, const std::string& uid, const std::string& name,
                      const std::string& extra);

@@ -166,6 +166,7 @@ void putTask(RequestContext& ctx) {
 
     auto& database = **db;
     bool moved = false;
+    std::int64_t stored = 0;
     database.transaction([&] {
         if (current) {
             const auto todoId = current->todo.at("id").get<std::int64_t>();
@@ -174,21 +175,32 @@ void putTask(RequestContext& ctx) {
                 moved = true;
                 return;
             }
-            updateTodo(database, todoId, readTodoFields(changes));
-            storeDavDetails(database, todoId, received.uid, name, received.extra);
+            // The same task sent back (a client's round trip) changes nothing, not even its stamp.
+            const bool same = changes.empty() && current->uid == received.uid && current->extra == received.extra;
+            if (!same) {
+                updateTodo(database, todoId, readTodoFields(changes));
+                storeDavDetails(database, todoId, received.uid, name, received.extra);
+            }
+            stored = todoId;
         } else {
             const auto ownerId = ownerForNewTask(database, ctx.userId, collection.categoryId);
             auto fields = readTodoFields(received.fields);
             fields.category = collection.categoryId;
             const auto todoId = insertTodo(database, ownerId, fields);
             storeDavDetails(database, todoId, received.uid, name, received.extra);
+            stored = todoId;
         }
     });
     if (moved) {
         ctx.res.status = 412;
         return;
     }
-    // No ETag: what we store is our own rendering of the task, not the bytes that came.
+    // An ETag only when what is stored renders as the very bytes that came (RFC 4791, 5.3.4): a
+    // client must not take our rendering for its own.
+    const auto resource =
+        taskResource(ctx.userId, collection, davTaskById(database, ctx.app.publicBase(), ctx.userId, stored));
+    if (resource.ics == ctx.req.body)
+        ctx.res.setHeader("ETag", resource.etag);
     ctx.res.status = current ? 204 : 201;
 }
 
@@ -209,6 +221,58 @@ void deleteTask(RequestContext& ctx) {
     ctx.sendNoContent();
 }
 
+// MOVE of a task to another list: its group changes (a task moves only between the groups of its
+// owner, as in the app), and it takes the name the Destination gives it.
+void moveTask(RequestContext& ctx) {
+    startDavAnswer(ctx);
+    const auto destination = dav::taskAddress(ctx.req.header("Destination"));
+    if (!destination || destination->userId != ctx.userId)
+        return sendDavError(ctx, 403, kDav, "need-privileges", {},
+                            "Move the task to one of your own lists, named by its address.");
+    if (const auto problem = dav::resourceNameProblem(destination->name))
+        throw badRequest(*problem);
+    auto db = ctx.app.db();
+    const auto from = requestedCollection(ctx, *db);
+    const auto task = requestedTask(ctx, *db, from);
+    if (!preconditionsHold(ctx, taskResource(ctx.userId, from, task))) {
+        ctx.res.status = 412;
+        return;
+    }
+    const auto to = findDavCollection(*db, ctx.userId, destination->segment);
+    if (!to)
+        throw notFound();
+    if (to->access < Access::Write || from.access < Access::Write)
+        return sendDavError(ctx, 403, kDav, "need-privileges", {},
+                            "This list is shared with you to read only.");
+    if (to->segment != from.segment || destination->name != task.name) {
+        const auto there = davTasks(*db, ctx.app.publicBase(), ctx.userId, *to);
+        const bool taken = std::any_of(there.begin(), there.end(),
+                                       [&](const DavTask& other) { return other.name == destination->name; });
+        if (taken) {
+            // Overwriting would delete another task: the client asks for that with DELETE.
+            ctx.res.status = 412;
+            return;
+        }
+    }
+    const auto todoId = task.todo.at("id").get<std::int64_t>();
+    db->transaction([&] {
+        requireTodoWrite(*db, ctx.userId, todoId);
+        if (to->segment != from.segment) {
+            TodoFields fields;
+            fields.category = to->categoryId;
+            try {
+                checkCategoryMove(*db, ctx.userId, todoId, to->categoryId);
+            } catch (const HttpError&) {
+                throw forbidden("A task moves only between the lists of its owner.");
+            }
+            updateTodo(*db, todoId, fields);
+        }
+        storeDavDetails(*db, todoId, task.uid, destination->name, task.extra);
+    });
+    ctx.res.setHeader("Location", dav::taskHref(ctx.userId, to->segment, destination->name));
+    ctx.res.status = 201;
+}
+
 } // namespace
 
 void registerCalDavTaskRoutes(Router& router) {
@@ -216,4 +280,5 @@ void registerCalDavTaskRoutes(Router& router) {
     addRoute(router, "PUT", kTaskPath, Auth::AppPassword, putTask,
              BodyLimit{kMaxTaskBytes, "A task is at most 256 KB of iCalendar text."});
     addRoute(router, "DELETE", kTaskPath, Auth::AppPassword, deleteTask);
+    addRoute(router, "MOVE", kTaskPath, Auth::AppPassword, moveTask);
 }

@@ -118,8 +118,8 @@ std::optional<std::string> bearerToken(const HttpRequest& req) {
 
 void addRoute(Router& router, const std::string& method, const std::string& pattern, Auth auth,
               RouteHandler handler, BodyLimit bodyLimit) {
-    static const char* const kMethods[] = {"GET",     "POST",     "PATCH",  "DELETE",    "PUT",
-                                           "OPTIONS", "PROPFIND", "REPORT", "PROPPATCH", "MKCALENDAR"};
+    static const char* const kMethods[] = {"GET",      "POST",   "PATCH",     "DELETE",     "PUT", "OPTIONS",
+                                           "PROPFIND", "REPORT", "PROPPATCH", "MKCALENDAR", "MOVE"};
     if (std::find(std::begin(kMethods), std::end(kMethods), method) == std::end(kMethods))
         throw std::invalid_argument("unsupported method " + method);
     router.add(Route{method, std::regex(pattern), auth, std::move(bodyLimit), std::move(handler)});

@@ -85,6 +85,17 @@ void HttpSession::onHeader(beast::error_code error) {
 
     m_route = m_shared.router.find(m_request.method, m_request.path, m_request.matches);
     if (!m_route) {
+        // A CalDAV resource that is there for other methods answers 405 and says which, as WebDAV
+        // clients expect; the JSON API keeps its 404 for what it does not answer.
+        const bool dav = m_request.path.rfind("/dav", 0) == 0;
+        const auto allowed = dav ? m_shared.router.methodsFor(m_request.path) : std::string();
+        if (!allowed.empty() && m_headerParser->is_done()) {
+            auto answer = errorAnswer(405, "This method is not allowed here.");
+            answer.setHeader("Allow", allowed);
+            return send(std::move(answer), !m_keepAlive);
+        }
+        if (!allowed.empty())
+            return refuse(405, "This method is not allowed here.", {{"Allow", allowed}});
         if (m_headerParser->is_done())
             return send(errorAnswer(404, "Not found."), !m_keepAlive);
         return refuse(404, "Not found.");

@@ -1,5 +1,7 @@
 #include "http/router.h"
 
+#include <algorithm>
+
 const Route* Router::find(const std::string& method, const std::string& path, std::smatch& matches) const {
     const std::string wanted = method == "HEAD" ? std::string("GET") : method;
     for (const Route& route : m_routes) {
@@ -7,4 +9,20 @@ const Route* Router::find(const std::string& method, const std::string& path, st
             return &route;
     }
     return nullptr;
+}
+
+std::string Router::methodsFor(const std::string& path) const {
+    std::vector<std::string> methods;
+    for (const Route& route : m_routes) {
+        if (std::find(methods.begin(), methods.end(), route.method) == methods.end() &&
+            std::regex_match(path, route.pattern)) {
+            methods.push_back(route.method);
+            if (route.method == "GET")
+                methods.push_back("HEAD");
+        }
+    }
+    std::string allowed;
+    for (const auto& method : methods)
+        allowed += (allowed.empty() ? "" : ", ") + method;
+    return allowed;
 }

@@ -40,6 +40,9 @@ public:
     // The first route whose method matches and whose pattern matches the whole path; the regex
     // groups go to `matches`. A HEAD request finds the GET route.
     const Route* find(const std::string& method, const std::string& path, std::smatch& matches) const;
+    // The methods some route answers for `path` ("GET, HEAD, PUT"), empty when none does: what a
+    // 405 names in Allow.
+    std::string methodsFor(const std::string& path) const;
 
 private:
     std::vector<Route> m_routes;
