@@ -200,10 +200,10 @@ private slots:
                                << "notes"
                                << R"("Line one\nLine two")"
                                << "DESCRIPTION:Line one\\nLine two";
-        QTest::newRow("high priority") << "PRIORITY:2"
-                                       << "priority"
-                                       << "3"
-                                       << "PRIORITY:1";
+        QTest::newRow("high priority, as written") << "PRIORITY:2"
+                                                   << "priority"
+                                                   << "3"
+                                                   << "PRIORITY:2";
         QTest::newRow("medium priority") << "PRIORITY:5"
                                          << "priority"
                                          << "2"
@@ -212,14 +212,22 @@ private slots:
                                       << "priority"
                                       << "1"
                                       << "PRIORITY:9";
-        QTest::newRow("no priority") << "PRIORITY:0"
-                                     << "priority"
-                                     << "2"
-                                     << "PRIORITY:5";
+        QTest::newRow("undefined priority, as written") << "PRIORITY:0"
+                                                        << "priority"
+                                                        << "2"
+                                                        << "PRIORITY:0";
+        QTest::newRow("low priority 7, as written") << "PRIORITY:7"
+                                                    << "priority"
+                                                    << "1"
+                                                    << "PRIORITY:7";
         QTest::newRow("completed") << "STATUS:COMPLETED\r\nCOMPLETED:20261201T100000Z"
                                    << "completed"
                                    << "true"
                                    << "STATUS:COMPLETED";
+        QTest::newRow("the moment it was completed") << "STATUS:COMPLETED\r\nCOMPLETED:20261201T100000Z"
+                                                     << "completed"
+                                                     << "true"
+                                                     << "COMPLETED:20261201T100000Z";
         QTest::newRow("open") << "STATUS:NEEDS-ACTION"
                               << "completed"
                               << "false"
@@ -274,7 +282,7 @@ private slots:
                                              "TRIGGER;RELATED=END:-PT15M\r\nEND:VALARM"
                                           << "reminders/0/remind_at"
                                           << R"("2027-03-01T09:15:00.000Z")"
-                                          << "TRIGGER;VALUE=DATE-TIME:20270301T091500Z";
+                                          << "TRIGGER;RELATED=END:-PT15M";
     }
     void fieldsMapBothWays() {
         QFETCH(QString, lines);
@@ -292,6 +300,96 @@ private slots:
         QCOMPARE(todo.at(json::json_pointer("/" + field.toStdString())), json::parse(value.toStdString()));
         const auto back = dav.get(href);
         QVERIFY2(icsLines(back.text).contains(lineBack), back.text.c_str());
+    }
+
+    // What a phone or desktop client wrote of the fields we map comes back to it as written while
+    // nobody changes the field in the app, and in the client's own form once somebody does.
+    void mappedLinesComeBackAsWritten_data() {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("appChange"); // JSON, or empty for none
+        QTest::addColumn<QStringList>("back");
+        QTest::addColumn<QStringList>("notBack");
+        QTest::newRow("no PRIORITY invented")
+            << "DUE;VALUE=DATE:20270301"
+            << R"({"title": "Renamed"})" << QStringList{"SUMMARY:Renamed"} << QStringList{"PRIORITY"};
+        QTest::newRow("a priority set in the app")
+            << "PRIORITY:4"
+            << R"({"priority": 1})" << QStringList{"PRIORITY:9"} << QStringList{"PRIORITY:4"};
+        QTest::newRow("the same priority sent again")
+            << "PRIORITY:4"
+            << R"({"priority": 3, "title": "Again"})" << QStringList{"PRIORITY:4"} << QStringList{};
+        QTest::newRow("a relative alarm moves with the due date")
+            << "DUE:20270301T093000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;RELATED=END:-PT15M\r\nEND:"
+               "VALARM"
+            << R"({"due_date": "2027-03-02"})"
+            << QStringList{"TRIGGER;RELATED=END:-PT15M", "DUE:20270302T093000Z"}
+            << QStringList{"TRIGGER;VALUE=DATE-TIME"};
+        QTest::newRow("a due moment in UTC stays in UTC")
+            << "DUE:20270301T093000Z"
+            << R"({"due_time": "11:00"})" << QStringList{"DUE:20270301T110000Z"} << QStringList{"DUE;TZID"};
+        QTest::newRow("COMPLETED as written")
+            << "STATUS:COMPLETED\r\nCOMPLETED:20261202T100000Z"
+            << R"({"notes": "Done early"})" << QStringList{"COMPLETED:20261202T100000Z"} << QStringList{};
+        QTest::newRow("COMPLETED goes when reopened in the app")
+            << "STATUS:COMPLETED\r\nCOMPLETED:20261202T100000Z"
+            << R"({"completed": false})" << QStringList{"STATUS:NEEDS-ACTION"}
+            << QStringList{"COMPLETED:20261202T100000Z"};
+    }
+    void mappedLinesComeBackAsWritten() {
+        QFETCH(QString, lines);
+        QFETCH(QString, appChange);
+        QFETCH(QStringList, back);
+        QFETCH(QStringList, notBack);
+        Setup s;
+        auto dav = s.dav();
+        // The account's tasks live in UTC, so a UTC moment reads as the same wall clock.
+        s.alice.post(
+            "/todos/",
+            {{"title", "Zone"}, {"due_date", "2027-01-01"}, {"due_time", "10:00"}, {"time_zone", "UTC"}});
+        const auto href = s.listHref(s.home) + "kept.ics";
+        EXPECT_STATUS(dav.put(href, vtodo("kept-1", "SUMMARY:Kept\r\n" + lines.toStdString() + "\r\n")), 201);
+        const auto todo = s.todosOf(s.home).at(0);
+        if (!appChange.isEmpty())
+            EXPECT_STATUS(
+                s.alice.patch("/todos/" + idOf(todo["id"]) + "/", json::parse(appChange.toStdString())), 200);
+        const auto text = dav.get(href).text;
+        const auto got = icsLines(text);
+        for (const auto& line : back)
+            QVERIFY2(got.contains(line), text.c_str());
+        for (const auto& line : notBack)
+            QVERIFY2(
+                std::none_of(got.begin(), got.end(), [&](const QString& l) { return l.startsWith(line); }),
+                text.c_str());
+        if (lines.contains("RELATED=END")) {
+            // The app shows the alarm at the moment it means now.
+            const auto moved = s.todosOf(s.home).at(0);
+            QCOMPARE(moved["reminders"][0]["remind_at"], json("2027-03-02T09:15:00.000Z"));
+        }
+    }
+
+    // A task made in the app shows in other clients with the fields they show, and no priority
+    // they would take for one set by the user.
+    void tasksMadeInTheAppCarryWhatOtherClientsShow() {
+        Setup s;
+        auto dav = s.dav();
+        s.alice.post("/todos/", {{"title", "Plain"}, {"category", s.home}});
+        s.alice.post("/todos/", {{"title", "Urgent"}, {"category", s.home}, {"priority", 3}});
+        const auto list =
+            dav.report(s.listHref(s.home),
+                       R"(<c:calendar-query xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav">)"
+                       R"(<d:prop><c:calendar-data/></d:prop><c:filter><c:comp-filter name="VCALENDAR"/>)"
+                       R"(</c:filter></c:calendar-query>)");
+        QCOMPARE(list.responses.size(), std::size_t(2));
+        for (const auto& response : list.responses) {
+            const auto ics =
+                response.found.at("urn:ietf:params:xml:ns:caldav calendar-data").text.toStdString();
+            const auto lines = icsLines(ics);
+            if (lines.contains("SUMMARY:Urgent"))
+                QVERIFY2(lines.contains("PRIORITY:1"), ics.c_str());
+            else
+                QVERIFY2(propertyLines(ics, "PRIORITY").isEmpty(), ics.c_str());
+            QVERIFY(lines.contains("STATUS:NEEDS-ACTION"));
+        }
     }
 
     void unknownPropertiesComeBackUnchanged() {

@@ -64,13 +64,14 @@ std::vector<DavTask> asDavTasks(Database& db, std::vector<nlohmann::json> todos)
     for (const auto& todo : todos)
         ids.push_back(todo.at("id").get<std::int64_t>());
     const auto columns = davColumns(db, ids);
+    auto written = asWrittenOf(db, ids);
     std::vector<DavTask> tasks;
     for (auto& todo : todos) {
         const auto id = todo.at("id").get<std::int64_t>();
         const auto& column = columns.at(id);
         tasks.push_back({std::move(todo), column.uid.value_or("brenu-" + std::to_string(id)),
-                         column.name.value_or(defaultName(id)), column.extra, column.createdAt,
-                         column.updatedAt});
+                         column.name.value_or(defaultName(id)), column.extra, std::move(written[id]),
+                         column.createdAt, column.updatedAt});
     }
     return tasks;
 }

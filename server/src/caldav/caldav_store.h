@@ -1,5 +1,6 @@
 #pragma once
 
+#include "caldav/as_written.h"
 #include "sharing/access.h"
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,7 @@ struct DavTask {
     std::string uid;
     std::string name;  // its resource name, e.g. "brenu-12.ics"
     std::string extra; // the iCalendar lines a client sent that we do not map
+    AsWritten written; // what a client wrote of the lines we map
     std::int64_t createdAt = 0;
     std::int64_t updatedAt = 0;
 };

@@ -176,10 +176,12 @@ void putTask(RequestContext& ctx) {
                 return;
             }
             // The same task sent back (a client's round trip) changes nothing, not even its stamp.
-            const bool same = changes.empty() && current->uid == received.uid && current->extra == received.extra;
+            const bool same = changes.empty() && current->uid == received.uid &&
+                              current->extra == received.extra && current->written == received.written;
             if (!same) {
                 updateTodo(database, todoId, readTodoFields(changes));
                 storeDavDetails(database, todoId, received.uid, name, received.extra);
+                storeAsWritten(database, todoId, received.written);
             }
             stored = todoId;
         } else {
@@ -188,6 +190,7 @@ void putTask(RequestContext& ctx) {
             fields.category = collection.categoryId;
             const auto todoId = insertTodo(database, ownerId, fields);
             storeDavDetails(database, todoId, received.uid, name, received.extra);
+            storeAsWritten(database, todoId, received.written);
             stored = todoId;
         }
     });

@@ -94,4 +94,21 @@ std::string utcStamp(std::int64_t unixMs) {
     return text;
 }
 
+std::string propertyValue(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return withoutLineEnd(line.substr(i + 1));
+    }
+    return {};
+}
+
+std::string withoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return std::string(line);
+}
+
 } // namespace ical

@@ -22,6 +22,12 @@ std::string escapedText(std::string_view text);
 // The property name of a content line, upper-cased ("DUE" of "due;TZID=...:...").
 std::string propertyName(std::string_view line);
 
+// The value of a content line: what follows the first colon outside a quoted parameter.
+std::string propertyValue(std::string_view line);
+
+// The line without the CRLF it may end with.
+std::string withoutLineEnd(std::string_view line);
+
 // "20261216T093000Z" for a moment in unix milliseconds.
 std::string utcStamp(std::int64_t unixMs);
 

@@ -8,9 +8,11 @@
 #include "storage/date_time.h"
 #include "tasks/task_recurrence.h"
 #include "tasks/task_zone.h"
+#include "tasks/todo_fields.h"
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -47,17 +49,6 @@ const std::set<std::string, std::less<>> kMapped = {"UID",
 using ComponentPtr = std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)>;
 
 // ---- Writing ----
-
-int icalPriority(std::int64_t level) {
-    switch (level) {
-    case 3:
-        return 1;
-    case 1:
-        return 9;
-    default:
-        return 5;
-    }
-}
 
 std::string compactDate(const std::string& date) { // YYYY-MM-DD to YYYYMMDD
     std::string out;
@@ -124,6 +115,11 @@ std::string timezoneComponent(const std::string& zoneName) {
     return built.emplace(zoneName, builtTimezoneComponent(zoneName)).first->second;
 }
 
+std::optional<std::string> optionalText(const nlohmann::json& todo, const char* key) {
+    const auto& value = todo.at(key);
+    return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
+}
+
 std::string textOf(const nlohmann::json& todo, const char* key) {
     const auto& value = todo.at(key);
     return value.is_string() ? value.get<std::string>() : std::string();
@@ -148,22 +144,45 @@ std::string vtodoCalendar(const DavTask& task) {
     add("SUMMARY:" + ical::escapedText(textOf(todo, "title")));
     if (const auto notes = textOf(todo, "notes"); !notes.empty())
         add("DESCRIPTION:" + ical::escapedText(notes));
-    add("PRIORITY:" + std::to_string(icalPriority(todo.at("priority").get<std::int64_t>())));
+    const auto& written = task.written;
+    // As the client wrote it (or that it wrote none); the app's own only once set there.
+    if (written.priority) {
+        if (*written.priority >= 0)
+            add("PRIORITY:" + std::to_string(*written.priority));
+    } else if (const auto level = todo.at("priority").get<std::int64_t>(); level != 2) {
+        add("PRIORITY:" + std::to_string(icalPriorityOf(level)));
+    }
     add(std::string("STATUS:") + (completed ? "COMPLETED" : "NEEDS-ACTION"));
     if (completed) {
-        add("COMPLETED:" + ical::utcStamp(task.updatedAt));
+        add("COMPLETED:" + written.completed.value_or(ical::utcStamp(task.updatedAt)));
         add("PERCENT-COMPLETE:100");
     }
-    if (!dueDate.empty() && dueTime.empty()) {
+    const bool dueAsWritten =
+        written.dueLine &&
+        written.dueReadAs == dueFingerprint(optionalText(todo, "due_date"), optionalText(todo, "due_time"),
+                                            optionalText(todo, "time_zone"));
+    if (dueAsWritten) {
+        add(*written.dueLine);
+        if (written.dueLine->find("TZID=") != std::string::npos)
+            timezone = written.timezones;
+    } else if (!dueDate.empty() && dueTime.empty()) {
         add("DUE;VALUE=DATE:" + compactDate(dueDate));
     } else if (!dueDate.empty()) {
         const auto stamp = compactDate(dueDate) + "T" + compactTime(dueTime);
-        if (zone == "UTC") {
-            add("DUE:" + stamp + "Z");
-        } else if (!zone.empty() && !(timezone = timezoneComponent(zone)).empty()) {
+        // In the form the client wrote its due moment in, when it did.
+        const auto clientForm = written.dueLine ? ical::propertyValue(*written.dueLine) : std::string();
+        const bool clientUtc = !clientForm.empty() && clientForm.back() == 'Z';
+        const bool clientFloating = written.dueLine && !clientUtc &&
+                                    written.dueLine->find("TZID=") == std::string::npos &&
+                                    clientForm.size() > 8;
+        if (zone == "UTC" || (clientUtc && !zone.empty())) {
+            add("DUE:" + ical::utcStamp(dueMomentIn(dueDate, dueTime, zone)));
+        } else if (clientFloating || zone.empty()) {
+            // Without a zone a due time is the wall clock wherever the user is.
+            add("DUE:" + stamp);
+        } else if (!(timezone = timezoneComponent(zone)).empty()) {
             add("DUE;TZID=" + zone + ":" + stamp);
         } else {
-            // Without a zone a due time is the wall clock wherever the user is.
             add("DUE:" + stamp);
         }
     }
@@ -188,6 +207,12 @@ std::string vtodoCalendar(const DavTask& task) {
         const auto moment = parseInstant(reminder.at("remind_at").get<std::string>());
         if (!moment)
             continue;
+        // An alarm as the client wrote it (a relative one moves with the task's due moment).
+        if (const auto kept = written.alarmBlocks.find(*moment); kept != written.alarmBlocks.end()) {
+            for (const auto& line : ical::unfoldedLines(kept->second))
+                add(line);
+            continue;
+        }
         add("BEGIN:VALARM");
         add("ACTION:DISPLAY");
         add("DESCRIPTION:" + ical::escapedText(textOf(todo, "title")));
@@ -223,6 +248,7 @@ std::string clockText(icaltimetype time) {
 // The raw lines of the task, split into what we keep unread and the alarm blocks (in order),
 // which are kept only when they cannot be placed.
 struct RawTodo {
+    std::string timezones; // the VTIMEZONE components beside the task, as written
     std::vector<std::string> unknown;
     std::map<std::string, std::vector<std::string>> mapped; // lines we read, by name, as written
     std::vector<std::string> alarms; // each a block of lines from BEGIN:VALARM to END:VALARM
@@ -239,6 +265,8 @@ RawTodo rawTodo(std::string_view ics) {
         if (name == "BEGIN")
             stack.push_back(ical::propertyName(value));
         const bool inTodo = stack.size() >= 2 && stack[0] == "VCALENDAR" && stack[1] == "VTODO";
+        if (stack.size() >= 2 && stack[0] == "VCALENDAR" && stack[1] == "VTIMEZONE")
+            raw.timezones += ical::folded(line);
         if (inTodo && stack.size() > 2) {
             // A component inside the task (an alarm, or something we do not know) is kept whole.
             block += line + "\r\n";
@@ -322,23 +350,33 @@ std::optional<std::int64_t> instantOf(icalcomponent* todo, icalproperty* propert
 
 // The alarm's moment: an absolute trigger, or one relative to the due moment (or to DTSTART when
 // it says so and the task has one). Nothing when there is nothing to count from.
-std::optional<std::int64_t> alarmMoment(icalcomponent* todo, icalcomponent* alarm,
-                                        std::optional<std::int64_t> dueMoment) {
+struct AlarmMoment {
+    std::int64_t moment = 0;
+    std::optional<std::int64_t> dueOffsetMs; // counted from the due moment, which may move
+};
+std::optional<AlarmMoment> alarmMoment(icalcomponent* todo, icalcomponent* alarm,
+                                       std::optional<std::int64_t> dueMoment) {
     icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
     if (!trigger)
         return std::nullopt;
     const auto value = icalproperty_get_trigger(trigger);
-    if (!icaltime_is_null_time(value.time))
-        return instantOf(todo, trigger, value.time);
+    if (!icaltime_is_null_time(value.time)) {
+        const auto moment = instantOf(todo, trigger, value.time);
+        return moment ? std::optional(AlarmMoment{*moment, std::nullopt}) : std::nullopt;
+    }
     std::optional<std::int64_t> base = dueMoment;
+    bool fromDue = true;
     icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
     if (!related || icalparameter_get_related(related) == ICAL_RELATED_START) {
-        if (icalproperty* start = icalcomponent_get_first_property(todo, ICAL_DTSTART_PROPERTY))
+        if (icalproperty* start = icalcomponent_get_first_property(todo, ICAL_DTSTART_PROPERTY)) {
             base = instantOf(todo, start, icalproperty_get_dtstart(start));
+            fromDue = false;
+        }
     }
     if (!base)
         return std::nullopt;
-    return *base + static_cast<std::int64_t>(icaldurationtype_as_int(value.duration)) * 1000;
+    const auto offset = static_cast<std::int64_t>(icaldurationtype_as_int(value.duration)) * 1000;
+    return AlarmMoment{*base + offset, fromDue ? std::optional(offset) : std::nullopt};
 }
 
 } // namespace
@@ -376,6 +414,12 @@ ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& u
     fields["notes"] = description ? std::string(description) : std::string();
     icalproperty* priority = icalcomponent_get_first_property(todo, ICAL_PRIORITY_PROPERTY);
     fields["priority"] = levelOf(priority ? icalproperty_get_priority(priority) : 0);
+    received.written.priority = priority ? std::clamp(icalproperty_get_priority(priority), 0, 9) : -1;
+    if (const auto& completedLines = raw.mapped["COMPLETED"]; !completedLines.empty())
+        received.written.completed = ical::propertyValue(completedLines.front());
+    if (const auto& dueLines = raw.mapped["DUE"]; !dueLines.empty())
+        received.written.dueLine = ical::withoutLineEnd(dueLines.front());
+    received.written.timezones = raw.timezones;
     // STATUS says it when it is there; some clients leave a stale COMPLETED behind on reopening.
     if (icalcomponent_get_first_property(todo, ICAL_STATUS_PROPERTY))
         fields["completed"] = icalcomponent_get_status(todo) == ICAL_STATUS_COMPLETED;
@@ -438,10 +482,15 @@ ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& u
     for (icalcomponent* alarm = icalcomponent_get_first_component(todo, ICAL_VALARM_COMPONENT); alarm;
          alarm = icalcomponent_get_next_component(todo, ICAL_VALARM_COMPONENT), ++index) {
         const auto moment = alarmMoment(todo, alarm, dueMoment);
-        if (moment)
-            reminders.push_back(formatInstant(*moment));
-        else if (index < raw.alarms.size())
+        if (moment) {
+            reminders.push_back(formatInstant(moment->moment));
+            if (index < raw.alarms.size()) {
+                received.written.alarms.push_back({raw.alarms[index], moment->moment, moment->dueOffsetMs});
+                received.written.alarmBlocks[moment->moment] = raw.alarms[index];
+            }
+        } else if (index < raw.alarms.size()) {
             raw.unknown.push_back(raw.alarms[index]);
+        }
     }
     fields["reminder_times"] = reminders;
     for (const auto& line : raw.unknown)

@@ -3,6 +3,8 @@
 // Tasks as iCalendar VTODOs (RFC 5545), both ways. What we keep maps field by field; every
 // property we do not know is kept as the client wrote it and sent back unchanged.
 
+#include "caldav/as_written.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -20,6 +22,7 @@ struct ReceivedTodo {
     nlohmann::json fields; // the task's fields as the app's request body would give them
     std::string uid;
     std::string extra; // unknown properties and alarms we cannot place, as iCalendar lines
+    AsWritten written; // the mapped lines as they came
 };
 
 // An object a calendar client sent that is not a task we can store. `precondition` is the

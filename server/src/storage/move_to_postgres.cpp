@@ -40,9 +40,9 @@ constexpr TableCopy kTables[] = {
      "auto_complete, auto_completed, completed, created_at, updated_at, recurrence, recurrence_from, "
      "time_zone, "
      "recurrence_start, series_date, occurrences_done, deleted_at, deleted_with, dav_uid, dav_name, "
-     "dav_extra, version, series_index",
-     "iiittittiiiiiiitttttiiitttii", "id", true},
-    {"reminders", "id, todo_id, remind_at", "iii", "id", true},
+     "dav_extra, version, series_index, dav_priority, dav_completed, dav_due, dav_due_read_as, dav_timezones",
+     "iiittittiiiiiiitttttiiitttiiitttt", "id", true},
+    {"reminders", "id, todo_id, remind_at, dav_block, due_offset_ms", "iiiti", "id", true},
     {"completions", "id, todo_id, occurrence, completed_at", "iiti", "id", true},
     {"shares",
      "id, owner_id, category_id, todo_id, email, user_id, access, status, invite_token, last_seen_at, "

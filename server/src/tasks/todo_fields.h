@@ -29,3 +29,9 @@ struct TodoFields {
 // Reads and checks every task field in `body` (type, range, format); 400 on the first bad one.
 // Whether a group id may be used is the caller's question.
 TodoFields readTodoFields(const nlohmann::json& body);
+
+// The iCalendar PRIORITY that the app's level (1 low, 2 medium, 3 high) is written as to calendar
+// clients once the user sets it in the app.
+inline int icalPriorityOf(std::int64_t level) {
+    return level == 3 ? 1 : level == 1 ? 9 : 5;
+}

@@ -8,6 +8,8 @@
 #include "tasks/task_zone.h"
 #include "tasks/todo_ticks.h"
 
+#include <algorithm>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,22 @@ namespace {
 // How often a person's "last opened" moment on their shares is written at most.
 constexpr std::int64_t kLastSeenResolutionMs = 60 * 1000;
 
+// A reminder that stays at its moment keeps its row, and with it what a calendar client wrote of it
+// (a relative alarm stays relative); the others go, and the new ones come.
 void replaceReminders(Database& db, std::int64_t todoId, const std::vector<std::int64_t>& times) {
-    db.run("DELETE FROM reminders WHERE todo_id = ?", todoId);
-    for (const auto at : times)
+    std::vector<std::pair<std::int64_t, std::int64_t>> kept; // id, moment
+    auto rows = db.query("SELECT id, remind_at FROM reminders WHERE todo_id = ? ORDER BY id", todoId);
+    while (rows.step())
+        kept.emplace_back(rows.int64(0), rows.int64(1));
+    std::vector<std::int64_t> wanted = times;
+    for (const auto& [id, at] : kept) {
+        const auto same = std::find(wanted.begin(), wanted.end(), at);
+        if (same != wanted.end())
+            wanted.erase(same);
+        else
+            db.run("DELETE FROM reminders WHERE id = ?", id);
+    }
+    for (const auto at : wanted)
         db.run("INSERT INTO reminders (todo_id, remind_at) VALUES (?, ?)", todoId, at);
 }
 
@@ -31,6 +46,12 @@ void refreshDueMoment(Database& db, std::int64_t todoId) {
     const std::optional<std::int64_t> dueAt =
         date ? std::optional<std::int64_t>(dueMomentIn(*date, row.optText(1), row.optText(2))) : std::nullopt;
     db.run("UPDATE todos SET due_at = ?, auto_completed = 0 WHERE id = ?", dueAt, todoId);
+    // An alarm a calendar client set relative to the due moment ("15 minutes before") moves with it.
+    if (dueAt)
+        db.run("UPDATE reminders SET remind_at = ? + due_offset_ms WHERE todo_id = ? AND due_offset_ms IS "
+               "NOT NULL "
+               "AND remind_at <> ? + due_offset_ms",
+               *dueAt, todoId, *dueAt);
 }
 
 } // namespace
@@ -100,8 +121,12 @@ void updateTodo(Database& db, std::int64_t todoId, const TodoFields& fields) {
             set("notes", *fields.notes);
         if (fields.category)
             set("category_id", *fields.category);
-        if (fields.priority)
+        if (fields.priority) {
+            // Set in the app, it is the app's from now on: written as 1, 5 or 9 to calendar clients.
+            db.run("UPDATE todos SET dav_priority = ? WHERE id = ? AND priority <> ?",
+                   icalPriorityOf(*fields.priority), todoId, *fields.priority);
             set("priority", *fields.priority);
+        }
         if (fields.dueDate)
             set("due_date", *fields.dueDate);
         if (fields.dueTime)
@@ -133,6 +158,9 @@ void updateTodo(Database& db, std::int64_t todoId, const TodoFields& fields) {
             tickRepeatingTodo(db, todoId, fields.occurrence);
         else if (fields.completed)
             set("completed", *fields.completed);
+        // A client's COMPLETED moment stands for the completion it wrote; the app's is its own.
+        if (fields.completed)
+            db.run("UPDATE todos SET dav_completed = NULL WHERE id = ?", todoId);
         set("updated_at", nowMs());
     });
 }

@@ -1,0 +1,8 @@
+-- What a CalDAV client wrote of the fields we map (see the SQLite migration 023).
+ALTER TABLE todos ADD COLUMN dav_priority INTEGER;
+ALTER TABLE todos ADD COLUMN dav_completed TEXT;
+ALTER TABLE todos ADD COLUMN dav_due TEXT;
+ALTER TABLE todos ADD COLUMN dav_due_read_as TEXT;
+ALTER TABLE todos ADD COLUMN dav_timezones TEXT;
+ALTER TABLE reminders ADD COLUMN dav_block TEXT;
+ALTER TABLE reminders ADD COLUMN due_offset_ms BIGINT;
