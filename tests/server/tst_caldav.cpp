@@ -487,8 +487,8 @@ private slots:
                              R"(</c:text-match></c:prop-filter></c:comp-filter></c:comp-filter>)";
         QTest::newRow("every task")
             << R"(<c:comp-filter name="VCALENDAR"><c:comp-filter name="VTODO"/></c:comp-filter>)"
-            << QStringList{"Done", "Due soon", "Someday"};
-        QTest::newRow("open tasks") << open << QStringList{"Due soon", "Someday"};
+            << QStringList{"Done", "Due soon", "Someday", "Twice", "Weekly"};
+        QTest::newRow("open tasks") << open << QStringList{"Due soon", "Someday", "Twice", "Weekly"};
         QTest::newRow("undated tasks")
             << R"(<c:comp-filter name="VCALENDAR"><c:comp-filter name="VTODO"><c:prop-filter name="DUE">)"
                R"(<c:is-not-defined/></c:prop-filter></c:comp-filter></c:comp-filter>)"
@@ -496,7 +496,13 @@ private slots:
         QTest::newRow("due in a month")
             << R"(<c:comp-filter name="VCALENDAR"><c:comp-filter name="VTODO">)"
                R"(<c:time-range start="20990301T000000Z" end="20990401T000000Z"/></c:comp-filter></c:comp-filter>)"
-            << QStringList{"Due soon", "Someday"}; // a task without dates counts from its creation on
+            // A task without dates counts from its creation on; a repeating one by each of its
+            // instances, so the weekly one is in and the one that ended in January is not.
+            << QStringList{"Due soon", "Someday", "Weekly"};
+        QTest::newRow("before the first instance")
+            << R"(<c:comp-filter name="VCALENDAR"><c:comp-filter name="VTODO">)"
+               R"(<c:time-range start="20981201T000000Z" end="20981231T000000Z"/></c:comp-filter></c:comp-filter>)"
+            << QStringList{"Someday"};
         QTest::newRow("events")
             << R"(<c:comp-filter name="VCALENDAR"><c:comp-filter name="VEVENT"/></c:comp-filter>)"
             << QStringList{};
@@ -512,6 +518,15 @@ private slots:
                                  {"due_time", "10:00"},
                                  {"time_zone", "UTC"}});
         s.alice.post("/todos/", {{"title", "Someday"}, {"category", s.home}});
+        for (const auto& [title, rule] :
+             {std::pair("Weekly", "FREQ=WEEKLY"), std::pair("Twice", "FREQ=WEEKLY;COUNT=2")})
+            EXPECT_STATUS(s.alice.post("/todos/", {{"title", title},
+                                                   {"category", s.home},
+                                                   {"due_date", "2099-01-05"},
+                                                   {"due_time", "10:00"},
+                                                   {"time_zone", "UTC"},
+                                                   {"recurrence", rule}}),
+                          201);
         const auto reply = s.dav().report(
             s.listHref(s.home), R"(<c:calendar-query xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav">)"
                                 R"(<d:prop><d:getetag/><c:calendar-data/></d:prop><c:filter>)" +

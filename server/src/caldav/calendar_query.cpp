@@ -2,11 +2,14 @@
 
 #include "caldav/ical_lines.h"
 #include "calendar/ics_times.h"
+#include "tasks/task_recurrence.h"
+#include "tasks/task_zone.h"
 
 #include <libical/ical.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -42,36 +45,106 @@ TimeRange timeRange(const Element& element) {
     return range;
 }
 
-std::optional<std::int64_t> secondsOfProperty(icalcomponent* todo, icalproperty_kind kind) {
+// The property's time with its zone resolved, as libical has it; nothing without one.
+std::optional<icaltimetype> timeOfProperty(icalcomponent* todo, icalproperty_kind kind) {
     icalproperty* property = icalcomponent_get_first_property(todo, kind);
     if (!property)
         return std::nullopt;
     const auto time = resolveZone(todo, property, icalvalue_get_datetime(icalproperty_get_value(property)));
     if (icaltime_is_null_time(time))
         return std::nullopt;
-    return secondsOf(time);
+    return time;
 }
 
-// RFC 4791, section 9.9, for VTODO.
-bool overlaps(icalcomponent* todo, const TimeRange& range) {
-    const auto start = secondsOfProperty(todo, ICAL_DTSTART_PROPERTY);
-    const auto due = secondsOfProperty(todo, ICAL_DUE_PROPERTY);
-    const auto completed = secondsOfProperty(todo, ICAL_COMPLETED_PROPERTY);
-    const auto created = secondsOfProperty(todo, ICAL_CREATED_PROPERTY);
-    if (start && due)
-        return (range.start < *due || range.start <= *start) && (range.end > *start || range.end >= *due);
-    if (start)
-        return range.start <= *start && range.end > *start;
-    if (due)
-        return range.start < *due && range.end >= *due;
-    if (completed && created)
-        return (range.start <= *created || range.start <= *completed) &&
-               (range.end >= *created || range.end >= *completed);
-    if (completed)
-        return range.start <= *completed && range.end >= *completed;
-    if (created)
-        return range.end > *created;
+std::optional<std::int64_t> secondsOfProperty(icalcomponent* todo, icalproperty_kind kind) {
+    const auto time = timeOfProperty(todo, kind);
+    return time ? std::optional(secondsOf(*time)) : std::nullopt;
+}
+
+struct TodoTimes {
+    std::optional<std::int64_t> start, due, duration, completed, created;
+};
+
+// RFC 4791, section 9.9, for one VTODO instance.
+bool instanceOverlaps(const TodoTimes& t, const TimeRange& range) {
+    if (t.start && t.duration) {
+        const auto end = *t.start + *t.duration;
+        return (range.start <= end) && (range.end > *t.start || range.end >= end);
+    }
+    if (t.start && t.due)
+        return (range.start < *t.due || range.start <= *t.start) &&
+               (range.end > *t.start || range.end >= *t.due);
+    if (t.start)
+        return range.start <= *t.start && range.end > *t.start;
+    if (t.due)
+        return range.start < *t.due && range.end >= *t.due;
+    if (t.completed && t.created)
+        return (range.start <= *t.created || range.start <= *t.completed) &&
+               (range.end >= *t.created || range.end >= *t.completed);
+    if (t.completed)
+        return range.start <= *t.completed && range.end >= *t.completed;
+    if (t.created)
+        return range.end > *t.created;
     return true;
+}
+
+std::string dateOf(const icaltimetype& time) {
+    char text[11];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", time.year, time.month, time.day);
+    return text;
+}
+
+std::string dateOfSeconds(std::int64_t seconds) {
+    return dateOf(
+        icaltime_from_timet_with_zone(static_cast<time_t>(seconds), 1, icaltimezone_get_utc_timezone()));
+}
+
+// A repeating task's instances are the first one moved by whole days, wall clock kept (its due
+// moment and start alike): it overlaps when one of them does (RFC 4791, 9.9, with RFC 5545's
+// instances).
+bool overlaps(icalcomponent* todo, const TimeRange& range) {
+    TodoTimes times{secondsOfProperty(todo, ICAL_DTSTART_PROPERTY),
+                    secondsOfProperty(todo, ICAL_DUE_PROPERTY), std::nullopt,
+                    secondsOfProperty(todo, ICAL_COMPLETED_PROPERTY),
+                    secondsOfProperty(todo, ICAL_CREATED_PROPERTY)};
+    if (icalproperty* duration = icalcomponent_get_first_property(todo, ICAL_DURATION_PROPERTY))
+        times.duration = icaldurationtype_as_int(icalproperty_get_duration(duration));
+    icalproperty* rule = icalcomponent_get_first_property(todo, ICAL_RRULE_PROPERTY);
+    const auto anchor = timeOfProperty(todo, ICAL_DUE_PROPERTY) ? timeOfProperty(todo, ICAL_DUE_PROPERTY)
+                                                                : timeOfProperty(todo, ICAL_DTSTART_PROPERTY);
+    if (!rule || !anchor)
+        return instanceOverlaps(times, range);
+    const char* ruleText = icalproperty_get_value_as_string(rule);
+    const RepeatSeries series{ruleText ? ruleText : "", dateOf(*anchor), std::nullopt};
+    // Instances a day or two either side of the range may still reach into it.
+    const auto through = range.end == std::numeric_limits<std::int64_t>::max()
+                             ? std::string("9999-12-31")
+                             : dateOfSeconds(range.end + 2 * 86400);
+    const auto from = range.start == std::numeric_limits<std::int64_t>::min()
+                          ? series.start
+                          : std::max(series.start, dateOfSeconds(range.start - 2 * 86400));
+    // COUNT is counted from the first instance; without one the walk may begin at the range.
+    const bool counted = repeatCount(series.rule).has_value();
+    const SeriesPoint pickUp{counted ? series.start : from, 0};
+    if (instanceOverlaps(times, range) && pickUp.date == series.start)
+        return true;
+    constexpr std::size_t kInstancesLooked = 2000;
+    for (const auto& date : occurrencesBetween(series, pickUp, through, kInstancesLooked)) {
+        if (date < from)
+            continue;
+        const int days = daysBetween(series.start, date);
+        TodoTimes instance = times;
+        for (const auto& [kind, target] : {std::pair(ICAL_DTSTART_PROPERTY, &instance.start),
+                                           std::pair(ICAL_DUE_PROPERTY, &instance.due)}) {
+            if (auto time = timeOfProperty(todo, kind)) {
+                icaltime_adjust(&*time, days, 0, 0, 0);
+                *target = secondsOf(*time);
+            }
+        }
+        if (instanceOverlaps(instance, range))
+            return true;
+    }
+    return false;
 }
 
 bool textMatches(const Element& match, const std::string& value) {
