@@ -9,6 +9,8 @@ ALTER TABLE todos ADD COLUMN dav_completed TEXT;
 ALTER TABLE todos ADD COLUMN dav_due TEXT;
 ALTER TABLE todos ADD COLUMN dav_due_read_as TEXT;
 ALTER TABLE todos ADD COLUMN dav_timezones TEXT;
+-- The instances of a repeating task a client changed in ways the app has no word for, as written.
+ALTER TABLE todos ADD COLUMN dav_instances TEXT;
 -- An alarm as the client wrote it; a relative one ("15 minutes before it is due") also keeps its
 -- offset from the due moment, so that it moves with the task's date.
 ALTER TABLE reminders ADD COLUMN dav_block TEXT;

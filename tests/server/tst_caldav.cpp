@@ -392,6 +392,54 @@ private slots:
         }
     }
 
+    // What a client writes when one occurrence of a repeating task is completed or moved: the
+    // series with that instance beside it (RECURRENCE-ID). Completing ticks the occurrence as the
+    // app does; moving the open one moves it; other instances come back as they were written.
+    void instancesOfARepeatingTaskAreTaken() {
+        Setup s;
+        auto dav = s.dav();
+        const auto href = s.listHref(s.home) + "bins.ics";
+        // The series as the server last gave it: its DUE is the open occurrence's.
+        std::string due = "20990105";
+        const auto masterLines = [&] {
+            return "SUMMARY:Put the bins out\r\nDUE;VALUE=DATE:" + due + "\r\nRRULE:FREQ=WEEKLY\r\n";
+        };
+        const auto withInstance = [&](const std::string& instance) {
+            return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//brenu "
+                   "tests//EN\r\nBEGIN:VTODO\r\nUID:bins-1\r\n"
+                   "DTSTAMP:20261201T090000Z\r\n" +
+                   masterLines() + "END:VTODO\r\nBEGIN:VTODO\r\nUID:bins-1\r\nDTSTAMP:20261201T090000Z\r\n" +
+                   instance + "END:VTODO\r\nEND:VCALENDAR\r\n";
+        };
+        EXPECT_STATUS(dav.put(href, vtodo("bins-1", masterLines())), 201);
+        const auto task = [&] { return s.todosOf(s.home).at(0); };
+
+        EXPECT_STATUS(
+            dav.put(href, withInstance("RECURRENCE-ID;VALUE=DATE:20990105\r\nSUMMARY:Put the bins out\r\n"
+                                       "STATUS:COMPLETED\r\nCOMPLETED:20990105T080000Z\r\n")),
+            204);
+        QCOMPARE(task()["due_date"], json("2099-01-12"));
+        QCOMPARE(task()["completed"], json(false));
+        QCOMPARE(task()["completions"][0]["occurrence"], json("2099-01-05"));
+        due = "20990112";
+
+        EXPECT_STATUS(
+            dav.put(href, withInstance("RECURRENCE-ID;VALUE=DATE:20990112\r\nSUMMARY:Put the bins out\r\n"
+                                       "DUE;VALUE=DATE:20990114\r\n")),
+            204);
+        QCOMPARE(task()["due_date"], json("2099-01-14"));
+        QCOMPARE(task()["recurrence"], json("FREQ=WEEKLY"));
+        due = "20990114";
+
+        const std::string later = "RECURRENCE-ID;VALUE=DATE:20990126\r\nSUMMARY:Put the big bin out\r\n";
+        EXPECT_STATUS(dav.put(href, withInstance(later)), 204);
+        const auto back = icsLines(dav.get(href).text);
+        QVERIFY2(back.contains("RECURRENCE-ID;VALUE=DATE:20990126"), qPrintable(back.join("\n")));
+        QVERIFY(back.contains("SUMMARY:Put the big bin out"));
+        QCOMPARE(back.count("BEGIN:VTODO"), 2);
+        QCOMPARE(task()["title"], json("Put the bins out"));
+    }
+
     void unknownPropertiesComeBackUnchanged() {
         Setup s;
         auto dav = s.dav();

@@ -4,5 +4,7 @@ ALTER TABLE todos ADD COLUMN dav_completed TEXT;
 ALTER TABLE todos ADD COLUMN dav_due TEXT;
 ALTER TABLE todos ADD COLUMN dav_due_read_as TEXT;
 ALTER TABLE todos ADD COLUMN dav_timezones TEXT;
+-- The instances of a repeating task a client changed in ways the app has no word for, as written.
+ALTER TABLE todos ADD COLUMN dav_instances TEXT;
 ALTER TABLE reminders ADD COLUMN dav_block TEXT;
 ALTER TABLE reminders ADD COLUMN due_offset_ms BIGINT;

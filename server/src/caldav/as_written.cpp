@@ -13,12 +13,14 @@ void storeAsWritten(Database& db, std::int64_t todoId, const AsWritten& written)
     auto row = db.query("SELECT due_date, due_time, time_zone FROM todos WHERE id = ?", todoId);
     row.step();
     const auto readAs = dueFingerprint(row.optText(0), row.optText(1), row.optText(2));
+    const auto textOrNull = [](const std::string& text) {
+        return text.empty() ? std::optional<std::string>() : std::optional(text);
+    };
     db.run("UPDATE todos SET dav_priority = ?, dav_completed = ?, dav_due = ?, dav_due_read_as = ?, "
-           "dav_timezones = ? WHERE id = ?",
+           "dav_timezones = ?, dav_instances = ? WHERE id = ?",
            written.priority, written.completed, written.dueLine,
-           written.dueLine ? std::optional(readAs) : std::nullopt,
-           written.timezones.empty() ? std::optional<std::string>() : std::optional(written.timezones),
-           todoId);
+           written.dueLine ? std::optional(readAs) : std::nullopt, textOrNull(written.timezones),
+           textOrNull(written.instances), todoId);
     for (const auto& alarm : written.alarms) {
         db.run("UPDATE reminders SET dav_block = ?, due_offset_ms = ? WHERE id = (SELECT id FROM reminders "
                "WHERE todo_id = ? AND remind_at = ? AND dav_block IS NULL ORDER BY id LIMIT 1)",
@@ -31,11 +33,11 @@ std::map<std::int64_t, AsWritten> asWrittenOf(Database& db, const std::vector<st
     if (todoIds.empty())
         return kept;
     const auto ids = nlohmann::json(todoIds).dump();
-    auto rows =
-        db.query("SELECT id, dav_priority, dav_completed, dav_due, dav_due_read_as, dav_timezones FROM "
-                 "todos WHERE id IN (" +
-                     db.jsonIds(1) + ")",
-                 ids);
+    auto rows = db.query(
+        "SELECT id, dav_priority, dav_completed, dav_due, dav_due_read_as, dav_timezones, dav_instances "
+        "FROM todos WHERE id IN (" +
+            db.jsonIds(1) + ")",
+        ids);
     while (rows.step()) {
         auto& written = kept[rows.int64(0)];
         if (const auto priority = rows.optInt64(1))
@@ -44,6 +46,7 @@ std::map<std::int64_t, AsWritten> asWrittenOf(Database& db, const std::vector<st
         written.dueLine = rows.optText(3);
         written.dueReadAs = rows.optText(4).value_or("");
         written.timezones = rows.optText(5).value_or("");
+        written.instances = rows.optText(6).value_or("");
     }
     auto alarms =
         db.query("SELECT todo_id, remind_at, dav_block FROM reminders WHERE dav_block IS NOT NULL AND "

@@ -26,6 +26,7 @@ struct AsWritten {
     std::optional<std::string> dueLine;   // "DUE;TZID=Europe/Berlin:20270301T090000"
     std::string dueReadAs;                // the due date, time and zone that line was read as
     std::string timezones;                // the VTIMEZONE components, as written
+    std::string instances;                // changed instances of a repeating task, as written
     std::vector<WrittenAlarm> alarms;
     // The alarms kept as written, by the moment they ring (unix ms).
     std::map<std::int64_t, std::string> alarmBlocks;
@@ -33,7 +34,8 @@ struct AsWritten {
     bool operator==(const AsWritten& other) const {
         // What the due line was read as follows from the task itself.
         return priority == other.priority && completed == other.completed && dueLine == other.dueLine &&
-               timezones == other.timezones && alarmBlocks == other.alarmBlocks;
+               timezones == other.timezones && instances == other.instances &&
+               alarmBlocks == other.alarmBlocks;
     }
 };
 

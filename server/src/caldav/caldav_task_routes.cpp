@@ -77,6 +77,31 @@ std::optional<std::string> preferredZone(Database& db, std::int64_t userId) {
     return rows.text(0);
 }
 
+// What a client did to instances of a repeating task, done as the app does it: a completed
+// instance is the tick of that occurrence (nothing, when it is not the open one any more), a moved
+// one moves the open occurrence alone.
+void applyInstanceChanges(Database& db, std::int64_t todoId, const ReceivedTodo& received) {
+    if (!isRepeating(db, todoId))
+        return;
+    for (const auto& move : received.occurrenceMoves) {
+        const auto open =
+            db.scalar("SELECT 1 FROM todos WHERE id = ? AND due_date = ?", todoId, move.occurrence);
+        if (!open)
+            continue;
+        TodoFields fields;
+        fields.dueDate = move.date;
+        if (move.time)
+            fields.dueTime = *move.time;
+        updateTodo(db, todoId, fields);
+    }
+    for (const auto& occurrence : received.occurrenceTicks) {
+        TodoFields fields;
+        fields.completed = true;
+        fields.occurrence = occurrence;
+        updateTodo(db, todoId, fields);
+    }
+}
+
 // The task the address names in its list; 404 when there is none by that name.
 DavTask requestedTask(const RequestContext& ctx, Database& db, const DavCollection& collection) {
     auto task = findDavTask(db, ctx.app.publicBase(), ctx.userId, collection, requestedName(ctx));
@@ -177,9 +202,11 @@ void putTask(RequestContext& ctx) {
             }
             // The same task sent back (a client's round trip) changes nothing, not even its stamp.
             const bool same = changes.empty() && current->uid == received.uid &&
-                              current->extra == received.extra && current->written == received.written;
+                              current->extra == received.extra && current->written == received.written &&
+                              received.occurrenceTicks.empty() && received.occurrenceMoves.empty();
             if (!same) {
                 updateTodo(database, todoId, readTodoFields(changes));
+                applyInstanceChanges(database, todoId, received);
                 storeDavDetails(database, todoId, received.uid, name, received.extra);
                 storeAsWritten(database, todoId, received.written);
             }

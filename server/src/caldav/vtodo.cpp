@@ -225,7 +225,9 @@ std::string vtodoCalendar(const DavTask& task) {
     text += "BEGIN:VTODO\r\n";
     for (const auto& line : lines)
         text += ical::folded(line);
-    text += "END:VTODO\r\nEND:VCALENDAR\r\n";
+    text += "END:VTODO\r\n";
+    text += written.instances;
+    text += "END:VCALENDAR\r\n";
     return text;
 }
 
@@ -254,17 +256,30 @@ struct RawTodo {
     std::vector<std::string> alarms; // each a block of lines from BEGIN:VALARM to END:VALARM
 };
 
-RawTodo rawTodo(std::string_view ics) {
+// The lines of the `wanted`-th task of the object (the master of a repeating one); the others are
+// kept whole in `otherTodos`.
+RawTodo rawTodo(std::string_view ics, std::size_t wanted, std::vector<std::string>& otherTodos) {
     RawTodo raw;
     std::vector<std::string> stack;
     std::string block;
+    std::string otherTodo;
+    std::size_t todoIndex = 0;
     for (const auto& line : ical::unfoldedLines(ics)) {
         const auto name = ical::propertyName(line);
         const auto value =
             line.substr(line.find(':') == std::string::npos ? line.size() : line.find(':') + 1);
         if (name == "BEGIN")
             stack.push_back(ical::propertyName(value));
-        const bool inTodo = stack.size() >= 2 && stack[0] == "VCALENDAR" && stack[1] == "VTODO";
+        const bool anyTodo = stack.size() >= 2 && stack[0] == "VCALENDAR" && stack[1] == "VTODO";
+        const bool inTodo = anyTodo && todoIndex == wanted;
+        if (anyTodo && !inTodo)
+            otherTodo += ical::folded(line);
+        if (anyTodo && name == "END" && stack.size() == 2) {
+            if (!inTodo)
+                otherTodos.push_back(std::move(otherTodo));
+            otherTodo.clear();
+            ++todoIndex;
+        }
         if (stack.size() >= 2 && stack[0] == "VCALENDAR" && stack[1] == "VTIMEZONE")
             raw.timezones += ical::folded(line);
         if (inTodo && stack.size() > 2) {
@@ -321,8 +336,9 @@ struct Due {
     std::optional<std::string> zone;
 };
 
-Due readDue(icalcomponent* todo, icalproperty* property, const std::optional<std::string>& userZone) {
-    auto time = resolveZone(todo, property, icalproperty_get_due(property));
+Due readMoment(icalcomponent* todo, icalproperty* property, icaltimetype time,
+               const std::optional<std::string>& userZone) {
+    time = resolveZone(todo, property, time);
     if (time.is_date)
         return {dateText(time), std::nullopt, std::nullopt};
     if (!hasZone(time))
@@ -336,6 +352,10 @@ Due readDue(icalcomponent* todo, icalproperty* property, const std::optional<std
         time = icaltime_convert_to_zone(time, target);
     }
     return {dateText(time), clockText(time), zone};
+}
+
+Due readDue(icalcomponent* todo, icalproperty* property, const std::optional<std::string>& userZone) {
+    return readMoment(todo, property, icalproperty_get_due(property), userZone);
 }
 
 std::optional<std::int64_t> instantOf(icalcomponent* todo, icalproperty* property, icaltimetype time) {
@@ -398,15 +418,37 @@ ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& u
     icalcomponent* todo = icalcomponent_get_first_component(calendar.get(), ICAL_VTODO_COMPONENT);
     if (!todo)
         refuse("supported-calendar-component", "These lists hold tasks (VTODO) only.");
-    if (icalcomponent_get_next_component(calendar.get(), ICAL_VTODO_COMPONENT))
-        refuse("valid-calendar-object-resource", "Send one task per resource.");
+    // One task per resource: a repeating one may come with instances of it that a client changed
+    // (RECURRENCE-ID), all under its UID.
+    std::vector<icalcomponent*> todos;
+    for (icalcomponent* each = todo; each;
+         each = icalcomponent_get_next_component(calendar.get(), ICAL_VTODO_COMPONENT))
+        todos.push_back(each);
+    std::size_t masterIndex = todos.size();
+    for (std::size_t i = 0; i < todos.size(); ++i) {
+        if (!icalcomponent_get_first_property(todos[i], ICAL_RECURRENCEID_PROPERTY) &&
+            masterIndex == todos.size())
+            masterIndex = i;
+    }
+    if (masterIndex == todos.size())
+        refuse("valid-calendar-object-resource",
+               "Send the repeating task itself with its changed instances.");
+    todo = todos[masterIndex];
     const char* uid = icalcomponent_get_uid(todo);
     if (!uid || !*uid)
         refuse("valid-calendar-object-resource", "The task has no UID.");
+    for (std::size_t i = 0; i < todos.size(); ++i) {
+        const char* other = icalcomponent_get_uid(todos[i]);
+        const bool instance =
+            icalcomponent_get_first_property(todos[i], ICAL_RECURRENCEID_PROPERTY) != nullptr;
+        if (i != masterIndex && (!instance || !other || std::string_view(other) != uid))
+            refuse("valid-calendar-object-resource", "Send one task per resource.");
+    }
 
     ReceivedTodo received;
     received.uid = uid;
-    auto raw = rawTodo(ics);
+    std::vector<std::string> instanceBlocks;
+    auto raw = rawTodo(ics, masterIndex, instanceBlocks);
     auto& fields = received.fields;
     const char* summary = icalcomponent_get_summary(todo);
     fields["title"] = summary && *summary ? std::string(summary) : std::string("Untitled");
@@ -493,6 +535,32 @@ ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& u
         }
     }
     fields["reminder_times"] = reminders;
+
+    // The instances a client changed: a completed one is ticked, one moved to another date moves,
+    // as the app does it to the open occurrence; any other change is kept as written.
+    std::size_t block = 0;
+    for (std::size_t i = 0; i < todos.size(); ++i) {
+        if (i == masterIndex)
+            continue;
+        icalcomponent* instance = todos[i];
+        const std::string written = block < instanceBlocks.size() ? instanceBlocks[block] : std::string();
+        ++block;
+        icalproperty* rid = icalcomponent_get_first_property(instance, ICAL_RECURRENCEID_PROPERTY);
+        const auto occurrence = readMoment(instance, rid, icalproperty_get_recurrenceid(rid), userZone);
+        const bool done =
+            icalcomponent_get_first_property(instance, ICAL_STATUS_PROPERTY)
+                ? icalcomponent_get_status(instance) == ICAL_STATUS_COMPLETED
+                : icalcomponent_get_first_property(instance, ICAL_COMPLETED_PROPERTY) != nullptr;
+        icalproperty* instanceDue = icalcomponent_get_first_property(instance, ICAL_DUE_PROPERTY);
+        const auto movedTo =
+            instanceDue ? std::optional(readDue(instance, instanceDue, userZone)) : std::nullopt;
+        if (done)
+            received.occurrenceTicks.push_back(occurrence.date);
+        else if (movedTo && (movedTo->date != occurrence.date || movedTo->time != occurrence.time))
+            received.occurrenceMoves.push_back({occurrence.date, movedTo->date, movedTo->time});
+        else
+            received.written.instances += written;
+    }
     for (const auto& line : raw.unknown)
         received.extra += line;
     return received;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct DavTask;
 
@@ -23,6 +24,15 @@ struct ReceivedTodo {
     std::string uid;
     std::string extra; // unknown properties and alarms we cannot place, as iCalendar lines
     AsWritten written; // the mapped lines as they came
+    // Instances of a repeating task the client completed, or moved to another day or time; by the
+    // local date each was due on.
+    std::vector<std::string> occurrenceTicks;
+    struct OccurrenceMove {
+        std::string occurrence;
+        std::string date;
+        std::optional<std::string> time;
+    };
+    std::vector<OccurrenceMove> occurrenceMoves;
 };
 
 // An object a calendar client sent that is not a task we can store. `precondition` is the

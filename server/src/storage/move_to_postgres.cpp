@@ -40,8 +40,10 @@ constexpr TableCopy kTables[] = {
      "auto_complete, auto_completed, completed, created_at, updated_at, recurrence, recurrence_from, "
      "time_zone, "
      "recurrence_start, series_date, occurrences_done, deleted_at, deleted_with, dav_uid, dav_name, "
-     "dav_extra, version, series_index, dav_priority, dav_completed, dav_due, dav_due_read_as, dav_timezones",
-     "iiittittiiiiiiitttttiiitttiiitttt", "id", true},
+     "dav_extra, version, series_index, dav_priority, dav_completed, dav_due, dav_due_read_as, "
+     "dav_timezones, "
+     "dav_instances",
+     "iiittittiiiiiiitttttiiitttiiittttt", "id", true},
     {"reminders", "id, todo_id, remind_at, dav_block, due_offset_ms", "iiiti", "id", true},
     {"completions", "id, todo_id, occurrence, completed_at", "iiti", "id", true},
     {"shares",
