@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Real CalDAV clients against brenu-server, and the same runs against Radicale.
 
-Drives the python3-caldav library (discover, list, create, update, complete, delete, sync) and
-vdirsyncer with todoman (a group synced to a folder and back, tasks changed on both sides) as a
-user would. Each scenario runs against a fresh brenu-server and a fresh Radicale: a step that
+Drives the python3-caldav library (discover, list, create, update, complete, delete, sync),
+vdirsyncer with todoman (a group synced to a folder and back, tasks changed on both sides) and
+calcurse with calcurse-caldav (its tasks up to the server and down into a fresh calcurse) as a user
+would, and checks, on both servers, that what a client writes comes back to it as written. Each scenario runs against a fresh brenu-server and a fresh Radicale: a step that
 passes on Radicale but fails on brenu is our fault; the reverse is reported as a difference.
 
 Usage: caldav_clients.py PATH-TO-brenu-server
@@ -255,6 +256,120 @@ def vdirsyncer_run(server):
     return seen
 
 
+def raw(server, method, path, body=None, headers=None):
+    """One request as a client sends it, signed in; the status, headers and body."""
+    import base64
+    import http.client
+    connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=30)
+    all_headers = {"Authorization": "Basic " + base64.b64encode(
+        ("%s:%s" % (server.user, server.password)).encode()).decode()}
+    all_headers.update(headers or {})
+    connection.request(method, path, body=body, headers=all_headers)
+    answer = connection.getresponse()
+    return answer.status, dict(answer.getheaders()), answer.read().decode("utf-8", "replace")
+
+
+def content_lines(text):
+    """The unfolded content lines of an iCalendar text, without the ones a server stamps."""
+    unfolded = text.replace("\r\n ", "").replace("\r\n\t", "")
+    return [line for line in unfolded.split("\r\n")
+            if line and not line.startswith(("DTSTAMP", "LAST-MODIFIED", "CREATED", "PRODID", "VERSION"))]
+
+
+# What clients write, each kept as written (apart from the stamps): one task per row.
+AS_WRITTEN = {
+    "no priority": "DUE;VALUE=DATE:20990301",
+    "priority 4": "PRIORITY:4",
+    "priority 0": "PRIORITY:0",
+    "relative alarm": ("DUE:20990301T093000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Soon\r\n"
+                       "TRIGGER;RELATED=END:-PT15M\r\nEND:VALARM"),
+    "completed": "STATUS:COMPLETED\r\nCOMPLETED:20261202T100000Z",
+    "due in UTC": "DUE:20990301T093000Z",
+    "due floating": "DUE:20990301T093000",
+    "due in a zone": "DUE;TZID=Europe/Berlin:20990301T093000",
+    "a yearly rule": "DUE;VALUE=DATE:20990301\r\nRRULE:FREQ=YEARLY",
+}
+
+
+def as_written_run(server):
+    """Each row PUT as a client writes it and read back: the lines that did not come back."""
+    client = caldav.DAVClient(url=server.url, username=server.user, password=server.password)
+    calendar, _ = server.make_list(client.principal(), "Kept")
+    path = str(calendar.url.path)
+    lost = {}
+    for name, lines in AS_WRITTEN.items():
+        uid = "kept-" + uuid.uuid4().hex
+        sent = vtodo(uid, name, lines + "\r\n")
+        status, _, _ = raw(server, "PUT", path + uid + ".ics", sent, {"Content-Type": "text/calendar"})
+        _, _, back = raw(server, "GET", path + uid + ".ics")
+        kept = content_lines(back)
+        lost[name] = [line for line in content_lines(sent) if line not in kept] if status in (201, 204) else status
+    return lost
+
+
+def lists_run(server):
+    """A task moved between lists, a list deleted, a method the server does not answer."""
+    client = caldav.DAVClient(url=server.url, username=server.user, password=server.password)
+    principal = client.principal()
+    first, _ = server.make_list(principal, "First")
+    second, _ = server.make_list(principal, "Second")
+    first.save_todo(vtodo("move-1", "Moved"))
+    seen = {}
+    status, _, _ = raw(server, "MOVE", str(first.url.path) + "move-1.ics", None,
+                       {"Destination": str(second.url) + "move-1.ics"})
+    seen["move"] = status
+    seen["in the second"] = summaries(second)
+    seen["in the first"] = summaries(first)
+    seen["mkcol"] = raw(server, "MKCOL", str(first.url.path))[0]
+    first.delete()
+    seen["lists left"] = sorted(c.get_display_name() for c in principal.calendars()
+                                if c.get_display_name() in ("First", "Second"))
+    return seen
+
+
+def time_range_run(server):
+    """A month's search: a task due in it, one undated, one whose later instances fall in it."""
+    client = caldav.DAVClient(url=server.url, username=server.user, password=server.password)
+    calendar, _ = server.make_list(client.principal(), "Range")
+    calendar.save_todo(vtodo("in-1", "Due in March", "DUE;VALUE=DATE:20990310\r\n"))
+    calendar.save_todo(vtodo("out-1", "Due in May", "DUE;VALUE=DATE:20990510\r\n"))
+    calendar.save_todo(vtodo("undated-1", "Undated"))
+    calendar.save_todo(vtodo("weekly-1", "Weekly", "DUE;VALUE=DATE:20990105\r\nRRULE:FREQ=WEEKLY\r\n"))
+    import datetime
+    found = calendar.search(todo=True, start=datetime.datetime(2099, 3, 1), end=datetime.datetime(2099, 4, 1),
+                            include_completed=True)
+    return sorted(str(t.icalendar_component.get("summary")) for t in found)
+
+
+CALCURSE_TODO = "[4] Buy milk\n[7] Water plants\n[0] Read a book\n[-2] Done already\n"
+
+
+def calcurse_run(server):
+    """calcurse's tasks pushed to a list, then pulled into a fresh calcurse: its file as it was."""
+    client = caldav.DAVClient(url=server.url, username=server.user, password=server.password)
+    calendar, _ = server.make_list(client.principal(), "Calcurse")
+    with tempfile.TemporaryDirectory() as folder:
+        config = os.path.join(folder, "config")
+        with open(config, "w") as out:
+            out.write("[General]\nBinary = calcurse\nHostname = 127.0.0.1:%d\nPath = %s\nAuthMethod = basic\n"
+                      "HTTPS = No\nDryRun = No\nSyncFilter = todo\n[Auth]\nUsername = %s\nPassword = %s\n"
+                      % (server.port, calendar.url.path, server.user, server.password))
+        results = {}
+        for step, init in (("up", "keep-local"), ("down", "keep-remote")):
+            data = os.path.join(folder, step)
+            os.makedirs(data)
+            with open(os.path.join(data, "todo"), "w") as out:
+                out.write(CALCURSE_TODO if step == "up" else "")
+            open(os.path.join(data, "apts"), "w").close()
+            run(["/usr/bin/python3", "/usr/bin/calcurse-caldav", "--init", init, "--config", config,
+                 "--datadir", data, "--syncdb", os.path.join(folder, step + ".db"),
+                 "--lockfile", os.path.join(folder, step + ".lock"), "--hookdir", os.path.join(folder, "hooks")])
+            with open(os.path.join(data, "todo")) as f:
+                results[step] = sorted(f.read().splitlines())
+        results["on the server"] = summaries(calendar, include_completed=True)
+    return results
+
+
 class Interop(unittest.TestCase):
     maxDiff = None
 
@@ -295,6 +410,35 @@ class Interop(unittest.TestCase):
             self.assertEqual(summaries(calendar), ["Buy oat milk"])
         finally:
             server.stop()
+
+    def test_what_clients_write_comes_back(self):
+        results = self.both(as_written_run)
+        self.assertEqual(results["brenu"], {name: [] for name in AS_WRITTEN})
+        self.assertEqual(results["brenu"], results["radicale"])
+
+    def test_lists_move_and_go(self):
+        results = self.both(lists_run)
+        brenu = results["brenu"]
+        self.assertEqual(brenu["move"], 201)
+        self.assertEqual(brenu["in the second"], ["Moved"])
+        self.assertEqual(brenu["in the first"], [])
+        self.assertEqual(brenu["mkcol"], 405)
+        self.assertEqual(brenu["lists left"], ["Second"])
+        # RFC 4918 (9.3.1) has MKCOL on a list that exists answer 405; Radicale says 403.
+        del brenu["mkcol"], results["radicale"]["mkcol"]
+        self.assertEqual(brenu, results["radicale"])
+
+    def test_time_range(self):
+        results = self.both(time_range_run)
+        self.assertEqual(results["brenu"], ["Due in March", "Undated", "Weekly"])
+        self.assertEqual(results["brenu"], results["radicale"])
+
+    def test_calcurse(self):
+        results = self.both(calcurse_run)
+        brenu = results["brenu"]
+        self.assertEqual(brenu["up"], sorted(CALCURSE_TODO.splitlines()))
+        self.assertEqual(brenu["down"], brenu["up"])
+        self.assertEqual(brenu, results["radicale"])
 
     def test_vdirsyncer_and_todoman(self):
         results = self.both(vdirsyncer_run)
