@@ -5,6 +5,8 @@
 --   dav_due        the DUE line as written, and the due date, time and zone it was read as
 --   dav_timezones  the VTIMEZONE components the client sent
 ALTER TABLE todos ADD COLUMN dav_priority INTEGER;
+-- 0 when the client wrote no STATUS for an open task (STATUS is then left out); NULL: the app's
+ALTER TABLE todos ADD COLUMN dav_status_written INTEGER;
 ALTER TABLE todos ADD COLUMN dav_completed TEXT;
 ALTER TABLE todos ADD COLUMN dav_due TEXT;
 ALTER TABLE todos ADD COLUMN dav_due_read_as TEXT;

@@ -103,7 +103,7 @@ private slots:
         QVERIFY2(postgres.isRunning(), qPrintable(postgres.errorString()));
         QVERIFY(postgres.usesPostgres());
         QString output;
-        QCOMPARE(migrate(sqlite->dataDir(), postgres.databaseUrl(), &output), 0);
+        QVERIFY2(migrate(sqlite->dataDir(), postgres.databaseUrl(), &output) == 0, qPrintable(output));
         std::size_t files = 1; // Bea's
         for (const auto& todo : demoBefore.at("/todos/"))
             files += todo["attachments"].size();

@@ -16,9 +16,9 @@ void storeAsWritten(Database& db, std::int64_t todoId, const AsWritten& written)
     const auto textOrNull = [](const std::string& text) {
         return text.empty() ? std::optional<std::string>() : std::optional(text);
     };
-    db.run("UPDATE todos SET dav_priority = ?, dav_completed = ?, dav_due = ?, dav_due_read_as = ?, "
-           "dav_timezones = ?, dav_instances = ? WHERE id = ?",
-           written.priority, written.completed, written.dueLine,
+    db.run("UPDATE todos SET dav_priority = ?, dav_status_written = ?, dav_completed = ?, dav_due = ?, "
+           "dav_due_read_as = ?, dav_timezones = ?, dav_instances = ? WHERE id = ?",
+           written.priority, written.wroteStatus, written.completed, written.dueLine,
            written.dueLine ? std::optional(readAs) : std::nullopt, textOrNull(written.timezones),
            textOrNull(written.instances), todoId);
     for (const auto& alarm : written.alarms) {
@@ -33,11 +33,11 @@ std::map<std::int64_t, AsWritten> asWrittenOf(Database& db, const std::vector<st
     if (todoIds.empty())
         return kept;
     const auto ids = nlohmann::json(todoIds).dump();
-    auto rows = db.query(
-        "SELECT id, dav_priority, dav_completed, dav_due, dav_due_read_as, dav_timezones, dav_instances "
-        "FROM todos WHERE id IN (" +
-            db.jsonIds(1) + ")",
-        ids);
+    auto rows = db.query("SELECT id, dav_priority, dav_completed, dav_due, dav_due_read_as, dav_timezones, "
+                         "dav_instances, dav_status_written "
+                         "FROM todos WHERE id IN (" +
+                             db.jsonIds(1) + ")",
+                         ids);
     while (rows.step()) {
         auto& written = kept[rows.int64(0)];
         if (const auto priority = rows.optInt64(1))
@@ -47,6 +47,8 @@ std::map<std::int64_t, AsWritten> asWrittenOf(Database& db, const std::vector<st
         written.dueReadAs = rows.optText(4).value_or("");
         written.timezones = rows.optText(5).value_or("");
         written.instances = rows.optText(6).value_or("");
+        if (const auto status = rows.optInt64(7))
+            written.wroteStatus = *status != 0;
     }
     auto alarms =
         db.query("SELECT todo_id, remind_at, dav_block FROM reminders WHERE dav_block IS NOT NULL AND "

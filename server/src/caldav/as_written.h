@@ -22,6 +22,8 @@ struct WrittenAlarm {
 struct AsWritten {
     // 0-9 as written, -1 for none written; nothing: the task's priority is the app's own.
     std::optional<int> priority;
+    // Whether the client wrote a STATUS; nothing: the app's task, which always says it.
+    std::optional<bool> wroteStatus;
     std::optional<std::string> completed; // the COMPLETED value
     std::optional<std::string> dueLine;   // "DUE;TZID=Europe/Berlin:20270301T090000"
     std::string dueReadAs;                // the due date, time and zone that line was read as
@@ -33,9 +35,9 @@ struct AsWritten {
 
     bool operator==(const AsWritten& other) const {
         // What the due line was read as follows from the task itself.
-        return priority == other.priority && completed == other.completed && dueLine == other.dueLine &&
-               timezones == other.timezones && instances == other.instances &&
-               alarmBlocks == other.alarmBlocks;
+        return priority == other.priority && wroteStatus == other.wroteStatus &&
+               completed == other.completed && dueLine == other.dueLine && timezones == other.timezones &&
+               instances == other.instances && alarmBlocks == other.alarmBlocks;
     }
 };
 

@@ -152,7 +152,9 @@ std::string vtodoCalendar(const DavTask& task) {
     } else if (const auto level = todo.at("priority").get<std::int64_t>(); level != 2) {
         add("PRIORITY:" + std::to_string(icalPriorityOf(level)));
     }
-    add(std::string("STATUS:") + (completed ? "COMPLETED" : "NEEDS-ACTION"));
+    // An open task a client wrote without STATUS goes back without one.
+    if (completed || written.wroteStatus.value_or(true))
+        add(std::string("STATUS:") + (completed ? "COMPLETED" : "NEEDS-ACTION"));
     if (completed) {
         add("COMPLETED:" + written.completed.value_or(ical::utcStamp(task.updatedAt)));
         add("PERCENT-COMPLETE:100");
@@ -457,6 +459,7 @@ ReceivedTodo readVtodo(std::string_view ics, const std::optional<std::string>& u
     icalproperty* priority = icalcomponent_get_first_property(todo, ICAL_PRIORITY_PROPERTY);
     fields["priority"] = levelOf(priority ? icalproperty_get_priority(priority) : 0);
     received.written.priority = priority ? std::clamp(icalproperty_get_priority(priority), 0, 9) : -1;
+    received.written.wroteStatus = icalcomponent_get_first_property(todo, ICAL_STATUS_PROPERTY) != nullptr;
     if (const auto& completedLines = raw.mapped["COMPLETED"]; !completedLines.empty())
         received.written.completed = ical::propertyValue(completedLines.front());
     if (const auto& dueLines = raw.mapped["DUE"]; !dueLines.empty())

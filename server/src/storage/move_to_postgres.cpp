@@ -42,8 +42,8 @@ constexpr TableCopy kTables[] = {
      "recurrence_start, series_date, occurrences_done, deleted_at, deleted_with, dav_uid, dav_name, "
      "dav_extra, version, series_index, dav_priority, dav_completed, dav_due, dav_due_read_as, "
      "dav_timezones, "
-     "dav_instances",
-     "iiittittiiiiiiitttttiiitttiiittttt", "id", true},
+     "dav_instances, dav_status_written",
+     "iiittittiiiiiiitttttiiitttiiittttti", "id", true},
     {"reminders", "id, todo_id, remind_at, dav_block, due_offset_ms", "iiiti", "id", true},
     {"completions", "id, todo_id, occurrence, completed_at", "iiti", "id", true},
     {"shares",
