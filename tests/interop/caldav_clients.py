@@ -2,8 +2,9 @@
 """Real CalDAV clients against brenu-server, and the same runs against Radicale.
 
 Drives the python3-caldav library (discover, list, create, update, complete, delete, sync),
-vdirsyncer with todoman (a group synced to a folder and back, tasks changed on both sides) and
-calcurse with calcurse-caldav (its tasks up to the server and down into a fresh calcurse) as a user
+vdirsyncer with todoman (a group synced to a folder and back, tasks changed on both sides),
+calcurse with calcurse-caldav (its tasks up to the server and down into a fresh calcurse) and
+evolution-data-server as GNOME To Do uses it (eds_tasks.py, in a session of its own) as a user
 would, and checks, on both servers, that what a client writes comes back to it as written. Each scenario runs against a fresh brenu-server and a fresh Radicale: a step that
 passes on Radicale but fails on brenu is our fault; the reverse is reported as a difference.
 
@@ -370,6 +371,29 @@ def calcurse_run(server):
     return results
 
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def eds_run(server):
+    """evolution-data-server, as GNOME To Do uses it, in a session and home of its own: each task
+    as it wrote it, and as it shows it once the list came back from the server."""
+    client = caldav.DAVClient(url=server.url, username=server.user, password=server.password)
+    calendar, _ = server.make_list(client.principal(), "Evolution")
+    with tempfile.TemporaryDirectory() as home:
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
+                   XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
+        for folder in ("config", "data", "cache", "runtime"):
+            os.makedirs(os.path.join(home, folder), mode=0o700)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        output = run(["dbus-run-session", "--", os.path.join(HERE, "..", "..", "scripts", "with-keyring"),
+                      "/usr/bin/python3", os.path.join(HERE, "eds_tasks.py"), str(server.port),
+                      str(calendar.url.path), server.user, server.password], env=env)
+    result = json.loads(output.strip().splitlines()[-1])
+    result["on the server"] = summaries(calendar, include_completed=True)
+    return result
+
+
 class Interop(unittest.TestCase):
     maxDiff = None
 
@@ -439,6 +463,15 @@ class Interop(unittest.TestCase):
         self.assertEqual(brenu["up"], sorted(CALCURSE_TODO.splitlines()))
         self.assertEqual(brenu["down"], brenu["up"])
         self.assertEqual(brenu, results["radicale"])
+
+    def test_evolution_data_server(self):
+        results = self.both(eds_run)
+        for name, result in results.items():
+            self.assertEqual(set(result["fetched"].values()), {True}, name)
+            for uid, lines in result["written"].items():
+                self.assertEqual(sorted(result["shown"][uid]), sorted(lines), "%s: %s" % (name, uid))
+        self.assertEqual(results["brenu"]["on the server"], ["Buy bread", "Call the bank", "Renew passport"])
+        self.assertEqual(results["brenu"], results["radicale"])
 
     def test_vdirsyncer_and_todoman(self):
         results = self.both(vdirsyncer_run)
