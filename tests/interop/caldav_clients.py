@@ -244,6 +244,13 @@ def vdirsyncer_run(server):
         water = next(t for t in json.loads(listing) if t["summary"] == "Water plants")
         run(["todoman", "done", str(water["id"])], env=todo_env)
 
+        # Written here by another app: synced up, it must come back as written.
+        own = vtodo("own-1", "Written in the folder",
+                    "PRIORITY:4\r\nDUE:20990301T093000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                    "DESCRIPTION:Soon\r\nTRIGGER;RELATED=END:-PT15M\r\nEND:VALARM\r\n")
+        with open(os.path.join(list_folder, "own-1.ics"), "w", encoding="utf-8", newline="") as out:
+            out.write(own)
+
         # Changed there: the task also renamed here gets another name on the server.
         for todo in calendar.todos():
             if str(todo.icalendar_component["summary"]) == "Clean windows":
@@ -254,6 +261,16 @@ def vdirsyncer_run(server):
         seen["open on the server"] = summaries(calendar)
         seen["all on the server"] = summaries(calendar, include_completed=True)
         seen["in the folder"] = sorted(item_files(os.path.join(folder, "tasks")))
+        # Down into a folder of its own, the task written here is the text it was.
+        fresh = os.path.join(folder, "fresh")
+        os.makedirs(fresh)
+        config = write_vdirsyncer_config(fresh, server, os.path.join(fresh, "status"))
+        os.makedirs(os.path.join(fresh, "tasks"))
+        fresh_env = dict(os.environ, VDIRSYNCER_CONFIG=config)
+        run(["vdirsyncer", "discover", "tasks"], env=fresh_env)
+        run(["vdirsyncer", "sync"], env=fresh_env)
+        _, text = item_files(os.path.join(fresh, "tasks"))["Written in the folder"]
+        seen["lost on the way"] = [line for line in content_lines(own) if line not in content_lines(text)]
     return seen
 
 
@@ -272,8 +289,8 @@ def raw(server, method, path, body=None, headers=None):
 
 def content_lines(text):
     """The unfolded content lines of an iCalendar text, without the ones a server stamps."""
-    unfolded = text.replace("\r\n ", "").replace("\r\n\t", "")
-    return [line for line in unfolded.split("\r\n")
+    unfolded = text.replace("\r\n", "\n").replace("\n ", "").replace("\n\t", "")
+    return [line for line in unfolded.split("\n")
             if line and not line.startswith(("DTSTAMP", "LAST-MODIFIED", "CREATED", "PRODID", "VERSION"))]
 
 
@@ -477,10 +494,12 @@ class Interop(unittest.TestCase):
         results = self.both(vdirsyncer_run)
         brenu = results["brenu"]
         self.assertEqual(brenu["synced down"], ["Clean windows", "Fix the tap", "Water plants"])
-        self.assertEqual(brenu["open on the server"], ["Clean the windows (here)", "Fix the kitchen tap"])
+        self.assertEqual(brenu["open on the server"],
+                         ["Clean the windows (here)", "Fix the kitchen tap", "Written in the folder"])
         self.assertEqual(brenu["all on the server"],
-                         ["Clean the windows (here)", "Fix the kitchen tap", "Water plants"])
+                         ["Clean the windows (here)", "Fix the kitchen tap", "Water plants", "Written in the folder"])
         self.assertEqual(brenu["in the folder"], brenu["all on the server"])
+        self.assertEqual(brenu["lost on the way"], [])
         self.assertEqual(brenu, results["radicale"])
 
 
