@@ -8,6 +8,7 @@
 #include "storage/data_folder.h"
 #include "storage/database.h"
 #include "storage/move_to_postgres.h"
+#include "tasks/todo_json.h"
 #include "trash/trash_purge_job.h"
 
 #include <sodium.h>
@@ -52,6 +53,8 @@ void printHelp() {
                 "  --request-timeout SECONDS deadline for a request's headers (default %lld)\n"
                 "  --idle-timeout SECONDS    how long a kept-alive connection waits (default %lld)\n"
                 "  --workers N               threads that answer requests (default %zu)\n"
+                "  --readers N               database connections that only read (default 8, on\n"
+                "                            PostgreSQL 4)\n"
                 "  --queue-limit N           requests waiting for a thread before 503 (default %zu)\n"
                 "  --max-connections N       open connections at most (default %zu)\n"
                 "  --smtp URL                mail server for address confirmations (smtp:// or smtps://);\n"
@@ -156,6 +159,7 @@ int runServer(const std::vector<std::string>& args) {
     app.setBoundPort(port);
 
     const TrashPurgeJob purge(app);
+    const AutoCompletionJob autoCompletion(app);
     auto stopper = watchForStopSignals(server, stopSignals);
     std::printf("brenu-server listening on %s:%d\n", config.host.c_str(), port);
     std::fflush(stdout);

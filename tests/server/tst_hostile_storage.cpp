@@ -214,8 +214,9 @@ private slots:
         std::vector<std::thread> ticks;
         for (int i = 0; i < 12; ++i)
             ticks.emplace_back([&] {
+                // Tabs of one signed-in session: twelve sign-ins at once would be throttled.
                 ApiSession tab(server);
-                tab.signIn("ada");
+                tab.access = ada.access;
                 tab.patch("/todos/" + id + "/", {{"completed", true}});
             });
         for (auto& tick : ticks)

@@ -205,7 +205,7 @@ void registerAccountRoutes(Router& router) {
     addRoute(router, "POST", "/api/auth/token/", Auth::Public, signIn);
     addRoute(router, "POST", "/api/auth/token/refresh/", Auth::Public, refreshSession);
     addRoute(router, "GET", "/api/auth/me/", Auth::Required,
-             [](RequestContext& ctx) { ctx.sendJson(userJson(*ctx.app.db(), ctx.userId)); });
+             [](RequestContext& ctx) { ctx.sendJson(userJson(*ctx.app.readDb(), ctx.userId)); });
     addRoute(router, "PATCH", "/api/auth/me/", Auth::Required, handleProfileChange);
     addRoute(router, "POST", "/api/auth/logout/", Auth::Public, signOut);
     addRoute(router, "POST", "/api/auth/logout-all/", Auth::Required, signOutEverywhere);

@@ -21,7 +21,7 @@ void createRoute(RequestContext& ctx) {
 
 void registerAppPasswordRoutes(Router& router) {
     addRoute(router, "GET", "/api/app-passwords/", Auth::Required, [](RequestContext& ctx) {
-        auto db = ctx.app.db();
+        auto db = ctx.app.readDb();
         ctx.sendJson(appPasswordsJson(*db, ctx.userId));
     });
     addRoute(router, "POST", "/api/app-passwords/", Auth::Required, createRoute);

@@ -133,7 +133,7 @@ std::int64_t appPasswordUser(App& app, const HttpRequest& req) {
     const auto address = req.remoteAddress;
     std::optional<std::int64_t> userId;
     {
-        auto db = app.db();
+        auto db = app.readDb();
         if (const auto found = findCredentials(*db, credentials->account))
             userId = found->userId;
     }
@@ -142,16 +142,25 @@ std::int64_t appPasswordUser(App& app, const HttpRequest& req) {
     if (const auto wait = throttle.signInWait(accountKey, address); wait.count() > 0)
         throw tooManyRequests("Too many failed sign-ins. Wait a few minutes and try again.", wait.count());
     std::optional<std::int64_t> passwordId;
+    bool noteUse = false;
     if (userId) {
-        auto db = app.db();
-        passwordId = db->scalar("SELECT id FROM app_passwords WHERE user_id = ? AND secret_digest = ?",
-                                *userId, hexDigest(credentials->password));
-        if (passwordId) {
-            const auto now = nowMs();
-            db->run("UPDATE app_passwords SET last_used_at = ? WHERE id = ? AND "
-                    "(last_used_at IS NULL OR last_used_at < ?)",
-                    now, *passwordId, now - kLastUsedResolutionMs);
+        auto db = app.readDb();
+        auto row =
+            db->query("SELECT id, last_used_at FROM app_passwords WHERE user_id = ? AND secret_digest = ?",
+                      *userId, hexDigest(credentials->password));
+        if (row.step()) {
+            passwordId = row.int64(0);
+            const auto lastUsed = row.optInt64(1);
+            noteUse = !lastUsed || *lastUsed < nowMs() - kLastUsedResolutionMs;
         }
+    }
+    // Last use is written at most once an hour: most requests only read.
+    if (passwordId && noteUse) {
+        auto db = app.db();
+        const auto now = nowMs();
+        db->run("UPDATE app_passwords SET last_used_at = ? WHERE id = ? AND "
+                "(last_used_at IS NULL OR last_used_at < ?)",
+                now, *passwordId, now - kLastUsedResolutionMs);
     }
     if (!passwordId) {
         throttle.recordFailedSignIn(accountKey, address);

@@ -132,7 +132,7 @@ void report(RequestContext& ctx) {
 
     ReportData data;
     {
-        auto db = ctx.app.db();
+        auto db = ctx.app.readDb();
         data.collection = requestedCollection(ctx, *db);
         // Read before the members, so that a change made meanwhile is reported again next time
         // rather than never.

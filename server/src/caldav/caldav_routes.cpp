@@ -47,7 +47,7 @@ void propfindRoot(RequestContext& ctx) {
 void propfindPrincipal(RequestContext& ctx) {
     startDavAnswer(ctx);
     const auto request = propfindRequest(ctx);
-    auto db = ctx.app.db();
+    auto db = ctx.app.readDb();
     dav::Multistatus answer;
     answer.add(dav::principalHref(ctx.userId), principalProperties(*db, ctx.userId), request);
     sendMultistatus(ctx, answer.finish());
@@ -57,7 +57,7 @@ void propfindHome(RequestContext& ctx) {
     startDavAnswer(ctx);
     const auto request = propfindRequest(ctx);
     const int depth = requestDepth(ctx, 1);
-    auto db = ctx.app.db();
+    auto db = ctx.app.readDb();
     dav::Multistatus answer;
     answer.add(dav::homeHref(ctx.userId), homeProperties(ctx.userId), request);
     if (depth > 0) {
@@ -77,7 +77,7 @@ void propfindCollection(RequestContext& ctx) {
     std::string token;
     std::vector<DavTask> tasks;
     {
-        auto db = ctx.app.db();
+        auto db = ctx.app.readDb();
         collection = requestedCollection(ctx, *db);
         token = syncToken(currentSyncPoint(*db, ctx.userId));
         if (depth > 0)

@@ -112,7 +112,7 @@ DavTask requestedTask(const RequestContext& ctx, Database& db, const DavCollecti
 
 void getTask(RequestContext& ctx) {
     startDavAnswer(ctx);
-    auto db = ctx.app.db();
+    auto db = ctx.app.readDb();
     const auto collection = requestedCollection(ctx, *db);
     const auto task = requestedTask(ctx, *db, collection);
     const auto resource = taskResource(ctx.userId, collection, task);

@@ -36,7 +36,7 @@ void listEvents(RequestContext& ctx) {
     // Both days are whole: the range runs to the end of `to`.
     nlohmann::json events;
     {
-        auto db = ctx.app.db();
+        auto db = ctx.app.readDb();
         if (answeredNotModified(ctx, *db))
             return;
         events = eventsOverlapping(*db, ctx.userId, from, to + kDay);

@@ -24,6 +24,9 @@ std::optional<std::int64_t> parseId(const std::string& text) {
     return value;
 }
 
+// How long a request waits for a database connection before the server says it is busy.
+constexpr std::chrono::seconds kLongestDatabaseWait{20};
+
 std::string prepareDataDir(const Config& config) {
     const auto databaseFile = config.usesPostgres() ? std::string() : config.databasePath();
     for (const auto& warning : prepareDataFolder(config.dataDir, databaseFile))
@@ -41,12 +44,16 @@ App::App(Config config)
               work(*db);
           }))
     , m_mail(m_config.smtpUrl, m_config.mailFrom)
-    , m_publicBase(m_config.publicBase)
-    , m_db(openDatabase(prepareDataDir(m_config))) {
-    applyMigrations(*m_db);
+    , m_publicBase(m_config.publicBase) {
+    const auto location = prepareDataDir(m_config);
+    auto writer = openDatabase(location);
+    applyMigrations(*writer);
     // Files whose rows went away while the server was down (or mid-request) are cleaned up now.
-    removeDeletedAttachmentFiles(*m_db, m_config.dataDir);
-    sweepAttachmentFolder(*m_db, m_config.dataDir);
+    removeDeletedAttachmentFiles(*writer, m_config.dataDir);
+    sweepAttachmentFolder(*writer, m_config.dataDir);
+    // The readers open the database as the migrations left it.
+    m_pool = std::make_unique<DatabasePool>(std::move(writer), location, m_config.readerCount(),
+                                            kLongestDatabaseWait);
 }
 
 void App::setBoundPort(int port) {

@@ -6,6 +6,7 @@
 #include "http/http_message.h"
 #include "http/router.h"
 #include "storage/database.h"
+#include "storage/database_pool.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,19 +16,50 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
-// Exclusive use of the node's one database connection for as long as this object lives.
+// Exclusive use of the node's writing connection for as long as this object lives.
 class DbLock {
 public:
-    DbLock(std::mutex& mutex, Database& db)
-        : m_lock(mutex)
-        , m_db(db) {}
-    Database* operator->() { return &m_db; }
-    Database& operator*() { return m_db; }
+    explicit DbLock(DatabasePool& pool)
+        : m_pool(&pool)
+        , m_db(&pool.takeWriter()) {}
+    DbLock(DbLock&& other) noexcept
+        : m_pool(std::exchange(other.m_pool, nullptr))
+        , m_db(other.m_db) {}
+    DbLock& operator=(DbLock&&) = delete;
+    ~DbLock() {
+        if (m_pool)
+            m_pool->releaseWriter();
+    }
+    Database* operator->() { return m_db; }
+    Database& operator*() { return *m_db; }
 
 private:
-    std::unique_lock<std::mutex> m_lock;
-    Database& m_db;
+    DatabasePool* m_pool;
+    Database* m_db;
+};
+
+// A connection that only reads, in one snapshot of the database, for as long as this object lives.
+class ReadDb {
+public:
+    explicit ReadDb(DatabasePool& pool)
+        : m_pool(&pool)
+        , m_db(&pool.takeReader()) {}
+    ReadDb(ReadDb&& other) noexcept
+        : m_pool(std::exchange(other.m_pool, nullptr))
+        , m_db(other.m_db) {}
+    ReadDb& operator=(ReadDb&&) = delete;
+    ~ReadDb() {
+        if (m_pool)
+            m_pool->releaseReader(*m_db);
+    }
+    Database* operator->() { return m_db; }
+    Database& operator*() { return *m_db; }
+
+private:
+    DatabasePool* m_pool;
+    Database* m_db;
 };
 
 // What every handler shares: the settings and the database.
@@ -40,9 +72,12 @@ public:
     const std::string& publicBase() const { return m_publicBase; }
     void setBoundPort(int port);
 
-    // Holds the database for the caller alone until the returned lock goes out of scope. Keep it
-    // short: never hash a password or wait on the network while holding it.
-    DbLock db() { return DbLock(m_dbMutex, *m_db); }
+    // Holds the writing connection for the caller alone until the returned lock goes out of scope,
+    // after everyone who asked before. Keep it short: never hash a password or wait on the network
+    // while holding it. Throws DatabaseBusy when the wait grows too long.
+    DbLock db() { return DbLock(*m_pool); }
+    // A connection that only reads, in a snapshot of its own: reads go on while others write.
+    ReadDb readDb() { return ReadDb(*m_pool); }
 
     SignInThrottle& signInThrottle() { return m_signInThrottle; }
     MailOutbox& mail() { return m_mail; }
@@ -52,8 +87,7 @@ private:
     SignInThrottle m_signInThrottle;
     MailOutbox m_mail;
     std::string m_publicBase;
-    std::mutex m_dbMutex;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<DatabasePool> m_pool;
 };
 
 // One request on its way through a handler.

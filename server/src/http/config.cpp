@@ -87,6 +87,7 @@ const std::vector<std::string> kValueOptions{"--data",
                                              "--request-timeout",
                                              "--idle-timeout",
                                              "--workers",
+                                             "--readers",
                                              "--queue-limit",
                                              "--max-connections",
                                              "--storage-quota-bytes",
@@ -171,6 +172,8 @@ Config parseConfig(const std::vector<std::string>& args) {
             config.limits.idleTimeout = std::chrono::seconds(parsePositive(name, value));
         else if (name == "--workers")
             config.limits.workerThreads = static_cast<std::size_t>(parsePositive(name, value));
+        else if (name == "--readers")
+            config.readers = static_cast<std::size_t>(parsePositive(name, value));
         else if (name == "--queue-limit")
             config.limits.queueLimit = static_cast<std::size_t>(parsePositive(name, value));
         else if (name == "--max-connections")

@@ -5,6 +5,7 @@
 #include "http/app.h"
 #include "http/http_error.h"
 #include "http/log_text.h"
+#include "storage/database_pool.h"
 #include "sync/idempotency.h"
 
 #include <cstdio>
@@ -34,6 +35,10 @@ HttpResponse failureAnswer(const HttpRequest& req, std::exception_ptr failure) {
         for (const auto& [name, value] : error.headers())
             res.setHeader(name, value);
         writeJson(res, error.status(), error.body());
+    } catch (const DatabaseBusy&) {
+        // Every connection was taken longer than a request should wait: try again shortly.
+        res.setHeader("Retry-After", "1");
+        writeJson(res, 503, {{"detail", "The server is busy. Try again in a moment."}});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Request %s %s failed: %s\n", escapedForLog(req.method).c_str(),
                      loggablePath(req.path).c_str(), escapedForLog(error.what()).c_str());
@@ -62,7 +67,7 @@ std::optional<std::int64_t> authenticatedUser(App& app, const Route& route, cons
         const auto token = bearerToken(req);
         if (!token)
             throw unauthorized("Please log in to continue.");
-        auto db = app.db();
+        auto db = app.readDb();
         const auto userId = userForAccessToken(*db, *token);
         if (!userId)
             throw unauthorized();

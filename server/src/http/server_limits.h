@@ -7,8 +7,10 @@
 struct ServerLimits {
     // A new connection's request line and headers must arrive within this.
     std::chrono::seconds headerTimeout{10};
-    // A kept-alive connection's next request must arrive (headers complete) within this.
-    std::chrono::seconds idleTimeout{5};
+    // A kept-alive connection's next request must arrive (headers complete) within this: longer
+    // than the app's 15-second poll, so that each poll reuses its connection (and its TLS session
+    // behind a proxy). An idle socket costs a little memory and no worker.
+    std::chrono::seconds idleTimeout{75};
     // A body, and an answer, may take the header timeout plus their size at this slowest rate.
     std::size_t minBytesPerSecond = 64 * 1024;
     std::size_t maxHeaderBytes = 16 * 1024;

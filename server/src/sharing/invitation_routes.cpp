@@ -8,7 +8,7 @@
 namespace {
 
 void listInvitations(RequestContext& ctx) {
-    auto db = ctx.app.db();
+    auto db = ctx.app.readDb();
     if (answeredNotModified(ctx, *db))
         return;
     ctx.sendJson(invitationsJson(*db, ctx.userId));

@@ -17,7 +17,7 @@ void requireLinkOwner(Database& db, std::int64_t userId, std::int64_t linkId) {
 
 void listLinks(RequestContext& ctx) {
     const auto target = targetFromQuery(ctx);
-    auto db = ctx.app.db();
+    auto db = ctx.app.readDb();
     requireTargetOwner(*db, ctx.userId, target);
     ctx.sendJson(linksJson(*db, ctx.app.publicBase(), target));
 }

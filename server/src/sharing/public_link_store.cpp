@@ -104,7 +104,6 @@ void notePublicView(Database& db, std::int64_t linkId) {
 }
 
 std::vector<PublishedTask> publishedTasks(Database& db, const PublishedLink& link) {
-    applyAutoCompletion(db);
     const bool isGroup = link.target.kind == ShareTarget::Kind::Category;
     // A single task is shown whatever its state; a group shows finished tasks only when asked to.
     auto rows =

@@ -27,7 +27,7 @@ ShareTarget requireShareOwner(Database& db, std::int64_t userId, std::int64_t sh
 
 void listShares(RequestContext& ctx) {
     const auto target = targetFromQuery(ctx);
-    auto db = ctx.app.db();
+    auto db = ctx.app.readDb();
     requireTargetOwner(*db, ctx.userId, target);
     ctx.sendJson(sharesJson(*db, ctx.app.publicBase(), target));
 }

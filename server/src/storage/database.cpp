@@ -37,6 +37,8 @@ std::string Database::jsonIds(int index) const {
 }
 
 void Database::transaction(const std::function<void()>& work) {
+    if (m_reading)
+        throw DatabaseError("a change was asked for on a connection that only reads");
     if (m_transactionDepth > 0) {
         ++m_transactionDepth;
         try {

@@ -61,6 +61,9 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
+    // A read-only snapshot: every statement until endRead() sees the database as it was at the first.
+    virtual void beginRead() = 0;
+    virtual void endRead() noexcept = 0;
 };
 
 // One prepared statement. Values only ever reach SQL through bind(), never through the SQL text.
@@ -189,9 +192,20 @@ public:
     // whole of `work` runs again, so it must leave nothing but database changes behind.
     void transaction(const std::function<void()>& work);
 
+    // Reads from here to endRead() see one snapshot of the database, and may not write.
+    void beginRead() {
+        m_backend->beginRead();
+        m_reading = true;
+    }
+    void endRead() noexcept {
+        m_reading = false;
+        m_backend->endRead();
+    }
+
 private:
     std::unique_ptr<DatabaseBackend> m_backend;
     int m_transactionDepth = 0;
+    bool m_reading = false;
 };
 
 // Where the server keeps its data: a PostgreSQL URL ("postgresql://..." or "postgres://...")

@@ -268,6 +268,35 @@ void PostgresBackend::begin() {
     }
 }
 
+void PostgresBackend::beginRead() {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (!connected())
+                connect();
+            m_session->transaction = std::make_unique<
+                pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx::readwrite_policy::read_only>>(
+                *m_session->connection);
+            return;
+        } catch (const pqxx::broken_connection&) {
+            if (attempt > 1)
+                rethrowAsDatabaseError();
+            connect();
+        } catch (...) {
+            rethrowAsDatabaseError();
+        }
+    }
+}
+
+void PostgresBackend::endRead() noexcept {
+    if (!m_session->transaction)
+        return;
+    try {
+        m_session->transaction->commit();
+    } catch (...) {
+    }
+    m_session->transaction.reset();
+}
+
 void PostgresBackend::commit() {
     try {
         m_session->transaction->commit();

@@ -23,6 +23,8 @@ public:
     void begin() override;
     void commit() override;
     void rollback() noexcept override;
+    void beginRead() override;
+    void endRead() noexcept override;
 
     // Runs `sql` (PostgreSQL's own placeholders) with its parameters, inside the open transaction
     // when there is one; null pointers are NULL.

@@ -120,3 +120,16 @@ void SqliteBackend::commit() {
 void SqliteBackend::rollback() noexcept {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
+
+void SqliteBackend::beginRead() {
+    // In WAL mode a read transaction holds the snapshot its first statement sees; writers go on.
+    exec("BEGIN DEFERRED");
+}
+
+void SqliteBackend::endRead() noexcept {
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void SqliteBackend::onlyRead() {
+    exec("PRAGMA query_only = ON");
+}

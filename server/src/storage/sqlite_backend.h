@@ -20,6 +20,10 @@ public:
     void begin() override;
     void commit() override;
     void rollback() noexcept override;
+    void beginRead() override;
+    void endRead() noexcept override;
+    // Refuses every change from now on: a connection of the readers' pool.
+    void onlyRead();
 
 private:
     sqlite3* m_db = nullptr;

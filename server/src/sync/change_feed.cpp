@@ -25,12 +25,18 @@ constexpr const char* kKinds[] = {"category", "todo", "share", "invitation", "ev
 
 using ChangedIds = std::map<std::string, std::set<std::int64_t>>;
 
-json currentRecords(Database& db, const std::string& publicBase, std::int64_t userId,
-                    const std::string& kind) {
+// The records of a kind as they are now: those named, or every one the account sees. Tasks are
+// read by id, so that a poll costs what changed, not what the account holds.
+json currentRecords(Database& db, const std::string& publicBase, std::int64_t userId, const std::string& kind,
+                    const std::set<std::int64_t>* only) {
     if (kind == "category")
         return categoriesJson(db, userId);
-    if (kind == "todo")
-        return todosJson(db, publicBase, userId);
+    if (kind == "todo") {
+        TodoSelection selection;
+        if (only)
+            selection.todoIds = std::vector<std::int64_t>(only->begin(), only->end());
+        return todosJson(db, publicBase, userId, selection);
+    }
     if (kind == "share")
         return ownedSharesJson(db, publicBase, userId);
     if (kind == "invitation")
@@ -76,7 +82,7 @@ std::string changesJsonText(Database& db, const std::string& publicBase, std::in
         if (since && wanted == changed.end())
             continue;
         std::set<std::int64_t> unseen = since ? wanted->second : std::set<std::int64_t>{};
-        for (auto& record : currentRecords(db, publicBase, userId, kind)) {
+        for (auto& record : currentRecords(db, publicBase, userId, kind, since ? &wanted->second : nullptr)) {
             const auto id = record.at("id").get<std::int64_t>();
             if (since && unseen.erase(id) == 0)
                 continue;

@@ -13,8 +13,7 @@ void listChanges(RequestContext& ctx) {
         if (!since)
             throw fieldError("since", "That is not a cursor this server gave out.");
     }
-    auto db = ctx.app.db();
-    applyAutoCompletion(*db);
+    auto db = ctx.app.readDb();
     ctx.sendJsonText(changesJsonText(*db, ctx.app.publicBase(), ctx.userId, since));
 }
 

@@ -13,8 +13,7 @@ namespace {
 
 constexpr const char* kDefaultColor = "#14b8a6";
 void listCategories(RequestContext& ctx) {
-    auto db = ctx.app.db();
-    applyAutoCompletion(*db);
+    auto db = ctx.app.readDb();
     if (answeredNotModified(ctx, *db))
         return;
     ctx.sendJson(categoriesJson(*db, ctx.userId));

@@ -40,7 +40,6 @@ std::string checkedGroupName(const std::string& raw) {
 }
 
 nlohmann::json categoriesJson(Database& db, std::int64_t userId, std::optional<std::int64_t> onlyId) {
-    applyAutoCompletion(db);
     auto rows = db.query(
         "SELECT c.id, c.owner_id, c.name, c.color, c.parent_id, p.name, "
         "  (SELECT COUNT(*) FROM todos t WHERE t.category_id = c.id AND t.completed = 0 AND t.deleted_at IS "

@@ -2,6 +2,7 @@
 
 #include "accounts/users.h"
 #include "attachments/attachment_store.h"
+#include "http/app.h"
 #include "http/http_error.h"
 #include "http/json_writer.h"
 #include "sharing/access.h"
@@ -136,8 +137,11 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
         "  OR c.parent_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active')) "
         "AND t.deleted_at IS NULL "
         "AND (CAST(?2 AS BIGINT) IS NULL OR t.category_id = ?2 OR c.parent_id = ?2) "
-        "AND (CAST(?3 AS BIGINT) IS NULL OR t.id = ?3)",
-        userId, selection.categoryId, selection.todoId);
+        "AND (CAST(?3 AS BIGINT) IS NULL OR t.id = ?3) "
+        "AND (CAST(?4 AS TEXT) IS NULL OR t.id IN (" +
+            db.jsonIds(4) + "))",
+        userId, selection.categoryId, selection.todoId,
+        selection.todoIds ? std::optional(idList(*selection.todoIds)) : std::nullopt);
     const AccessResolver access(db, userId);
     std::vector<TodoRow> found;
     while (rows.step()) {
@@ -217,21 +221,38 @@ std::vector<std::string> laterOccurrencesOf(const TodoRow& row) {
 
 } // namespace
 
-void applyAutoCompletion(Database& db) {
+void applyAutoCompletion(Database& db, std::optional<std::int64_t> onlyTodo) {
     const auto now = nowMs();
-    // In a transaction of its own: on PostgreSQL two nodes completing the same tasks, each bumping
-    // the owners' change counts, can deadlock, and only a transaction is run again after losing.
+    // In a transaction of its own (or the caller's): on PostgreSQL two nodes completing the same
+    // tasks, each bumping the owners' change counts, can deadlock, and only a transaction is run
+    // again after losing.
     db.transaction([&] {
         db.run("UPDATE todos SET completed = 1, auto_completed = 1, updated_at = ? "
                "WHERE auto_complete = 1 AND auto_completed = 0 AND due_at IS NOT NULL AND due_at <= ? "
-               "AND recurrence IS NULL AND deleted_at IS NULL",
-               now, now);
+               "AND recurrence IS NULL AND deleted_at IS NULL AND (CAST(?3 AS BIGINT) IS NULL OR id = ?3)",
+               now, now, onlyTodo);
     });
 }
 
+namespace {
+
+// Often enough that a task is seen done within moments of its due time by every device.
+constexpr std::chrono::seconds kAutoCompletionEvery{10};
+
+} // namespace
+
+AutoCompletionJob::AutoCompletionJob(App& app)
+    : m_job(kAutoCompletionEvery, [&app] {
+        try {
+            auto db = app.db();
+            applyAutoCompletion(*db);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "Auto-completion failed: %s\n", error.what());
+        }
+    }) {}
+
 std::string todosJsonText(Database& db, const std::string& publicBase, std::int64_t userId,
                           const TodoSelection& selection) {
-    applyAutoCompletion(db);
     const std::vector<TodoRow> found = readTodoRows(db, userId, selection);
 
     if (found.empty())
@@ -351,7 +372,7 @@ nlohmann::json todosJson(Database& db, const std::string& publicBase, std::int64
 
 nlohmann::json todoJson(Database& db, const std::string& publicBase, std::int64_t userId,
                         std::int64_t todoId) {
-    auto list = todosJson(db, publicBase, userId, TodoSelection{std::nullopt, todoId});
+    auto list = todosJson(db, publicBase, userId, TodoSelection{std::nullopt, todoId, std::nullopt});
     if (list.empty())
         throw notFound();
     return std::move(list.front());

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "http/periodic_job.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Database;
 
@@ -12,6 +15,8 @@ class Database;
 struct TodoSelection {
     std::optional<std::int64_t> categoryId; // this group's tasks and its sub-groups'
     std::optional<std::int64_t> todoId;     // one task
+    // These tasks only (what changed since a cursor): the answer costs what they cost.
+    std::optional<std::vector<std::int64_t>> todoIds;
 };
 
 // The tasks the user may read, as the client's task records, open ones first and then by due
@@ -26,5 +31,17 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
 nlohmann::json todoJson(Database& db, const std::string& publicBase, std::int64_t userId,
                         std::int64_t todoId);
 
-// Stores completion for every auto-completing task whose due moment has passed.
-void applyAutoCompletion(Database& db);
+// Stores completion for every auto-completing task whose due moment has passed (`onlyTodo`: that
+// task alone). Reads never do this: a task is completed here as it is written, and the
+// AutoCompletionJob catches those whose moment passes while nobody writes.
+void applyAutoCompletion(Database& db, std::optional<std::int64_t> onlyTodo = std::nullopt);
+
+// Runs applyAutoCompletion every few seconds, and once when made.
+class App;
+class AutoCompletionJob {
+public:
+    explicit AutoCompletionJob(App& app);
+
+private:
+    PeriodicJob m_job;
+};

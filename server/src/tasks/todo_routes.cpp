@@ -17,15 +17,24 @@ constexpr const char* kTodoPath = R"(/api/todos/(\d+)/)";
 
 void listTodos(RequestContext& ctx) {
     const auto categoryId = ctx.queryId("category");
-    auto db = ctx.app.db();
+    // Opening the list notes that the user looked at what is shared with them, at most once a
+    // minute: the one write of a read, made only when it is due.
+    bool noteSeen = false;
+    {
+        auto db = ctx.app.readDb();
+        noteSeen = sharesSeenIsDue(*db, ctx.userId);
+    }
+    if (noteSeen) {
+        auto db = ctx.app.db();
+        noteSharesSeen(*db, ctx.userId);
+    }
+    auto db = ctx.app.readDb();
     if (categoryId)
         requireCategoryRead(*db, ctx.userId, *categoryId);
-    noteSharesSeen(*db, ctx.userId);
-    applyAutoCompletion(*db);
     if (answeredNotModified(ctx, *db))
         return;
     ctx.sendJsonText(
-        todosJsonText(*db, ctx.app.publicBase(), ctx.userId, TodoSelection{categoryId, std::nullopt}));
+        todosJsonText(*db, ctx.app.publicBase(), ctx.userId, TodoSelection{categoryId, std::nullopt, std::nullopt}));
 }
 
 void handleCreate(RequestContext& ctx) {
@@ -105,7 +114,7 @@ void registerTodoRoutes(Router& router) {
     addRoute(router, "POST", "/api/todos/", Auth::Required, handleCreate);
     addRoute(router, "GET", kTodoPath, Auth::Required, [](RequestContext& ctx) {
         const auto todoId = ctx.pathId();
-        auto db = ctx.app.db();
+        auto db = ctx.app.readDb();
         auto record = todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId);
         tagWithVersion(ctx, *db, VersionedTable::Todos, todoId);
         ctx.sendJson(record);

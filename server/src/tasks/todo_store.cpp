@@ -6,6 +6,7 @@
 #include "storage/database.h"
 #include "storage/date_time.h"
 #include "tasks/task_zone.h"
+#include "tasks/todo_json.h"
 #include "tasks/todo_ticks.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ std::int64_t insertTodo(Database& db, std::int64_t ownerId, const TodoFields& fi
         restartSeries(db, todoId);
         refreshDueMoment(db, todoId);
         replaceReminders(db, todoId, fields.reminderTimes.value_or(std::vector<std::int64_t>{}));
+        applyAutoCompletion(db, todoId);
     });
     return todoId;
 }
@@ -162,7 +164,16 @@ void updateTodo(Database& db, std::int64_t todoId, const TodoFields& fields) {
         if (fields.completed)
             db.run("UPDATE todos SET dav_completed = NULL WHERE id = ?", todoId);
         set("updated_at", nowMs());
+        applyAutoCompletion(db, todoId);
     });
+}
+
+bool sharesSeenIsDue(Database& db, std::int64_t userId) {
+    return db
+        .scalar("SELECT 1 FROM shares WHERE user_id = ? AND status = 'active' "
+                "AND (last_seen_at IS NULL OR last_seen_at < ?) LIMIT 1",
+                userId, nowMs() - kLastSeenResolutionMs)
+        .has_value();
 }
 
 void noteSharesSeen(Database& db, std::int64_t userId) {

@@ -30,3 +30,5 @@ void updateTodo(Database& db, std::int64_t todoId, const TodoFields& fields);
 
 // Notes that the user looked at what is shared with them (at most once a minute).
 void noteSharesSeen(Database& db, std::int64_t userId);
+// True when noteSharesSeen() would write something now.
+bool sharesSeenIsDue(Database& db, std::int64_t userId);

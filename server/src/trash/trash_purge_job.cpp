@@ -33,26 +33,4 @@ void purgeOnce(App& app) {
 
 // The first round runs before the server answers anyone, so nothing past its time is ever served.
 TrashPurgeJob::TrashPurgeJob(App& app, std::chrono::minutes every)
-    : m_app(app)
-    , m_every(every) {
-    purgeOnce(m_app);
-    m_thread = std::thread([this] { run(); });
-}
-
-TrashPurgeJob::~TrashPurgeJob() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
-
-void TrashPurgeJob::run() {
-    std::unique_lock lock(m_mutex);
-    while (!m_wake.wait_for(lock, m_every, [this] { return m_stopping; })) {
-        lock.unlock();
-        purgeOnce(m_app);
-        lock.lock();
-    }
-}
+    : m_job(every, [&app] { purgeOnce(app); }) {}

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "http/periodic_job.h"
+
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 class App;
 
@@ -12,19 +11,9 @@ class App;
 class TrashPurgeJob {
 public:
     explicit TrashPurgeJob(App& app, std::chrono::minutes every = std::chrono::minutes(60));
-    ~TrashPurgeJob();
-    TrashPurgeJob(const TrashPurgeJob&) = delete;
-    TrashPurgeJob& operator=(const TrashPurgeJob&) = delete;
 
 private:
-    void run();
-
-    App& m_app;
-    std::chrono::minutes m_every;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stopping = false;
-    std::thread m_thread;
+    PeriodicJob m_job;
 };
 
 // One round of the job; returns how many tasks and groups went.

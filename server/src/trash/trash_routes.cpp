@@ -9,7 +9,7 @@
 namespace {
 
 void listTrash(RequestContext& ctx) {
-    auto db = ctx.app.db();
+    auto db = ctx.app.readDb();
     ctx.sendJson(trashJson(*db, ctx.userId));
 }
 
