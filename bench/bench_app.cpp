@@ -411,15 +411,17 @@ void BM_IdlePoll(benchmark::State& state) {
     int polls = 0;
     const double cpuBefore = cpuSeconds();
     for (auto _ : state) {
-        // One poll as the timer would run it, then wait for its load to end.
-        const int todosBefore = started.app.sent(QStringLiteral("/todos/"));
+        // One poll as the timer would run it, then wait for its load to end. Over the local copy a
+        // poll is one question to the change feed.
+        const int pollsBefore = started.app.sent(QStringLiteral("/changes/"));
         controller->reload();
         waitUntil(
-            [&] { return started.app.sent(QStringLiteral("/todos/")) > todosBefore && !store->loading(); });
+            [&] { return started.app.sent(QStringLiteral("/changes/")) > pollsBefore && !store->loading(); });
         ++polls;
     }
     const double cpuPerPoll = (cpuSeconds() - cpuBefore) / std::max(1, polls);
     state.counters["cpu_ms_per_poll"] = cpuPerPoll * 1000.0;
+    // Polled every 15 seconds: the share of one core the app takes while nothing changes.
     state.counters["idle_core_pct"] = cpuPerPoll / 15.0 * 100.0;
 }
 BENCHMARK(BM_IdlePoll)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
