@@ -13,6 +13,8 @@
 
 #include <sodium.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -173,6 +175,11 @@ int runServer(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     // Before any file is made: the database and the attachments are the server's alone.
     keepNewFilesPrivate();
+    // Answers of a few hundred KB (a list of a thousand tasks) would otherwise be mapped and
+    // unmapped one by one, and every unmapping stops every core for a TLB flush: under load the
+    // thread that writes the answers spent most of its time there. They come from the heap.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
     if (sodium_init() < 0) {
         std::fprintf(stderr, "brenu-server: libsodium could not start\n");
         return 1;

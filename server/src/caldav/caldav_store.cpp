@@ -121,7 +121,8 @@ std::vector<DavTask> davTasks(Database& db, const std::string& publicBase, std::
                               const DavCollection& collection) {
     const auto listed = collection.categoryId ? std::set<std::int64_t>() : listedGroups(db, userId);
     std::vector<nlohmann::json> members;
-    for (auto& todo : todosJson(db, publicBase, userId, TodoSelection{collection.categoryId, std::nullopt, std::nullopt})) {
+    for (auto& todo : todosJson(db, publicBase, userId,
+                                TodoSelection{collection.categoryId, std::nullopt, std::nullopt})) {
         if (belongsTo(todo, collection, listed))
             members.push_back(std::move(todo));
     }

@@ -2,6 +2,7 @@
 
 #include "calendar/calendar_store.h"
 #include "http/http_error.h"
+#include "http/json_writer.h"
 #include "sharing/share_store.h"
 #include "storage/database.h"
 #include "tasks/category_store.h"
@@ -25,18 +26,11 @@ constexpr const char* kKinds[] = {"category", "todo", "share", "invitation", "ev
 
 using ChangedIds = std::map<std::string, std::set<std::int64_t>>;
 
-// The records of a kind as they are now: those named, or every one the account sees. Tasks are
-// read by id, so that a poll costs what changed, not what the account holds.
-json currentRecords(Database& db, const std::string& publicBase, std::int64_t userId, const std::string& kind,
-                    const std::set<std::int64_t>* only) {
+// The records of a kind (other than tasks, which are written straight out) as they are now.
+json currentRecords(Database& db, const std::string& publicBase, std::int64_t userId,
+                    const std::string& kind) {
     if (kind == "category")
         return categoriesJson(db, userId);
-    if (kind == "todo") {
-        TodoSelection selection;
-        if (only)
-            selection.todoIds = std::vector<std::int64_t>(only->begin(), only->end());
-        return todosJson(db, publicBase, userId, selection);
-    }
     if (kind == "share")
         return ownedSharesJson(db, publicBase, userId);
     if (kind == "invitation")
@@ -76,23 +70,50 @@ std::string changesJsonText(Database& db, const std::string& publicBase, std::in
         throw HttpError(410, {{"detail", "Changes that old are no longer kept. Load everything again."}});
 
     const ChangedIds changed = since ? changedSince(db, userId, *since, cursor) : ChangedIds{};
-    auto changes = json::array();
+    // Written straight out, as the task list is: the tasks are most of it.
+    std::string text;
+    JsonWriter out(text);
+    out.beginObject();
+    out.key("changes");
+    out.beginArray();
     for (const char* kind : kKinds) {
         const auto wanted = changed.find(kind);
         if (since && wanted == changed.end())
             continue;
         std::set<std::int64_t> unseen = since ? wanted->second : std::set<std::int64_t>{};
-        for (auto& record : currentRecords(db, publicBase, userId, kind, since ? &wanted->second : nullptr)) {
-            const auto id = record.at("id").get<std::int64_t>();
-            if (since && unseen.erase(id) == 0)
-                continue;
-            changes.push_back({{"kind", kind}, {"id", id}, {"item", std::move(record)}});
+        if (std::string_view(kind) == "todo") {
+            TodoSelection selection;
+            if (since)
+                selection.todoIds = std::vector<std::int64_t>(unseen.begin(), unseen.end());
+            std::vector<std::int64_t> written;
+            writeTodos(out, db, publicBase, userId, selection, TodoForm::Change, &written);
+            for (const auto id : written)
+                unseen.erase(id);
+        } else {
+            for (auto& record : currentRecords(db, publicBase, userId, kind)) {
+                const auto id = record.at("id").get<std::int64_t>();
+                if (since && unseen.erase(id) == 0)
+                    continue;
+                out.beginObject();
+                out.member("id", id);
+                out.key("item");
+                out.raw(record.dump(-1, ' ', false, json::error_handler_t::replace));
+                out.member("kind", kind);
+                out.endObject();
+            }
         }
-        for (const auto id : unseen)
-            changes.push_back({{"kind", kind}, {"id", id}, {"deleted", true}});
+        for (const auto id : unseen) {
+            out.beginObject();
+            out.member("deleted", true);
+            out.member("id", id);
+            out.member("kind", kind);
+            out.endObject();
+        }
     }
-    return json{{"changes", std::move(changes)}, {"cursor", std::to_string(cursor)}}.dump(
-        -1, ' ', false, json::error_handler_t::replace);
+    out.endArray();
+    out.member("cursor", std::to_string(cursor));
+    out.endObject();
+    return text;
 }
 
 void forgetOldSyncRecords(Database& db, std::int64_t nowMs) {

@@ -126,7 +126,9 @@ struct TodoRow {
 };
 
 std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoSelection& selection) {
-    auto rows = db.query(
+    // A task or a few named by id are looked up by their key, not found among all the account
+    // sees: the clauses name them outright rather than "this, or any when none is named".
+    std::string sql =
         "SELECT t.id, t.owner_id, t.category_id, c.parent_id, c.name, c.color, t.title, t.notes, t.priority, "
         "t.due_date, t.due_time, t.estimated_minutes, t.auto_complete, t.completed, t.recurrence, "
         "t.recurrence_from, t.time_zone, t.recurrence_start, t.series_date, t.occurrences_done, t.version "
@@ -136,12 +138,11 @@ std::vector<TodoRow> readTodoRows(Database& db, std::int64_t userId, const TodoS
         "  OR t.category_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active') "
         "  OR c.parent_id IN (SELECT category_id FROM shares WHERE user_id = ?1 AND status = 'active')) "
         "AND t.deleted_at IS NULL "
-        "AND (CAST(?2 AS BIGINT) IS NULL OR t.category_id = ?2 OR c.parent_id = ?2) "
-        "AND (CAST(?3 AS BIGINT) IS NULL OR t.id = ?3) "
-        "AND (CAST(?4 AS TEXT) IS NULL OR t.id IN (" +
-            db.jsonIds(4) + "))",
-        userId, selection.categoryId, selection.todoId,
-        selection.todoIds ? std::optional(idList(*selection.todoIds)) : std::nullopt);
+        "AND (CAST(?2 AS BIGINT) IS NULL OR t.category_id = ?2 OR c.parent_id = ?2) ";
+    sql += selection.todoId ? "AND t.id = ?3 " : "AND CAST(?3 AS BIGINT) IS NULL ";
+    sql += selection.todoIds ? "AND t.id IN (" + db.jsonIds(4) + ")" : "AND CAST(?4 AS TEXT) IS NULL";
+    auto rows = db.query(sql, userId, selection.categoryId, selection.todoId,
+                         selection.todoIds ? std::optional(idList(*selection.todoIds)) : std::nullopt);
     const AccessResolver access(db, userId);
     std::vector<TodoRow> found;
     while (rows.step()) {
@@ -251,12 +252,11 @@ AutoCompletionJob::AutoCompletionJob(App& app)
         }
     }) {}
 
-std::string todosJsonText(Database& db, const std::string& publicBase, std::int64_t userId,
-                          const TodoSelection& selection) {
+void writeTodos(JsonWriter& out, Database& db, const std::string& publicBase, std::int64_t userId,
+                const TodoSelection& selection, TodoForm form, std::vector<std::int64_t>* written) {
     const std::vector<TodoRow> found = readTodoRows(db, userId, selection);
-
     if (found.empty())
-        return "[]";
+        return;
 
     TodoIdRange range{found.front().id, found.front().id};
     std::vector<std::int64_t> categoryIds;
@@ -285,14 +285,17 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
 
     // Written straight out, members in name order as a JSON tree would dump them: for thousands
     // of tasks, building the tree first cost several times the database work.
-    std::string text;
-    text.reserve(found.size() * 400 + 2);
-    JsonWriter out(text);
-    out.beginArray();
     for (const TodoRow* listed : readingOrder(found)) {
         const TodoRow& row = *listed;
         const bool mine = row.ownerId == userId;
         const auto shareCount = countOf(todoShares, row.id);
+        if (written)
+            written->push_back(row.id);
+        if (form == TodoForm::Change) {
+            out.beginObject();
+            out.member("id", row.id);
+            out.key("item");
+        }
         out.beginObject();
         out.member("access", accessName(row.access));
         out.key("attachments");
@@ -360,7 +363,19 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
         out.member("title", row.title);
         out.member("version", row.version);
         out.endObject();
+        if (form == TodoForm::Change) {
+            out.member("kind", "todo");
+            out.endObject();
+        }
     }
+}
+
+std::string todosJsonText(Database& db, const std::string& publicBase, std::int64_t userId,
+                          const TodoSelection& selection) {
+    std::string text;
+    JsonWriter out(text);
+    out.beginArray();
+    writeTodos(out, db, publicBase, userId, selection, TodoForm::Record, nullptr);
     out.endArray();
     return text;
 }

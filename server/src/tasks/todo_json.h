@@ -19,6 +19,13 @@ struct TodoSelection {
     std::optional<std::vector<std::int64_t>> todoIds;
 };
 
+// The tasks the user may read written into `out`: each as the client's task record, or as a change
+// of the feed ({"id": ..., "item": {...}, "kind": "todo"}). The ids written go to `written`.
+enum class TodoForm { Record, Change };
+class JsonWriter;
+void writeTodos(JsonWriter& out, Database& db, const std::string& publicBase, std::int64_t userId,
+                const TodoSelection& selection, TodoForm form, std::vector<std::int64_t>* written);
+
 // The tasks the user may read, as the client's task records, open ones first and then by due
 // moment. Ticks off overdue auto-completing tasks first, so every answer shows them done.
 nlohmann::json todosJson(Database& db, const std::string& publicBase, std::int64_t userId,

@@ -33,8 +33,8 @@ void listTodos(RequestContext& ctx) {
         requireCategoryRead(*db, ctx.userId, *categoryId);
     if (answeredNotModified(ctx, *db))
         return;
-    ctx.sendJsonText(
-        todosJsonText(*db, ctx.app.publicBase(), ctx.userId, TodoSelection{categoryId, std::nullopt, std::nullopt}));
+    ctx.sendJsonText(todosJsonText(*db, ctx.app.publicBase(), ctx.userId,
+                                   TodoSelection{categoryId, std::nullopt, std::nullopt}));
 }
 
 void handleCreate(RequestContext& ctx) {
