@@ -11,9 +11,9 @@
 #include "services/local_store.h"
 #include "services/sync_engine.h"
 
+#include "silent_server.h"
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
+
 #include <QTest>
 
 class TestOfflineChanges : public QObject {
@@ -146,22 +146,15 @@ private slots:
     void aServerThatNeverAnswersIsSaidInEitherLayout() {
         QFETCH(QSize, size);
         QFETCH(QString, panel);
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        QList<QTcpSocket*> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&silent, &held] {
-            while (QTcpSocket* socket = silent.nextPendingConnection())
-                held.append(socket);
-        });
+        SilentServer silent;
         InMemorySecureStorage keychain;
         resultOf(keychain.write(QStringLiteral("brenu_access"), QStringLiteral("any")));
         resultOf(keychain.write(QStringLiteral("brenu_refresh"), QStringLiteral("any")));
-        AppUnderTest app(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort()), &keychain, size,
-                         {}, 500);
+        AppUnderTest app(silent.apiUrl(), &keychain, size, {}, 500);
         QTRY_VERIFY_WITH_TIMEOUT(app.find(panel), 5000);
         QCOMPARE(textOf(app.find(QStringLiteral("emptyMessage"))),
                  QStringLiteral("Could not reach the server. Check your connection."));
-        QVERIFY(!held.isEmpty());
+        QVERIFY(silent.held() > 0);
         // Tried again (the retries and "Try again" alike), it still says so.
         app.click(app.find(QStringLiteral("emptyAction")));
         for (int look = 0; look < 30; ++look) {

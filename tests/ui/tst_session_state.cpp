@@ -12,6 +12,7 @@
 #include "services/settings_service.h"
 #include "services/todo_service.h"
 #include "services/widget_service.h"
+#include "silent_server.h"
 #include "test_server.h"
 #include "wait_for.h"
 
@@ -376,19 +377,12 @@ void SessionStateTest::aTickMadeWhileTheServerIsDownReachesItWhenItReturns() {
 }
 
 void SessionStateTest::aServerThatNeverAnswersFailsTheLoadAtItsDeadline() {
-    // Takes the connection and never says a word.
-    QTcpServer silent;
-    QVERIFY(silent.listen(QHostAddress::LocalHost));
-    QList<QTcpSocket*> held;
-    connect(&silent, &QTcpServer::newConnection, this, [&silent, &held] {
-        while (QTcpSocket* socket = silent.nextPendingConnection())
-            held.append(socket);
-    });
+    SilentServer silent;
     InMemorySecureStorage keychain;
     const QString token = QStringLiteral("any");
     resultOf(keychain.write(accessKey, token));
     resultOf(keychain.write(refreshKey, token));
-    ApiClient api(QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())), &keychain);
+    ApiClient api(QUrl(silent.apiUrl()), &keychain);
     api.setDeadline(300);
     resultOf(api.loadTokens());
     InMemoryKeyValueStore preferences;
@@ -402,7 +396,7 @@ void SessionStateTest::aServerThatNeverAnswersFailsTheLoadAtItsDeadline() {
         *finished = true;
     }(&store, &finished);
     QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
-    QVERIFY(!held.isEmpty());
+    QVERIFY(silent.held() > 0);
     QVERIFY(!store.loading());
     QVERIFY(store.offline());
     QCOMPARE(store.error(), QStringLiteral("Could not reach the server. Check your connection."));

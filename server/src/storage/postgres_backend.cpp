@@ -248,15 +248,14 @@ std::int64_t PostgresBackend::lastInsertId() const {
     throw DatabaseError("PostgreSQL returns new ids with RETURNING; use Database::insert()");
 }
 
-void PostgresBackend::begin() {
+template <typename Transaction> void PostgresBackend::startTransaction() {
     // Nothing of the transaction has reached the server yet, so a broken connection (PostgreSQL
     // restarted) is replaced once.
     for (int attempt = 1;; ++attempt) {
         try {
             if (!connected())
                 connect();
-            m_session->transaction = std::make_unique<pqxx::transaction<pqxx::isolation_level::serializable>>(
-                *m_session->connection);
+            m_session->transaction = std::make_unique<Transaction>(*m_session->connection);
             return;
         } catch (const pqxx::broken_connection&) {
             if (attempt > 1)
@@ -268,23 +267,13 @@ void PostgresBackend::begin() {
     }
 }
 
+void PostgresBackend::begin() {
+    startTransaction<pqxx::transaction<pqxx::isolation_level::serializable>>();
+}
+
 void PostgresBackend::beginRead() {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            if (!connected())
-                connect();
-            m_session->transaction = std::make_unique<
-                pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx::readwrite_policy::read_only>>(
-                *m_session->connection);
-            return;
-        } catch (const pqxx::broken_connection&) {
-            if (attempt > 1)
-                rethrowAsDatabaseError();
-            connect();
-        } catch (...) {
-            rethrowAsDatabaseError();
-        }
-    }
+    startTransaction<
+        pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx::readwrite_policy::read_only>>();
 }
 
 void PostgresBackend::endRead() noexcept {

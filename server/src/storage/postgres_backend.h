@@ -34,6 +34,8 @@ public:
 private:
     void connect();
     bool connected() const;
+    // Opens a transaction of this kind, on a new connection once when PostgreSQL restarted.
+    template <typename Transaction> void startTransaction();
 
     struct Session; // the libpqxx connection and its open transaction, if any
     std::string m_url;
