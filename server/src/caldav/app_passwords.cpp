@@ -133,7 +133,7 @@ std::int64_t appPasswordUser(App& app, const HttpRequest& req) {
     const auto address = req.remoteAddress;
     std::optional<std::int64_t> userId;
     {
-        auto db = app.readDb();
+        auto db = app.readDb(ReadScope::OneStatement);
         if (const auto found = findCredentials(*db, credentials->account))
             userId = found->userId;
     }
@@ -144,7 +144,7 @@ std::int64_t appPasswordUser(App& app, const HttpRequest& req) {
     std::optional<std::int64_t> passwordId;
     bool noteUse = false;
     if (userId) {
-        auto db = app.readDb();
+        auto db = app.readDb(ReadScope::OneStatement);
         auto row =
             db->query("SELECT id, last_used_at FROM app_passwords WHERE user_id = ? AND secret_digest = ?",
                       *userId, hexDigest(credentials->password));

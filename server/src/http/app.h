@@ -40,19 +40,22 @@ private:
     Database* m_db;
 };
 
-// A connection that only reads, in one snapshot of the database, for as long as this object lives.
+// A connection that only reads, in one snapshot of the database (or, with ReadScope::OneStatement,
+// for one statement), for as long as this object lives.
 class ReadDb {
 public:
-    explicit ReadDb(DatabasePool& pool)
+    explicit ReadDb(DatabasePool& pool, ReadScope scope = ReadScope::Snapshot)
         : m_pool(&pool)
-        , m_db(&pool.takeReader()) {}
+        , m_db(&pool.takeReader(scope))
+        , m_scope(scope) {}
     ReadDb(ReadDb&& other) noexcept
         : m_pool(std::exchange(other.m_pool, nullptr))
-        , m_db(other.m_db) {}
+        , m_db(other.m_db)
+        , m_scope(other.m_scope) {}
     ReadDb& operator=(ReadDb&&) = delete;
     ~ReadDb() {
         if (m_pool)
-            m_pool->releaseReader(*m_db);
+            m_pool->releaseReader(*m_db, m_scope);
     }
     Database* operator->() { return m_db; }
     Database& operator*() { return *m_db; }
@@ -60,6 +63,7 @@ public:
 private:
     DatabasePool* m_pool;
     Database* m_db;
+    ReadScope m_scope;
 };
 
 // What every handler shares: the settings and the database.
@@ -77,7 +81,7 @@ public:
     // while holding it. Throws DatabaseBusy when the wait grows too long.
     DbLock db() { return DbLock(*m_pool); }
     // A connection that only reads, in a snapshot of its own: reads go on while others write.
-    ReadDb readDb() { return ReadDb(*m_pool); }
+    ReadDb readDb(ReadScope scope = ReadScope::Snapshot) { return ReadDb(*m_pool, scope); }
 
     SignInThrottle& signInThrottle() { return m_signInThrottle; }
     MailOutbox& mail() { return m_mail; }

@@ -67,7 +67,7 @@ std::optional<std::int64_t> authenticatedUser(App& app, const Route& route, cons
         const auto token = bearerToken(req);
         if (!token)
             throw unauthorized("Please log in to continue.");
-        auto db = app.readDb();
+        auto db = app.readDb(ReadScope::OneStatement);
         const auto userId = userForAccessToken(*db, *token);
         if (!userId)
             throw unauthorized();

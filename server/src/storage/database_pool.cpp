@@ -41,7 +41,7 @@ void DatabasePool::releaseWriter() {
     m_writerTurn.notify_all();
 }
 
-Database& DatabasePool::takeReader() {
+Database& DatabasePool::takeReader(ReadScope scope) {
     Database* reader = nullptr;
     {
         std::unique_lock lock(m_mutex);
@@ -50,17 +50,20 @@ Database& DatabasePool::takeReader() {
         reader = m_freeReaders.back();
         m_freeReaders.pop_back();
     }
+    if (scope == ReadScope::OneStatement)
+        return *reader;
     try {
         reader->beginRead();
     } catch (...) {
-        releaseReader(*reader);
+        releaseReader(*reader, ReadScope::OneStatement);
         throw;
     }
     return *reader;
 }
 
-void DatabasePool::releaseReader(Database& reader) {
-    reader.endRead();
+void DatabasePool::releaseReader(Database& reader, ReadScope scope) {
+    if (scope == ReadScope::Snapshot)
+        reader.endRead();
     {
         const std::lock_guard lock(m_mutex);
         m_freeReaders.push_back(&reader);

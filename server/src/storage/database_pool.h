@@ -19,6 +19,9 @@ public:
         : std::runtime_error("waited too long for the database") {}
 };
 
+// How much of the database's history one reader sees at once.
+enum class ReadScope { Snapshot, OneStatement };
+
 // The node's connections to its database: one that writes, taken in the order asked for (first
 // come, first served, and for a bounded time), and a few that only read, each in a snapshot of its
 // own, so that reads wait neither for a write nor, while one is free, for each other.
@@ -35,9 +38,11 @@ public:
     // The writer until release(); throws DatabaseBusy past the longest wait.
     Database& takeWriter();
     void releaseWriter();
-    // A reader in a snapshot of its own until returned with releaseReader().
-    Database& takeReader();
-    void releaseReader(Database& reader);
+    // A reader until returned with releaseReader(): in a snapshot of its own, or, for a caller that
+    // runs one statement only, without one (the statement is its own snapshot), which spares
+    // PostgreSQL the round trips of opening and closing a transaction.
+    Database& takeReader(ReadScope scope = ReadScope::Snapshot);
+    void releaseReader(Database& reader, ReadScope scope = ReadScope::Snapshot);
 
     Database& writer() { return *m_writer; }
     bool hasReaders() const { return !m_readers.empty(); }

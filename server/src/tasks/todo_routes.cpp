@@ -21,7 +21,7 @@ void listTodos(RequestContext& ctx) {
     // minute: the one write of a read, made only when it is due.
     bool noteSeen = false;
     {
-        auto db = ctx.app.readDb();
+        auto db = ctx.app.readDb(ReadScope::OneStatement);
         noteSeen = sharesSeenIsDue(*db, ctx.userId);
     }
     if (noteSeen) {
