@@ -34,6 +34,7 @@ private slots:
     void initTestCase();
     void paletteReachesGroupsViewsAndScreens();
     void searchFindsAWordInTheNotes();
+    void searchAndPaletteReachEveryGroup();
     void shortcutSheetShowsEveryKey();
 
 private:
@@ -167,6 +168,39 @@ void TestFindAnything::searchFindsAWordInTheNotes() {
                  QStringLiteral("No task has these words."));
     app.press(Qt::Key_Escape);
     QTRY_VERIFY(!isOpen(app, "searchSheet"));
+}
+
+void TestFindAnything::searchAndPaletteReachEveryGroup() {
+    SignedInApp signedIn(*m_server, QStringLiteral("ines"));
+    AppUnderTest& app = signedIn.app;
+    const Category home = resultOf(
+        signedIn.service.createCategory(QStringLiteral("Home"), QStringLiteral("#f43f5e"), std::nullopt));
+    const Category work = resultOf(
+        signedIn.service.createCategory(QStringLiteral("Work"), QStringLiteral("#10b981"), std::nullopt));
+    resultOf(signedIn.service.createTodo(newTask(QStringLiteral("Fix the gate"), std::nullopt, home.id())));
+    const Todo report = resultOf(
+        signedIn.service.createTodo(newTask(QStringLiteral("Quarterly report"), std::nullopt, work.id())));
+    const Todo loose = resultOf(signedIn.service.createTodo(newTask(QStringLiteral("Quartz watch battery"))));
+    signedIn.reloadUntil(3);
+    signedIn.activate();
+    signedIn.controller()->chooseGroup(home.id());
+    QTRY_COMPARE(signedIn.controller()->activeGroupId(), QVariant(home.id()));
+    QTRY_COMPARE(app.root->todoProvider()->todos().size(), 1);
+
+    // Search names the tasks of every group, and of none, while Home is chosen.
+    app.press(Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(isOpen(app, "searchSheet"));
+    app.typeKeys(QStringLiteral("quar"));
+    QTRY_COMPARE(textOf(app.find(QStringLiteral("searchSummary"))), QStringLiteral("2 tasks"));
+    QVERIFY(app.find(QStringLiteral("searchResult_%1").arg(report.id())));
+    QVERIFY(app.find(QStringLiteral("searchResult_%1").arg(loose.id())));
+    app.press(Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(app, "searchSheet"));
+
+    // The palette too; taking a task of another group leaves the chosen group for all tasks.
+    runFromPalette(app, QStringLiteral("quarterly"));
+    QTRY_COMPARE(signedIn.controller()->selectedTodo().value<Todo>().id(), report.id());
+    QTRY_COMPARE(signedIn.controller()->activeGroupId(), QVariant());
 }
 
 void TestFindAnything::shortcutSheetShowsEveryKey() {

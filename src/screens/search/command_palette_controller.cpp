@@ -67,7 +67,8 @@ void CommandPaletteController::rebuild() {
             items.append({Kind::Group, key, group.pathLabel()});
             details.insert(key, QStringLiteral("Group"));
         }
-        for (const Todo& todo : m_store->todos()) {
+        // Every task of the account, not only the chosen group's: taking one widens the list.
+        for (const Todo& todo : m_store->allTodos()) {
             const QString key = QStringLiteral("task:%1").arg(todo.id());
             items.append({Kind::Task, key, todo.title()});
             details.insert(key, todo.completed() ? QStringLiteral("Done task") : QStringLiteral("Task"));

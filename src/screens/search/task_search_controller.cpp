@@ -45,7 +45,7 @@ void TaskSearchController::setQuery(const QString& query) {
 
 void TaskSearchController::search() {
     if (m_indexStale && m_store) {
-        m_index.rebuild(m_store->todos());
+        m_index.rebuild(m_store->allTodos());
         m_indexStale = false;
     }
     const QList<TaskSearchIndex::Hit> hits = m_index.search(m_query, shownResults);
