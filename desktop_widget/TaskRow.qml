@@ -8,6 +8,7 @@ Item {
 
     required property string title
     required property string subtitle
+    required property bool overdue
     required property int taskId
     required property int priority
     required property WidgetPalette colors
@@ -91,7 +92,7 @@ Item {
             width: parent.width
             text: row.subtitle
             elide: Text.ElideRight
-            color: row.subtitle === "Overdue" || row.subtitle.startsWith("Overdue ") ? "#F43F5E" : row.colors.muted
+            color: row.overdue ? "#F43F5E" : row.colors.muted
             font.family: "Roboto"
             font.pixelSize: 12
         }

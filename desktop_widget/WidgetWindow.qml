@@ -54,6 +54,7 @@ Window {
                     width: parent.width
                     title: modelData.title
                     subtitle: modelData.sub
+                    overdue: modelData.overdue
                     taskId: modelData.taskId
                     priority: modelData.priority
                     colors: window.colors

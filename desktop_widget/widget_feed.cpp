@@ -97,6 +97,7 @@ void WidgetFeed::reload() {
                 page.items.append(QVariantMap{
                     {QStringLiteral("title"), readText(prefix + QStringLiteral("title"))},
                     {QStringLiteral("sub"), readText(prefix + QStringLiteral("sub"))},
+                    {QStringLiteral("overdue"), readInt(prefix + QStringLiteral("overdue"), 0) != 0},
                     {QStringLiteral("taskId"), readInt(prefix + QStringLiteral("id"), -1)},
                     {QStringLiteral("priority"), readInt(prefix + QStringLiteral("priority"), 0)},
                     {QStringLiteral("occurrence"), readText(prefix + QStringLiteral("occurrence"))},

@@ -19,8 +19,8 @@ class WidgetFeed : public QObject {
     Q_PROPERTY(int pageCount READ pageCount NOTIFY changed)
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY changed)
     Q_PROPERTY(QString pageName READ pageName NOTIFY changed)
-    // The tasks of the shown page: maps with "title", "sub", "taskId" (-1: cannot be ticked) and
-    // "priority".
+    // The tasks of the shown page: maps with "title", "sub", "overdue", "taskId" (-1: cannot be
+    // ticked) and "priority".
     Q_PROPERTY(QVariantList items READ items NOTIFY changed)
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     // The background's opacity, 0 to 1.

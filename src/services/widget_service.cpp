@@ -99,6 +99,7 @@ QCoro::Task<> WidgetService::update(QList<Todo> tasks) {
                     const Todo& task = page.tasks[j];
                     _write(itemKey(i, j, "title"), task.title());
                     _write(itemKey(i, j, "sub"), _subtitle(task));
+                    _write(itemKey(i, j, "overdue"), _isOverdue(task) ? 1 : 0);
                     // A task the user may only view gets no id, so the widget offers no tick.
                     _write(itemKey(i, j, "id"), task.canEdit() ? task.id() : -1);
                     _write(itemKey(i, j, "priority"), task.priority());
@@ -110,6 +111,7 @@ QCoro::Task<> WidgetService::update(QList<Todo> tasks) {
                 } else {
                     _write(itemKey(i, j, "title"), QString());
                     _write(itemKey(i, j, "sub"), QString());
+                    _write(itemKey(i, j, "overdue"), 0);
                     _write(itemKey(i, j, "id"), -1);
                     _write(itemKey(i, j, "priority"), 0);
                     _write(itemKey(i, j, "occurrence"), QString());
@@ -183,6 +185,10 @@ QList<WidgetService::_Page> WidgetService::_pages(const QList<Todo>& open) {
     return pages;
 }
 
+bool WidgetService::_isOverdue(const Todo& task, QDate today) {
+    return task.hasDueDate() && today.daysTo(task.dueDate()) < 0;
+}
+
 QString WidgetService::_subtitle(const Todo& task, QDate today) {
     QStringList parts;
     if (!task.hasDueDate()) {
@@ -190,7 +196,7 @@ QString WidgetService::_subtitle(const Todo& task, QDate today) {
             parts.append(*task.categoryName());
     } else {
         const qint64 days = today.daysTo(task.dueDate());
-        if (days < 0)
+        if (_isOverdue(task, today))
             parts.append(QStringLiteral("Overdue"));
         else if (days == 0)
             parts.append(QStringLiteral("Today"));

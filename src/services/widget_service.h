@@ -44,6 +44,8 @@ public:
     static QList<_Page> _pages(const QList<Todo>& open);
     // Due day (and time) in words, or the group of an undated task, or "No due date".
     static QString _subtitle(const Todo& task, QDate today = QDate::currentDate());
+    // Whether the widget marks the task as late: due on a day gone by.
+    static bool _isOverdue(const Todo& task, QDate today = QDate::currentDate());
 
 private:
     void _write(const QString& key, const QVariant& value);

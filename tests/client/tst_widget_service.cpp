@@ -16,6 +16,7 @@ struct FeedItem {
     QString sub;
     int id = -1;
     int priority = 0;
+    bool overdue = false;
 };
 
 struct FeedPage {
@@ -37,6 +38,7 @@ struct TaskSpec {
     QString dueTime = QString();
     bool completed = false;
     QString access = QStringLiteral("owner");
+    QString groupName = QString(); // "Group N" when empty
 };
 
 Todo makeTask(const TaskSpec& wanted) {
@@ -47,7 +49,9 @@ Todo makeTask(const TaskSpec& wanted) {
                      {"access", wanted.access}};
     if (wanted.group) {
         json.insert("category", *wanted.group);
-        json.insert("category_name", QStringLiteral("Group %1").arg(*wanted.group));
+        json.insert("category_name", wanted.groupName.isEmpty()
+                                         ? QStringLiteral("Group %1").arg(*wanted.group)
+                                         : wanted.groupName);
     }
     if (wanted.dueInDays)
         json.insert("due_date", QDate::currentDate().addDays(*wanted.dueInDays).toString(Qt::ISODate));
@@ -157,6 +161,17 @@ void TestWidgetService::writesEveryKeyOfTheFeed_data() {
             << tasks << "urgency" << Feed{3, {{"All", items}, {"Ungrouped", items}}};
     }
 
+    {
+        // Late by its date, not by the words under its title.
+        const QList<Todo> tasks = makeTasks(
+            {{1, "late", std::nullopt, 2, -3}, {2, "named late", 5, 2, {}, {}, false, "owner", "Overdue"}});
+        const FeedItem late{"late", "Overdue", 1, 2, true};
+        const FeedItem namedLate{"named late", "Overdue", 2, 2, false};
+        QTest::newRow("overdue")
+            << tasks << "none"
+            << Feed{2, {{"All", {late, namedLate}}, {"Overdue", {namedLate}}, {"Ungrouped", {late}}}};
+    }
+
     // A priority 3 task without a date, a priority 1 task due today at 09:00, a priority 2 task due
     // in two days at midnight (no time), a priority 2 task without a date, and a second priority 1
     // task due today at 09:00 (an exact tie of the first one).
@@ -215,6 +230,7 @@ void TestWidgetService::writesEveryKeyOfTheFeed() {
             const QString prefix = QStringLiteral("group_%1_item_%2_").arg(i).arg(j);
             QCOMPARE(read(bridge, prefix + "title").toString(), item.title);
             QCOMPARE(read(bridge, prefix + "sub").toString(), item.sub);
+            QCOMPARE(read(bridge, prefix + "overdue").toInt(), item.overdue ? 1 : 0);
             QCOMPARE(read(bridge, prefix + "id").toInt(), item.id);
             QCOMPARE(read(bridge, prefix + "priority").toInt(), item.priority);
         }
@@ -252,21 +268,28 @@ void TestWidgetService::subtitleNamesTheDay_data() {
     QTest::addColumn<Todo>("task");
     QTest::addColumn<QString>("subtitle");
 
-    QTest::newRow("undated, no group") << makeTask({1, "x"}) << "No due date";
-    QTest::newRow("undated in a group") << makeTask({1, "x", 4}) << "Group 4";
-    QTest::newRow("yesterday") << makeTask({1, "x", 4, 2, -1}) << "Overdue";
+    QTest::addColumn<bool>("overdue");
+
+    QTest::newRow("undated, no group") << makeTask({1, "x"}) << "No due date" << false;
+    QTest::newRow("undated in a group") << makeTask({1, "x", 4}) << "Group 4" << false;
+    QTest::newRow("yesterday") << makeTask({1, "x", 4, 2, -1}) << "Overdue" << true;
     QTest::newRow("last year at a time")
-        << makeTask({1, "x", std::nullopt, 2, -400, "07:15"}) << "Overdue · 07:15";
-    QTest::newRow("today at 14:30") << makeTask({1, "x", 4, 2, 0, "14:30"}) << "Today · 14:30";
+        << makeTask({1, "x", std::nullopt, 2, -400, "07:15"}) << "Overdue · 07:15" << true;
+    QTest::newRow("today at 14:30") << makeTask({1, "x", 4, 2, 0, "14:30"}) << "Today · 14:30" << false;
     QTest::newRow("tomorrow at 08:00")
-        << makeTask({1, "x", std::nullopt, 2, 1, "08:00:00"}) << "Tomorrow · 08:00";
-    QTest::newRow("later, group not shown") << makeTask({1, "x", 4, 2, 9}) << formatDay(9);
+        << makeTask({1, "x", std::nullopt, 2, 1, "08:00:00"}) << "Tomorrow · 08:00" << false;
+    QTest::newRow("later, group not shown") << makeTask({1, "x", 4, 2, 9}) << formatDay(9) << false;
+    // A group may be called "Overdue": its undated task is not late for that.
+    QTest::newRow("undated in a group named Overdue")
+        << makeTask({1, "x", 4, 2, {}, {}, false, "owner", "Overdue"}) << "Overdue" << false;
 }
 
 void TestWidgetService::subtitleNamesTheDay() {
     QFETCH(Todo, task);
     QFETCH(QString, subtitle);
+    QFETCH(bool, overdue);
     QCOMPARE(WidgetService::_subtitle(task), subtitle);
+    QCOMPARE(WidgetService::_isOverdue(task), overdue);
 }
 
 void TestWidgetService::refreshRedrawsLastTasksInNewOrder() {

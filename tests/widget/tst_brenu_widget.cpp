@@ -120,6 +120,7 @@ private slots:
     void drawsThePagesOfTheFeed();
     void tapOnCircleStartsTheTick();
     void aRepeatingTaskNamesItsOccurrence();
+    void aLateTaskIsMarkedByItsDate();
     void followsTheAppsRedrawRequests();
     void aStreamOfRedrawRequestsDoesNotHoldTheFeedBack();
 
@@ -227,6 +228,30 @@ void TestBrenuWidget::aRepeatingTaskNamesItsOccurrence() {
     QTRY_VERIFY(recorded.exists() && recorded.size() > 0);
     QVERIFY(recorded.open(QIODevice::ReadOnly));
     QCOMPARE(recorded.readAll(), QByteArray("--complete-task 43 --occurrence 2031-01-06 "));
+}
+
+// Late is the task's date gone by, whatever words the line under its title has.
+void TestBrenuWidget::aLateTaskIsMarkedByItsDate() {
+    InMemoryWidgetBridge bridge;
+    SettingsService settings(&bridge.values);
+    settings.setWidgetSort(WidgetSort::None);
+    WidgetService service(&bridge, &settings);
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    const QJsonObject late{{"id", 51}, {"title", "Pay the bill"}, {"due_date", yesterday}};
+    const QJsonObject inGroupNamedLate{
+        {"id", 52}, {"title", "Sort papers"}, {"category", 7}, {"category_name", "Overdue"}};
+    test::waitFor(service.update({Todo::fromJson(late), Todo::fromJson(inGroupNamedLate)}));
+    WidgetFeed feed(&bridge.values);
+    WidgetUnderTest widget(&feed);
+    QVERIFY(QTest::qWaitForWindowExposed(widget.window));
+
+    const auto subtitleColor = [&](const char* row) {
+        return widget.find("taskSubtitle", widget.find(row))->property("color").value<QColor>();
+    };
+    QCOMPARE(widget.text("taskSubtitle", widget.find("taskRow0")), QStringLiteral("Overdue"));
+    QCOMPARE(widget.text("taskSubtitle", widget.find("taskRow1")), QStringLiteral("Overdue"));
+    QCOMPARE(subtitleColor("taskRow0"), QColor(QStringLiteral("#F43F5E")));
+    QVERIFY(subtitleColor("taskRow1") != QColor(QStringLiteral("#F43F5E")));
 }
 
 void TestBrenuWidget::followsTheAppsRedrawRequests() {
