@@ -97,7 +97,7 @@ QCoro::Task<QByteArray> readLocalFile(QString path, QObject* context, TransferPr
         context, std::move(progress), total);
     const Outcome outcome = co_await future;
     if (!outcome.error.isEmpty())
-        throw std::runtime_error(outcome.error.toStdString());
+        throw FileError(outcome.error.toStdString());
     co_return outcome.bytes;
 }
 
@@ -162,5 +162,5 @@ QCoro::Task<> writeLocalFile(QString path, QByteArray bytes, ExistingFile existi
         context, std::move(progress), total);
     const Outcome outcome = co_await future;
     if (!outcome.error.isEmpty())
-        throw std::runtime_error(outcome.error.toStdString());
+        throw FileError(outcome.error.toStdString());
 }

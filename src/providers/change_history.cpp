@@ -1,26 +1,21 @@
 #include "providers/change_history.h"
 
-#include "services/api_exception.h"
+#include "services/failure_sentence.h"
 
-#include <QDebug>
 #include <QPointer>
 
 namespace {
 
-QString failureSentence(const std::exception_ptr& failure, bool& keepStep) {
+QString undoFailureSentence(const std::exception_ptr& failure, bool& keepStep) {
     keepStep = true;
     try {
         std::rethrow_exception(failure);
     } catch (const ChangeConflict& conflict) {
         keepStep = false;
         return conflict.sentence();
-    } catch (const ApiException& error) {
-        return error.message();
-    } catch (const TransportException& error) {
-        qDebug().noquote() << QStringLiteral("Undo not sent: %1").arg(QString::fromUtf8(error.what()));
-        return QStringLiteral("Could not reach the server. Check your connection.");
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Undo failed: %1").arg(QString::fromUtf8(error.what()));
+        return failureSentence(error, u"Undoing a change", QStringLiteral("That could not be undone."));
+    } catch (...) {
     }
     return QStringLiteral("That could not be undone.");
 }
@@ -95,7 +90,7 @@ QCoro::Task<bool> ChangeHistory::run(bool undoing) {
         co_return true;
     }
     bool keepStep = true;
-    const QString sentence = failureSentence(failure, keepStep);
+    const QString sentence = undoFailureSentence(failure, keepStep);
     if (!keepStep) {
         // Its record has moved on: neither this step nor those recorded after it still apply.
         m_steps.remove(at, m_steps.size() - at);

@@ -4,6 +4,7 @@
 #include "models/parse_exception.h"
 #include "providers/change_steps.h"
 #include "services/api_exception.h"
+#include "services/failure_sentence.h"
 #include "services/notification_service.h"
 #include "services/settings_service.h"
 #include "services/sync_engine.h"
@@ -37,18 +38,8 @@ QString readableFieldName(const QString& field) {
     return names.value(field, field);
 }
 
-// The user's sentence for a failed load: the service's own words when it answered, ours otherwise.
 QString loadFailureSentence(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Could not load tasks: %1").arg(QString::fromUtf8(error.what()));
-    } catch (...) {
-        qDebug().noquote() << QStringLiteral("Could not load tasks: unknown failure");
-    }
-    return TodoProvider::unreachableSentence();
+    return failureSentence(failure, u"Loading tasks");
 }
 
 bool isUnreachable(const std::exception_ptr& failure) {
@@ -672,7 +663,7 @@ QList<Todo> TodoProvider::withLocalChanges(QList<Todo> todos) const {
 }
 
 QString TodoProvider::unreachableSentence() {
-    return QStringLiteral("Could not reach the server. Check your connection.");
+    return ::unreachableSentence();
 }
 
 void TodoProvider::handOverTodos() {

@@ -51,6 +51,7 @@ private slots:
     void initTestCase();
     void opensFromBothLayoutsAndTheKeyboard();
     void accountSectionAndEditDialog();
+    void aServerOutOfReachIsSaidInPlainWords();
     void changePasswordThenSignOutEverywhere();
     void joinWithAnInvitationLink();
     void anUnconfirmedAddressAsksForALink();
@@ -173,6 +174,32 @@ void TestSettingsScreen::accountSectionAndEditDialog() {
     QCOMPARE(textOf(app.find("accountEditUsername")), QStringLiteral("carla2"));
     app.click(app.find("accountEditCancel"));
     QTRY_VERIFY(!app.find("accountEditDialog"));
+}
+
+// The network layer's own words ("Connection refused") never reach the page.
+void TestSettingsScreen::aServerOutOfReachIsSaidInPlainWords() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    SignedInClient client(server, QStringLiteral("dora"));
+    AppUnderTest app(server.apiUrl(), &client.storage);
+    openSettings(app);
+    app.click(app.find("editAccount"));
+    QTRY_VERIFY(app.find("accountEditUsername"));
+    server.kill();
+
+    app.find("accountEditUsername")->forceActiveFocus();
+    app.press(Qt::Key_A, Qt::ControlModifier);
+    app.type(app.find("accountEditUsername"), QStringLiteral("dora2"));
+    app.click(app.find("accountEditSave"));
+    QTRY_COMPARE(textOf(app.find("accountEditError")),
+                 QStringLiteral("Could not save your changes. Check your connection."));
+    app.click(app.find("accountEditCancel"));
+    QTRY_VERIFY(!app.find("accountEditDialog"));
+
+    app.click(scrolledTo(app, "weekStartSunday"));
+    QTRY_VERIFY(app.find("weekError"));
+    QCOMPARE(textOf(app.find("weekError")),
+             QStringLiteral("Could not reach the server. Check your connection."));
 }
 
 void TestSettingsScreen::changePasswordThenSignOutEverywhere() {

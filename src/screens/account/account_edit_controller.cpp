@@ -1,7 +1,7 @@
 #include "screens/account/account_edit_controller.h"
 
 #include "providers/auth_provider.h"
-#include "services/api_exception.h"
+#include "services/failure_sentence.h"
 
 void AccountEditController::prepare() {
     const std::optional<User> user = m_auth ? m_auth->user() : std::nullopt;
@@ -39,10 +39,8 @@ void AccountEditController::save() {
         try {
             co_await auth->updateProfile(changes);
             failed = false;
-        } catch (const ApiException& error) {
-            failure = error.message();
         } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+            failure = failureSentence(error, u"Saving the profile");
         }
         if (!self)
             co_return;

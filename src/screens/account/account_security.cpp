@@ -62,7 +62,8 @@ void AccountSecurity::start(const std::function<QCoro::Task<>()>& call,
         if (failure.isEmpty() && succeeded)
             succeeded();
     };
-    runReporting(self, call, done);
+    const QString attempt = QStringLiteral("Changing the account");
+    runReporting(self, attempt, call, done);
 }
 
 void AccountSecurity::clearError() {

@@ -1,9 +1,7 @@
 #include "screens/account/sign_in_form.h"
 
 #include "providers/auth_provider.h"
-#include "services/api_exception.h"
-
-#include <QDebug>
+#include "services/failure_sentence.h"
 
 void SignInForm::setAuth(AuthProvider* auth) {
     if (m_auth == auth)
@@ -42,11 +40,8 @@ void SignInForm::submit() {
         try {
             co_await self->call(auth);
             failed = false;
-        } catch (const ApiException& error) {
-            failure = error.message();
         } catch (const std::exception& error) {
-            qDebug().noquote() << "Sign-in failed:" << error.what();
-            failure = QStringLiteral("Could not reach the server. Check your connection.");
+            failure = failureSentence(error, u"Signing in");
         }
         if (!self)
             co_return;

@@ -11,6 +11,8 @@ template <typename T> class Task;
 }
 
 // Runs `call` and hands its failure sentence (empty on success) to `done`, if `owner` still lives:
-// how a settings control runs its one request and shows what went wrong.
-QCoro::Task<void> runReporting(QPointer<QObject> owner, std::function<QCoro::Task<void>()> call,
+// how a settings control runs its one request and shows what went wrong. `attempt` names it in
+// the debug log ("Claiming an invitation").
+QCoro::Task<void> runReporting(QPointer<QObject> owner, QString attempt,
+                               std::function<QCoro::Task<void>()> call,
                                std::function<void(const QString&)> done);

@@ -6,18 +6,10 @@
 #include "models/schedule_duration.h"
 #include "models/visible_text.h"
 #include "providers/todo_provider.h"
-#include "services/api_exception.h"
+#include "services/failure_sentence.h"
 #include "todo_editor_rules.h"
 
-#include <QDebug>
-
 namespace {
-
-QString failureText(const std::exception& error) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&error))
-        return api->message();
-    return QString::fromUtf8(error.what());
-}
 
 QVariantMap dateParts(QDate date) {
     return {{QStringLiteral("year"), date.year()},
@@ -404,7 +396,7 @@ QCoro::Task<> TodoEditorController::saveTask() {
         co_return;
     }
     if (!m_store) {
-        setError(QStringLiteral("Could not reach the server. Check your connection."));
+        setError(unreachableSentence());
         co_return;
     }
 
@@ -429,9 +421,8 @@ QCoro::Task<> TodoEditorController::saveTask() {
     } catch (const std::exception& failure) {
         if (!self)
             co_return;
-        qDebug().noquote() << QStringLiteral("Saving a task failed: ") + QString::fromUtf8(failure.what());
         m_saving = false;
-        setError(failureText(failure));
+        setError(failureSentence(failure, u"Saving a task"));
         co_return;
     }
     if (self)

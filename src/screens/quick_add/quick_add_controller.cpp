@@ -5,6 +5,7 @@
 #include "providers/todo_provider.h"
 #include "screens/common/reported_request.h"
 #include "screens/editor/todo_editor_rules.h"
+#include "services/failure_sentence.h"
 
 #include <QCoroTask>
 #include <QDebug>
@@ -112,7 +113,7 @@ void QuickAddController::submit() {
         return;
     }
     if (!m_store) {
-        m_error = QStringLiteral("Could not reach the server. Check your connection.");
+        m_error = unreachableSentence();
         emit changed();
         return;
     }
@@ -153,7 +154,8 @@ void QuickAddController::create() {
     };
     // Named locals: a temporary handed to a coroutine is destroyed twice by this compiler.
     QPointer<QObject> self(this);
-    runReporting(self, call, done);
+    const QString attempt = QStringLiteral("Quick add");
+    runReporting(self, attempt, call, done);
 }
 
 QVariantMap QuickAddController::editorDraft() const {

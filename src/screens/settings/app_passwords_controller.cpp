@@ -5,21 +5,12 @@
 #include "platform/system_clipboard.h"
 #include "providers/auth_provider.h"
 #include "services/api_client.h"
-#include "services/api_exception.h"
 #include "services/app_password_service.h"
+#include "services/failure_sentence.h"
 
-#include <QDebug>
 #include <QPointer>
 
 namespace {
-
-QString failureSentence(const std::exception& error) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&error))
-        return api->message();
-    qDebug().noquote()
-        << QStringLiteral("App password request failed: %1").arg(QString::fromUtf8(error.what()));
-    return QStringLiteral("Could not reach the server. Check your connection.");
-}
 
 QString dayLabel(const QDateTime& moment, const QDateTime& now) {
     const QDateTime local = moment.toLocalTime();
@@ -106,7 +97,7 @@ QCoro::Task<> AppPasswordsController::loadNow() {
     try {
         passwords = co_await AppPasswordService(m_api).fetchAppPasswords();
     } catch (const std::exception& error) {
-        failure = failureSentence(error);
+        failure = failureSentence(error, u"An app password request");
     }
     if (!self)
         co_return;
@@ -132,7 +123,7 @@ QCoro::Task<> AppPasswordsController::createNow(QString name) {
     try {
         made = co_await AppPasswordService(m_api).createAppPassword(name);
     } catch (const std::exception& error) {
-        failure = failureSentence(error);
+        failure = failureSentence(error, u"An app password request");
     }
     if (!self)
         co_return;
@@ -159,7 +150,7 @@ QCoro::Task<> AppPasswordsController::revokeNow(int id) {
     try {
         co_await AppPasswordService(m_api).revokeAppPassword(id);
     } catch (const std::exception& error) {
-        failure = failureSentence(error);
+        failure = failureSentence(error, u"An app password request");
     }
     if (!self)
         co_return;

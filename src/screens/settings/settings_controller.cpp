@@ -1,11 +1,10 @@
 #include "screens/settings/settings_controller.h"
 
 #include "providers/auth_provider.h"
-#include "services/api_exception.h"
+#include "services/failure_sentence.h"
 #include "services/notification_service.h"
 #include "services/update_service.h"
 
-#include <QDebug>
 #include <QVariantMap>
 
 void SettingsController::setAuth(AuthProvider* auth) {
@@ -122,10 +121,8 @@ void SettingsController::_save(std::optional<int> weekday, std::optional<bool> w
         QString failure;
         try {
             co_await auth->updateProfile(changes);
-        } catch (const ApiException& error) {
-            failure = error.message();
         } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+            failure = failureSentence(error, u"Saving the week");
         }
         if (!self)
             co_return;

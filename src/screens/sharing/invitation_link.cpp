@@ -28,7 +28,8 @@ void InvitationLink::join(const QString& link) {
             emit joined();
     };
     const QPointer<QObject> self(this);
-    runReporting(self, call, done);
+    const QString attempt = QStringLiteral("Claiming an invitation");
+    runReporting(self, attempt, call, done);
 }
 
 void InvitationLink::finish(const QString& failure) {

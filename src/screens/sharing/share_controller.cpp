@@ -7,23 +7,10 @@
 #include "providers/todo_provider.h"
 #include "screens/sharing/share_screen_rules.h"
 #include "services/api_client.h"
-#include "services/api_exception.h"
+#include "services/failure_sentence.h"
 #include "services/share_service.h"
 
-#include <QDebug>
-
 namespace {
-
-const QString unreachable = QStringLiteral("Could not reach the server.");
-
-// The sentence a failed request shows: the service's own, or ours when it could not be reached.
-QString failureSentence(const std::exception& error, const char* what) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&error))
-        return api->message();
-    qDebug().noquote() << QString::fromUtf8(what) + QStringLiteral(" failed: ") +
-                              QString::fromUtf8(error.what());
-    return unreachable;
-}
 
 // The changes answer with the changed record, which the screen does not use: it fetches again.
 template <typename T> QCoro::Task<> ignoringResult(QCoro::Task<T> task) {
@@ -218,7 +205,7 @@ QCoro::Task<> ShareController::fetchInto(QPointer<ShareController> self) {
     try {
         fetched = co_await service.fetch(self->m_target);
     } catch (const std::exception& error) {
-        failure = failureSentence(error, "Sharing fetch");
+        failure = failureSentence(error, u"Loading the sharing");
     }
     if (!self || generation != self->m_fetchGeneration)
         co_return;
@@ -248,7 +235,7 @@ QCoro::Task<> ShareController::runChange(QPointer<ShareController> self, Action 
     try {
         co_await action(&service);
     } catch (const std::exception& error) {
-        failure = failureSentence(error, "Sharing change");
+        failure = failureSentence(error, u"Changing the sharing");
     }
     // A screen closed meanwhile lets the change finish on the service and drops its report.
     if (!self)

@@ -2,6 +2,7 @@
 
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
+#include "services/failure_sentence.h"
 #include "todo_list_store_calls.h"
 #include "widgets/sharing/invitation_texts.h"
 
@@ -84,9 +85,7 @@ void TodoListController::deleteTask(int todoId) {
         try {
             co_await store->deleteTodo(todoId);
         } catch (const std::exception& error) {
-            qDebug().noquote() << QStringLiteral("Deleting a task failed: ") +
-                                      QString::fromUtf8(error.what());
-            failure = unsavedReason(error);
+            failure = failureSentence(error, u"Deleting a task");
         }
         if (self && !failure.isEmpty())
             emit self->toastRequested(QStringLiteral("Couldn't delete the task. %1").arg(failure));
@@ -186,8 +185,7 @@ QCoro::Task<> changeGroup(QPointer<TodoListController> self, std::function<QCoro
     try {
         co_await change();
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("A group change failed: ") + QString::fromUtf8(error.what());
-        failure = unsavedReason(error);
+        failure = failureSentence(error, u"Changing a group");
     }
     if (self && !failure.isEmpty())
         emit self->toastRequested(QStringLiteral("%1 %2").arg(failed, failure));
@@ -249,7 +247,7 @@ void TodoListController::respondToInvitation(int invitationId, bool accept) {
             else
                 co_await store->declineInvitation(invitation);
         } catch (const std::exception& error) {
-            failure = failureReason(error);
+            failure = failureSentence(error, u"Answering an invitation");
         }
         if (!self || !store)
             co_return;

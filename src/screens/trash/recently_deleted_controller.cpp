@@ -4,22 +4,12 @@
 #include "models/date_format.h"
 #include "providers/auth_provider.h"
 #include "providers/todo_provider.h"
-#include "services/api_exception.h"
+#include "services/failure_sentence.h"
 #include "services/trash_service.h"
 
 #include <QCoroTask>
-#include <QDebug>
 
-namespace {
-
-QString failureSentence(const std::exception& error) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&error))
-        return api->message();
-    qDebug().noquote() << QStringLiteral("Trash request failed: %1").arg(QString::fromUtf8(error.what()));
-    return QStringLiteral("Could not reach the server. Check your connection.");
-}
-
-} // namespace
+namespace {} // namespace
 
 QString deletedWhen(const QDateTime& deletedAt, const QDateTime& now) {
     const QDateTime local = deletedAt.toLocalTime();
@@ -95,7 +85,7 @@ QCoro::Task<> RecentlyDeletedController::loadNow() {
     try {
         items = co_await TrashService(m_api).fetchTrash();
     } catch (const std::exception& error) {
-        failure = failureSentence(error);
+        failure = failureSentence(error, u"A trash request");
     }
     if (!self)
         co_return;
@@ -128,7 +118,7 @@ QCoro::Task<> RecentlyDeletedController::restoreNow(QList<DeletedItem> items) {
                 co_await store->restoreTodo(item.id());
             ++restored;
         } catch (const std::exception& error) {
-            failure = failureSentence(error);
+            failure = failureSentence(error, u"A trash request");
             break;
         }
     }
@@ -152,7 +142,7 @@ QCoro::Task<> RecentlyDeletedController::emptyNow() {
     try {
         co_await TrashService(m_api).emptyTrash();
     } catch (const std::exception& error) {
-        failure = failureSentence(error);
+        failure = failureSentence(error, u"A trash request");
     }
     if (!self)
         co_return;

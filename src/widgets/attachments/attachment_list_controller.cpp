@@ -4,21 +4,10 @@
 #include "models/visible_text.h"
 #include "platform/document_files.h"
 #include "providers/todo_provider.h"
-#include "services/api_exception.h"
+#include "services/failure_sentence.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-QString failureText(const std::exception& error) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&error))
-        return api->message();
-    return QString::fromUtf8(error.what());
-}
-
-} // namespace
 
 AttachmentListController::AttachmentListController(QObject* parent)
     : AttachmentListController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr, parent) {}
@@ -134,8 +123,7 @@ QCoro::Task<> AttachmentListController::attachTask(QString path) {
     } catch (const std::exception& failure) {
         if (!self)
             co_return;
-        qDebug().noquote() << QStringLiteral("Attaching a file failed: ") + QString::fromUtf8(failure.what());
-        m_error = failureText(failure);
+        m_error = failureSentence(failure, u"Attaching a file");
     }
     finish();
 }
@@ -207,8 +195,7 @@ QCoro::Task<> AttachmentListController::saveTask(Attachment attachment, QString 
     } catch (const std::exception& failure) {
         if (!self)
             co_return;
-        qDebug().noquote() << QStringLiteral("Saving a file failed: ") + QString::fromUtf8(failure.what());
-        m_error = failureText(failure);
+        m_error = failureSentence(failure, u"Saving a file");
     }
     finish();
 }
@@ -229,8 +216,7 @@ QCoro::Task<> AttachmentListController::removeTask(int attachmentId) {
     } catch (const std::exception& failure) {
         if (!self)
             co_return;
-        qDebug().noquote() << QStringLiteral("Removing a file failed: ") + QString::fromUtf8(failure.what());
-        m_error = failureText(failure);
+        m_error = failureSentence(failure, u"Removing a file");
     }
     if (self)
         finish();

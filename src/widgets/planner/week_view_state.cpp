@@ -4,10 +4,8 @@
 #include "models/local_time.h"
 #include "providers/plan_source.h"
 #include "providers/todo_provider.h"
-#include "services/api_exception.h"
+#include "services/failure_sentence.h"
 #include "week_view_texts.h"
-
-#include <QDebug>
 
 WeekViewState::WeekViewState(QObject* parent)
     : QObject(parent) {
@@ -160,13 +158,9 @@ QCoro::Task<> WeekViewState::storeReschedule(Todo todo, QDateTime deadline, int 
         co_return;
     try {
         co_await store->reschedule(todo, deadline, estimatedMinutes);
-    } catch (const ApiException& error) {
-        qDebug().noquote() << QStringLiteral("Reschedule refused: ") + error.message();
-        if (self)
-            emit self->rescheduleFailed(error.message());
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Reschedule failed: ") + QString::fromUtf8(error.what());
+        const QString sentence = failureSentence(error, u"Rescheduling a task");
         if (self)
-            emit self->rescheduleFailed(QStringLiteral("Could not reach the server. Check your connection."));
+            emit self->rescheduleFailed(sentence);
     }
 }
