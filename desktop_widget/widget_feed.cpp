@@ -1,12 +1,12 @@
 #include "widget_feed.h"
 
 #include "platform/key_value_store.h"
+#include "platform/log_categories.h"
 #include "platform/widget_channel.h"
 #include "services/settings_service.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -68,7 +68,8 @@ void WidgetFeed::toggle(int taskId, const QString& occurrence) {
         arguments << QStringLiteral("--occurrence") << occurrence;
     // A program of this user, not a link: links can come from anywhere and only ever open a task.
     if (!QProcess::startDetached(m_appProgram, arguments))
-        qDebug().noquote() << QStringLiteral("Could not tick the task: %1 did not start").arg(m_appProgram);
+        qCDebug(lcDesktop).noquote()
+            << QStringLiteral("Could not tick the task: %1 did not start").arg(m_appProgram);
 }
 
 int WidgetFeed::readInt(const QString& key, int fallback) {
@@ -113,7 +114,7 @@ void WidgetFeed::reload() {
         m_dark = theme == AppThemeChoice::Dark || (theme == AppThemeChoice::System && systemPrefersDark());
         m_opacity = qBound(0, settings.widgetOpacity(), 100) / 100.0;
     } catch (const std::exception& error) {
-        qDebug().noquote()
+        qCDebug(lcDesktop).noquote()
             << QStringLiteral("Could not read the widget feed: %1").arg(QString::fromUtf8(error.what()));
     }
     if (m_pageIndex >= m_pages.size())

@@ -4,13 +4,13 @@
 #include "build_config.h"
 #include "config.h"
 #include "platform/keychain_secure_storage.h"
+#include "platform/log_categories.h"
 #include "platform/pending_reminder_file.h"
 #include "platform/reminder_agent.h"
 #include "services/background_refresh.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDebug>
 #include <csignal>
 
 int main(int argc, char* argv[]) {
@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
     ReminderAgent reminders(PendingReminderFile(),
                             QCoreApplication::applicationDirPath() + QStringLiteral("/brenu"));
     if (!reminders.start()) {
-        qDebug() << "Reminder agent already running";
+        qCDebug(lcDesktop) << "Reminder agent already running";
         return 0;
     }
 
@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     // the built-in one.
     const QString apiBase = qEnvironmentVariable("BRENU_API_BASE");
     if (!apiBase.isEmpty() && !AppConfig::setApiBase(apiBase))
-        qDebug().noquote() << "Background refresh: refusing the service address" << apiBase;
+        qCDebug(lcDesktop).noquote() << "Background refresh: refusing the service address" << apiBase;
     KeychainSecureStorage keychain;
     PeriodicBackgroundTask refresh(callbackDispatcher(QUrl(AppConfig::apiUrl()), &keychain));
     refresh.start();

@@ -1,5 +1,6 @@
 #include "brenu_app.h"
 
+#include "platform/log_categories.h"
 #include "platform/reminder_agent_launcher.h"
 #include "providers/auth_provider.h"
 #include "providers/command_list.h"
@@ -14,7 +15,6 @@
 #include "theme.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QEventLoop>
 #include <QQmlComponent>
 #include <QTimer>
@@ -105,7 +105,8 @@ void BrenuApp::openLocalCopy() {
         m_localStore = std::make_unique<LocalStore>(LocalStore::pathFor(service, *account));
     } catch (const LocalStoreError& error) {
         // The app still works, straight against the service, as it did before it kept a copy.
-        qDebug().noquote() << "The local copy could not be opened, working online only:" << error.what();
+        qCDebug(lcApp).noquote() << "The local copy could not be opened, working online only:"
+                                 << error.what();
         return;
     }
     m_localUser = *account;

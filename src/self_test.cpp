@@ -4,6 +4,7 @@
 #include "config.h"
 #include "platform/in_memory_key_value_store.h"
 #include "platform/in_memory_secure_storage.h"
+#include "platform/log_categories.h"
 #include "providers/auth_provider.h"
 #include "providers/todo_provider.h"
 #include "self_test_cases.h"
@@ -12,7 +13,6 @@
 #include "theme.h"
 
 #include <QCoroTask>
-#include <QDebug>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
@@ -66,13 +66,13 @@ bool buildCase(QQmlEngine& engine, const SelfTestCase& testCase, const Layout& l
     const QUrl url = testCase.file.contains(u':') ? QUrl(testCase.file) : QUrl(moduleRoot + testCase.file);
     QQmlComponent component(&engine, url);
     if (component.isError()) {
-        qDebug().noquote() << "Self-test:" << label << component.errorString();
+        qCDebug(lcApp).noquote() << "Self-test:" << label << component.errorString();
         return false;
     }
     QVariantMap properties = testCase.properties;
     std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
     if (!object) {
-        qDebug().noquote() << "Self-test:" << label << "was not built:" << component.errorString();
+        qCDebug(lcApp).noquote() << "Self-test:" << label << "was not built:" << component.errorString();
         return false;
     }
     if (auto* item = qobject_cast<QQuickItem*>(object.get())) {
@@ -82,13 +82,13 @@ bool buildCase(QQmlEngine& engine, const SelfTestCase& testCase, const Layout& l
         object->setProperty("parent", QVariant::fromValue(window.contentItem()));
         QMetaObject::invokeMethod(object.get(), "open");
     } else {
-        qDebug().noquote() << "Self-test:" << label << "is neither an item nor a popup";
+        qCDebug(lcApp).noquote() << "Self-test:" << label << "is neither an item nor a popup";
         return false;
     }
     window.show();
     const bool drawn = waitForFrame(&window) && waitForFrame(&window);
     if (!drawn)
-        qDebug().noquote() << "Self-test:" << label << "drew no frame within 10 seconds";
+        qCDebug(lcApp).noquote() << "Self-test:" << label << "drew no frame within 10 seconds";
     // With BRENU_SCREENSHOTS set to a folder, each case leaves a picture there to be looked at.
     const QString folder = qEnvironmentVariable("BRENU_SCREENSHOTS");
     if (drawn && !folder.isEmpty())
@@ -122,17 +122,17 @@ bool signInAndLoad() {
             co_await auth->login(email, password);
             *signedIn = true;
         } catch (const std::exception& error) {
-            qDebug().noquote() << "Self-test: signing in failed:" << error.what();
+            qCDebug(lcApp).noquote() << "Self-test: signing in failed:" << error.what();
         }
     }(&auth, email, password, &signedIn));
     if (!signedIn)
         return false;
     QCoro::waitFor(store.load());
     if (!store.error().isEmpty() || store.todos().isEmpty() || handedOver != store.todos().size()) {
-        qDebug().noquote() << "Self-test: the signed-in account's tasks did not load:" << store.error();
+        qCDebug(lcApp).noquote() << "Self-test: the signed-in account's tasks did not load:" << store.error();
         return false;
     }
-    qDebug().noquote() << "Self-test: signed in and loaded" << store.todos().size() << "tasks";
+    qCDebug(lcApp).noquote() << "Self-test: signed in and loaded" << store.todos().size() << "tasks";
     return true;
 }
 
@@ -160,10 +160,10 @@ int runSelfTest(const QList<SelfTestCase>& cases) {
                            ? nullptr
                            : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         if (!window) {
-            qDebug() << "Self-test: Main.qml did not load";
+            qCDebug(lcApp) << "Self-test: Main.qml did not load";
             ++failures;
         } else if (!waitForFrame(window)) {
-            qDebug() << "Self-test: no first frame within 10 seconds";
+            qCDebug(lcApp) << "Self-test: no first frame within 10 seconds";
             ++failures;
         }
 
@@ -174,7 +174,7 @@ int runSelfTest(const QList<SelfTestCase>& cases) {
             const QString path = files.next();
             QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + path));
             if (component.isError()) {
-                qDebug().noquote() << "Self-test:" << component.errorString();
+                qCDebug(lcApp).noquote() << "Self-test:" << component.errorString();
                 ++failures;
             }
         }
@@ -190,8 +190,8 @@ int runSelfTest(const QList<SelfTestCase>& cases) {
 
     qInstallMessageHandler(g_previousHandler);
     for (const QString& problem : std::as_const(g_problems))
-        qDebug().noquote() << "Self-test problem:" << problem;
+        qCDebug(lcApp).noquote() << "Self-test problem:" << problem;
     const bool passed = failures == 0 && g_problems.isEmpty();
-    qDebug() << (passed ? "Self-test passed" : "Self-test failed");
+    qCDebug(lcApp) << (passed ? "Self-test passed" : "Self-test failed");
     return passed ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 #include "theme.h"
 
 #include "config.h"
+#include "platform/log_categories.h"
 #include "providers/settings_provider.h"
 
-#include <QDebug>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -86,7 +86,7 @@ void Theme::addBundledFonts() {
             QStringLiteral(":/fonts/Roboto-Bold.ttf"), QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")};
         for (const QString& file : files) {
             if (QFontDatabase::addApplicationFont(file) < 0)
-                qDebug().noquote() << "Could not load font" << file;
+                qCDebug(lcApp).noquote() << "Could not load font" << file;
         }
     });
 }

@@ -1,12 +1,12 @@
 #include "platform/completion_handoff.h"
 
 #include "platform/app_activation.h"
+#include "platform/log_categories.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDebug>
 
 namespace CompletionHandoff {
 
@@ -19,7 +19,7 @@ bool sendToRunningApp(int taskId, const QString& occurrence) {
     call << taskId << occurrence;
     const QDBusMessage answer = bus.call(call, QDBus::Block, 5000);
     if (answer.type() == QDBusMessage::ErrorMessage) {
-        qDebug().noquote()
+        qCDebug(lcDesktop).noquote()
             << QStringLiteral("Could not hand the task to the running app: %1").arg(answer.errorMessage());
         return false;
     }
@@ -40,11 +40,11 @@ CompletionReceiver::~CompletionReceiver() {
 bool CompletionReceiver::listen() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        qDebug().noquote() << "Ticks from the widget unavailable: no session bus";
+        qCDebug(lcDesktop).noquote() << "Ticks from the widget unavailable: no session bus";
         return false;
     }
     if (!bus.registerObject(CompletionHandoff::objectPath(), this, QDBusConnection::ExportScriptableSlots)) {
-        qDebug().noquote()
+        qCDebug(lcDesktop).noquote()
             << QStringLiteral("Ticks from the widget unavailable: %1").arg(bus.lastError().message());
         return false;
     }

@@ -1,6 +1,5 @@
 #include "platform/device_startup.h"
-
-#include <QDebug>
+#include "platform/log_categories.h"
 
 namespace device_startup {
 
@@ -10,7 +9,7 @@ QCoro::Task<> initNotifications() {
 }
 
 QCoro::Task<> initBackgroundRefresh() {
-    qDebug() << "Background refresh unavailable: the desktop has no periodic background scheduler";
+    qCDebug(lcDesktop) << "Background refresh unavailable: the desktop has no periodic background scheduler";
     co_return;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/keychain_secure_storage.h"
+#include "platform/log_categories.h"
 
 #include <QCoroSignal>
-#include <QDebug>
 #include <QTimer>
 #include <memory>
 #include <qt6keychain/keychain.h>
@@ -38,7 +38,8 @@ void KeychainSecureStorage::fallBackToMemory(const QString& error) {
     if (m_fallback)
         return;
     m_fallback = true;
-    qDebug().noquote() << "Secure storage unavailable, the session is kept in memory for this run:" << error;
+    qCDebug(lcDesktop).noquote() << "Secure storage unavailable, the session is kept in memory for this run:"
+                                 << error;
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key) {

@@ -1,13 +1,13 @@
 #include "platform/reminder_agent.h"
 
 #include "platform/app_activation.h"
+#include "platform/log_categories.h"
 #include "platform/notification_batches.h"
 #include "platform/reminder_agent_launcher.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -33,7 +33,7 @@ ReminderAgent::ReminderAgent(PendingReminderFile file, QString appProgram, QDBus
 
 bool ReminderAgent::start() {
     if (!m_bus.isConnected()) {
-        qDebug() << "Reminder agent unavailable: no D-Bus session bus";
+        qCDebug(lcDesktop) << "Reminder agent unavailable: no D-Bus session bus";
         return false;
     }
     if (!m_bus.registerService(ReminderAgentLauncher::serviceName))
@@ -69,7 +69,7 @@ void ReminderAgent::check() {
     try {
         waiting = m_file.read();
     } catch (const NotificationSchedulerException& error) {
-        qDebug().noquote() << "Could not read reminders:" << error.what();
+        qCDebug(lcDesktop).noquote() << "Could not read reminders:" << error.what();
     }
 
     QList<NotificationRequest> due;
@@ -85,7 +85,7 @@ void ReminderAgent::check() {
                 requests.removeIf([&](const NotificationRequest& r) { return delivered.contains(r); });
             });
         } catch (const NotificationSchedulerException& error) {
-            qDebug().noquote() << "Could not remove shown reminders:" << error.what();
+            qCDebug(lcDesktop).noquote() << "Could not remove shown reminders:" << error.what();
         }
     }
 
@@ -122,7 +122,7 @@ QList<NotificationRequest> ReminderAgent::deliver(QList<NotificationRequest> due
             delivered.append(standsFor);
         } catch (const NotificationSchedulerException& error) {
             // Kept in the file: the next look, at most a minute away, tries again.
-            qDebug().noquote() << "Could not show reminder" << request.id << ":" << error.what();
+            qCDebug(lcDesktop).noquote() << "Could not show reminder" << request.id << ":" << error.what();
         }
     };
     for (qsizetype i = 0; i < alone; ++i)
@@ -165,5 +165,5 @@ void ReminderAgent::openTask(int taskId) {
         return;
     }
     if (!QProcess::startDetached(m_appProgram, {QStringLiteral("--open-task"), QString::number(taskId)}))
-        qDebug().noquote() << "Could not open the app:" << m_appProgram << "did not start";
+        qCDebug(lcDesktop).noquote() << "Could not open the app:" << m_appProgram << "did not start";
 }

@@ -1,10 +1,10 @@
 #include "platform/reminder_agent_launcher.h"
 
+#include "platform/log_categories.h"
 #include "platform/private_file.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,13 +53,14 @@ void ReminderAgentLauncher::ensureRunning() const {
         // Said once: every scheduled reminder asks again.
         static bool told = false;
         if (!told)
-            qDebug().noquote() << "Could not start the reminder agent:" << m_program << "is missing";
+            qCDebug(lcDesktop).noquote()
+                << "Could not start the reminder agent:" << m_program << "is missing";
         told = true;
         return;
     }
     // Two apps starting an agent at once is harmless: the second agent finds the name taken and exits.
     if (!QProcess::startDetached(m_program, {}))
-        qDebug().noquote() << "Could not start the reminder agent:" << m_program << "did not start";
+        qCDebug(lcDesktop).noquote() << "Could not start the reminder agent:" << m_program << "did not start";
 }
 
 void ReminderAgentLauncher::writeAutostartEntry() const {
@@ -77,11 +78,12 @@ void ReminderAgentLauncher::writeAutostartEntry() const {
     // Everything the app keeps in the user's folders is the user's alone.
     QString error;
     if (!writePrivateFile(path, entry.toUtf8(), &error))
-        qDebug().noquote() << "Could not write the reminder autostart entry:" << error;
+        qCDebug(lcDesktop).noquote() << "Could not write the reminder autostart entry:" << error;
 }
 
 void ReminderAgentLauncher::removeAutostartEntry() const {
     QFile file(autostartPath());
     if (file.exists() && !file.remove())
-        qDebug().noquote() << "Could not remove the reminder autostart entry:" << file.errorString();
+        qCDebug(lcDesktop).noquote() << "Could not remove the reminder autostart entry:"
+                                     << file.errorString();
 }

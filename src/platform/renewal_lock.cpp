@@ -1,7 +1,7 @@
 #include "platform/renewal_lock.h"
+#include "platform/log_categories.h"
 
 #include <QCoroTimer>
-#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <chrono>
@@ -25,7 +25,8 @@ QCoro::Task<std::unique_ptr<QLockFile>> take(QString path, int timeoutMs) {
     waited.start();
     while (!lock->tryLock(0)) {
         if (lock->error() != QLockFile::LockFailedError || waited.elapsed() >= timeoutMs) {
-            qDebug().noquote() << "Renewing without the shared lock:" << path << "could not be taken";
+            qCDebug(lcDesktop).noquote()
+                << "Renewing without the shared lock:" << path << "could not be taken";
             co_return std::unique_ptr<QLockFile>();
         }
         co_await QCoro::sleepFor(std::chrono::milliseconds(25));

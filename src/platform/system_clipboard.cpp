@@ -1,13 +1,13 @@
 #include "platform/system_clipboard.h"
+#include "platform/log_categories.h"
 
 #include <QClipboard>
-#include <QDebug>
 #include <QGuiApplication>
 
 void SystemClipboard::setText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) {
-        qDebug() << "Clipboard unavailable: no application";
+        qCDebug(lcDesktop) << "Clipboard unavailable: no application";
         return;
     }
     clipboard->setText(text, QClipboard::Clipboard);

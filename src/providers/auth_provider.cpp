@@ -1,10 +1,10 @@
 #include "providers/auth_provider.h"
 
+#include "platform/log_categories.h"
 #include "platform/secure_storage.h"
 #include "services/api_client.h"
 #include "services/local_accounts.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <algorithm>
 #include <exception>
@@ -42,7 +42,7 @@ QCoro::Task<> AuthProvider::checkAccount() {
     try {
         user = co_await m_service.me();
     } catch (const std::exception& error) {
-        qDebug().noquote() << "Session check failed:" << error.what();
+        qCDebug(lcStore).noquote() << "Session check failed:" << error.what();
     }
     // A sign-out, or the service ending the session, while the question was out decides.
     if (!self || m_status == AuthStatus::Unauthenticated)
@@ -74,7 +74,7 @@ void AuthProvider::enterSignedIn() {
 void AuthProvider::endSession() {
     if (m_status == AuthStatus::Unauthenticated)
         return;
-    qDebug() << "The service ended the session: signed out";
+    qCDebug(lcStore) << "The service ended the session: signed out";
     m_recheck.stop();
     m_user.reset();
     m_status = AuthStatus::Unauthenticated;

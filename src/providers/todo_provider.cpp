@@ -2,6 +2,7 @@
 
 #include "models/optional_variant.h"
 #include "models/parse_exception.h"
+#include "platform/log_categories.h"
 #include "providers/change_steps.h"
 #include "services/api_exception.h"
 #include "services/failure_sentence.h"
@@ -12,7 +13,6 @@
 #include "services/wire_format.h"
 
 #include <QDate>
-#include <QDebug>
 #include <QPointer>
 #include <algorithm>
 #include <exception>
@@ -57,10 +57,11 @@ QString saveFailureSentence(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const ApiException& error) {
-        qDebug().noquote() << QStringLiteral("Tick not saved: %1").arg(error.message());
+        qCDebug(lcStore).noquote() << QStringLiteral("Tick not saved: %1").arg(error.message());
         return QStringLiteral("Couldn't save: %1").arg(error.message());
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Tick not saved: %1").arg(QString::fromUtf8(error.what()));
+        qCDebug(lcStore).noquote()
+            << QStringLiteral("Tick not saved: %1").arg(QString::fromUtf8(error.what()));
     } catch (...) {
     }
     return QStringLiteral("Couldn't save");
@@ -75,7 +76,7 @@ QCoro::Task<Listing<Invitation>> invitationsOrNone(QCoro::Task<Listing<Invitatio
     try {
         co_return co_await request;
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Could not load invitations: %1").arg(describe(error));
+        qCDebug(lcStore).noquote() << QStringLiteral("Could not load invitations: %1").arg(describe(error));
     }
     co_return Listing<Invitation>{QList<Invitation>{}, QByteArray()};
 }
@@ -269,7 +270,7 @@ QCoro::Task<> TodoProvider::loadEvents(QDateTime from, QDateTime to) {
     try {
         events = co_await m_todoService.fetchEvents(from, to);
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Could not load events: %1").arg(describe(error));
+        qCDebug(lcStore).noquote() << QStringLiteral("Could not load events: %1").arg(describe(error));
     }
     if (!self)
         co_return;

@@ -4,13 +4,13 @@
 
 #include "models/parse_exception.h"
 #include "models/visible_text.h"
+#include "platform/log_categories.h"
 #include "providers/change_steps.h"
 #include "providers/todo_provider.h"
 #include "services/local_edits.h"
 #include "services/sync_engine.h"
 #include "services/wire_format.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -55,8 +55,8 @@ template <typename Record> QList<Record> readRecords(const LocalStore& store, co
         try {
             records.append(Record::fromJson(json));
         } catch (const ParseException& error) {
-            qDebug().noquote() << QStringLiteral("Skipped a stored %1 that could not be read: %2")
-                                      .arg(kind, QString::fromUtf8(error.what()));
+            qCDebug(lcSync).noquote() << QStringLiteral("Skipped a stored %1 that could not be read: %2")
+                                             .arg(kind, QString::fromUtf8(error.what()));
         }
     }
     return records;

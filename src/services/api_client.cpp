@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "models/parse_exception.h"
+#include "platform/log_categories.h"
 #include "platform/renewal_lock.h"
 #include "platform/secure_storage.h"
 #include "services/api_client_decoding.h"
@@ -268,14 +269,14 @@ QCoro::Task<bool> ApiClient::_refreshAccess() {
                 co_await _keepTokens(newAccess, newRefresh);
                 co_return true;
             }
-            qDebug() << "Token renewal failed: the answer carries no usable tokens";
+            qCDebug(lcNet) << "Token renewal failed: the answer carries no usable tokens";
         } else if (answer.status == 401) {
             co_return co_await _adoptStoredTokens(sentRefresh);
         } else {
-            qDebug() << "Token renewal failed: HTTP" << answer.status;
+            qCDebug(lcNet) << "Token renewal failed: HTTP" << answer.status;
         }
     } catch (const std::exception& error) {
-        qDebug().noquote() << "Token renewal failed:" << error.what();
+        qCDebug(lcNet).noquote() << "Token renewal failed:" << error.what();
     }
     // Not a refusal (no connection, a server fault): the session may still be good, so the tokens
     // stay and the next request tries again.
@@ -292,13 +293,13 @@ QCoro::Task<bool> ApiClient::_adoptStoredTokens(QString refusedRefresh) {
     if (storedRefresh && *storedRefresh != refusedRefresh && m_refresh == refusedRefresh) {
         const std::optional<QString> storedAccess = co_await m_storage->read(accessKey);
         if (storedAccess) {
-            qDebug() << "Token renewal refused: using the tokens renewed by another process";
+            qCDebug(lcNet) << "Token renewal refused: using the tokens renewed by another process";
             m_access = storedAccess;
             m_refresh = storedRefresh;
             co_return true;
         }
     }
-    qDebug() << "Token renewal refused: signed out";
+    qCDebug(lcNet) << "Token renewal refused: signed out";
     co_await clearTokens();
     emit sessionRefused();
     co_return false;

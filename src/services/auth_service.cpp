@@ -1,10 +1,10 @@
 #include "services/auth_service.h"
 
 #include "models/parse_exception.h"
+#include "platform/log_categories.h"
 #include "services/api_client.h"
 #include "services/json_body.h"
 
-#include <QDebug>
 #include <QJsonObject>
 
 namespace {
@@ -97,7 +97,7 @@ QCoro::Task<> AuthService::endSessionOnServer(QString refresh) {
     try {
         co_await m_api->post(path, payload, false);
     } catch (const std::exception& error) {
-        qDebug().noquote() << "Could not end the session on the server:" << error.what();
+        qCDebug(lcNet).noquote() << "Could not end the session on the server:" << error.what();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "services/background_refresh.h"
 
 #include "models/parse_exception.h"
+#include "platform/log_categories.h"
 #include "platform/renewal_lock.h"
 #include "services/api_client.h"
 #include "services/local_accounts.h"
@@ -9,7 +10,6 @@
 #include "services/todo_service.h"
 #include "services/widget_service.h"
 
-#include <QDebug>
 #include <QFileInfo>
 #include <QPointer>
 #include <exception>
@@ -37,7 +37,7 @@ std::optional<QList<Todo>> tasksWithWaitingChanges(const QUrl& apiUrl) {
         }
         return tasks;
     } catch (const LocalStoreError& error) {
-        qDebug().noquote() << "Background refresh: the local copy could not be read:" << error.what();
+        qCDebug(lcSync).noquote() << "Background refresh: the local copy could not be read:" << error.what();
         return std::nullopt;
     }
 }

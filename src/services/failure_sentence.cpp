@@ -2,10 +2,9 @@
 
 #include "models/parse_exception.h"
 #include "platform/document_files.h"
+#include "platform/log_categories.h"
 #include "services/api_exception.h"
 #include "services/local_store.h"
-
-#include <QDebug>
 
 QString unreachableSentence() {
     return QStringLiteral("Could not reach the server. Check your connection.");
@@ -13,10 +12,10 @@ QString unreachableSentence() {
 
 QString failureSentence(const std::exception& error, QStringView attempt, const QString& otherwise) {
     if (const auto* answered = dynamic_cast<const ApiException*>(&error)) {
-        qDebug().noquote() << attempt << "refused:" << answered->message();
+        qCDebug(lcNet).noquote() << attempt << "refused:" << answered->message();
         return answered->message();
     }
-    qDebug().noquote() << attempt << "failed:" << QString::fromUtf8(error.what());
+    qCDebug(lcNet).noquote() << attempt << "failed:" << QString::fromUtf8(error.what());
     if (dynamic_cast<const FileError*>(&error))
         return QString::fromUtf8(error.what());
     if (dynamic_cast<const ParseException*>(&error))
@@ -34,7 +33,7 @@ QString failureSentence(const std::exception_ptr& failure, QStringView attempt) 
     } catch (const std::exception& error) {
         return failureSentence(error, attempt);
     } catch (...) {
-        qDebug().noquote() << attempt << "failed for an unknown reason";
+        qCDebug(lcNet).noquote() << attempt << "failed for an unknown reason";
     }
     return unreachableSentence();
 }

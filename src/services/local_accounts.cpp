@@ -1,8 +1,8 @@
 #include "services/local_accounts.h"
 
+#include "platform/log_categories.h"
 #include "platform/private_file.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -49,7 +49,7 @@ void rememberSignedIn(const QUrl& apiUrl, qint64 userId) {
     QDir().mkpath(serviceFolder(apiUrl));
     QSaveFile mark(markPath(apiUrl));
     if (!mark.open(QIODevice::WriteOnly) || mark.write(QByteArray::number(userId)) < 0 || !mark.commit())
-        qDebug().noquote() << "Could not note the signed-in account:" << mark.errorString();
+        qCDebug(lcSync).noquote() << "Could not note the signed-in account:" << mark.errorString();
 }
 
 void rememberProfile(const QUrl& apiUrl, const User& user) {
@@ -58,7 +58,7 @@ void rememberProfile(const QUrl& apiUrl, const User& user) {
     QString error;
     if (!writePrivateFile(profilePath(apiUrl, user.id()),
                           QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact), &error))
-        qDebug().noquote() << "Could not keep the account's profile:" << error;
+        qCDebug(lcSync).noquote() << "Could not keep the account's profile:" << error;
 }
 
 std::optional<User> rememberedProfile(const QUrl& apiUrl) {
@@ -85,7 +85,8 @@ bool forget(const QUrl& apiUrl, qint64 userId) {
     if (folder.exists() && !folder.removeRecursively())
         removed = false;
     if (!removed)
-        qDebug().noquote() << "Could not remove the local copy of a signed-out account in" << folder.path();
+        qCDebug(lcSync).noquote() << "Could not remove the local copy of a signed-out account in"
+                                  << folder.path();
     return removed;
 }
 

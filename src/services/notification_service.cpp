@@ -3,11 +3,11 @@
 #include "models/local_time.h"
 #include "models/schedule_now.h"
 #include "platform/desktop_notification_scheduler.h"
+#include "platform/log_categories.h"
 #include "platform/notification_batches.h"
 #include "platform/notification_scheduler.h"
 #include "services/settings_service.h"
 
-#include <QDebug>
 #include <QStringList>
 #include <QTimeZone>
 #include <exception>
@@ -60,7 +60,7 @@ QCoro::Task<> NotificationService::init() {
         m_ready = true;
     } catch (const std::exception& error) {
         m_available = false;
-        qDebug().noquote() << "Notifications unavailable:" << error.what();
+        qCDebug(lcDesktop).noquote() << "Notifications unavailable:" << error.what();
     }
 }
 
@@ -88,7 +88,7 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
     } catch (const std::exception& error) {
         // Scheduling on top of what could not be cleared would show reminders twice.
         m_scheduler->discardChanges();
-        qDebug().noquote() << "Could not clear reminders:" << error.what();
+        qCDebug(lcDesktop).noquote() << "Could not clear reminders:" << error.what();
         co_return;
     }
 
@@ -127,12 +127,12 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
         m_scheduler->commitChanges();
     } catch (const std::exception& error) {
         // Nothing of this sync was stored: the reminders of the last one stay as they were.
-        qDebug().noquote() << "Could not store reminders:" << error.what();
+        qCDebug(lcDesktop).noquote() << "Could not store reminders:" << error.what();
         co_return;
     }
-    qDebug().noquote() << QStringLiteral("Reminders scheduled: %1 (exact alarms: %2)")
-                              .arg(count)
-                              .arg(exact ? QStringLiteral("true") : QStringLiteral("false"));
+    qCDebug(lcDesktop).noquote() << QStringLiteral("Reminders scheduled: %1 (exact alarms: %2)")
+                                        .arg(count)
+                                        .arg(exact ? QStringLiteral("true") : QStringLiteral("false"));
 
     co_await syncNow(tasks, m_settings->nowNotice());
 }
@@ -142,8 +142,8 @@ void NotificationService::put(const NotificationRequest& request, int& count) {
         m_scheduler->schedule(request);
         ++count;
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Could not schedule reminder for \"%1\": %2")
-                                  .arg(request.body, QString::fromUtf8(error.what()));
+        qCDebug(lcDesktop).noquote() << QStringLiteral("Could not schedule reminder for \"%1\": %2")
+                                            .arg(request.body, QString::fromUtf8(error.what()));
     }
 }
 
@@ -191,8 +191,8 @@ QCoro::Task<> NotificationService::syncNow(QList<Todo> tasks, bool enabled) {
             else
                 m_scheduler->schedule(notice);
         } catch (const std::exception& error) {
-            qDebug().noquote() << QStringLiteral("Could not post the now notice for \"%1\": %2")
-                                      .arg(slice.todo().title(), QString::fromUtf8(error.what()));
+            qCDebug(lcDesktop).noquote() << QStringLiteral("Could not post the now notice for \"%1\": %2")
+                                                .arg(slice.todo().title(), QString::fromUtf8(error.what()));
         }
     }
 }
@@ -211,7 +211,7 @@ QCoro::Task<> NotificationService::_clearNow() {
     try {
         m_scheduler->commitChanges();
     } catch (const std::exception& error) {
-        qDebug().noquote() << "Could not clear the now notice:" << error.what();
+        qCDebug(lcDesktop).noquote() << "Could not clear the now notice:" << error.what();
     }
     co_return;
 }
@@ -227,7 +227,7 @@ QCoro::Task<bool> NotificationService::showTest() {
                            QStringLiteral("This is what a task reminder looks like."), false, 0});
         co_return true;
     } catch (const std::exception& error) {
-        qDebug().noquote() << "Test notification failed:" << error.what();
+        qCDebug(lcDesktop).noquote() << "Test notification failed:" << error.what();
         co_return false;
     }
 }
@@ -243,6 +243,6 @@ QCoro::Task<> NotificationService::clearAll() {
         // The next sync must post the now notice afresh for whoever signs in next.
         _nowKey.reset();
     } catch (const std::exception& error) {
-        qDebug().noquote() << "Could not clear reminders:" << error.what();
+        qCDebug(lcDesktop).noquote() << "Could not clear reminders:" << error.what();
     }
 }

@@ -1,8 +1,8 @@
 #include "services/settings_service.h"
 
 #include "platform/ini_key_value_store.h"
+#include "platform/log_categories.h"
 
-#include <QDebug>
 #include <QStringList>
 #include <exception>
 
@@ -17,7 +17,7 @@ const QString nowNotificationKey = QStringLiteral("now_notification");
 const QString collapsedGroupsKey = QStringLiteral("collapsed_groups");
 
 void logReadFailure(const QString& key, const QString& error) {
-    qDebug().noquote() << QStringLiteral("Could not read setting %1: %2").arg(key, error);
+    qCDebug(lcApp).noquote() << QStringLiteral("Could not read setting %1: %2").arg(key, error);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ void SettingsService::_write(const QString& key, const QVariant& value) {
     try {
         m_store->setValue(key, value);
     } catch (const std::exception& error) {
-        qDebug().noquote()
+        qCDebug(lcApp).noquote()
             << QStringLiteral("Could not save setting %1: %2").arg(key, QString::fromUtf8(error.what()));
     }
 }

@@ -1,11 +1,11 @@
 #include "services/sync_engine.h"
 
 #include "models/parse_exception.h"
+#include "platform/log_categories.h"
 #include "services/api_exception.h"
 #include "services/local_edits.h"
 
 #include <QCoroSignal>
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -187,7 +187,7 @@ QCoro::Task<bool> SyncEngine::pull() {
         bool everything = cursor.isEmpty();
         if (reply.status == 410) {
             // The service no longer keeps changes that old: everything again.
-            qDebug() << "Sync cursor too old; loading everything";
+            qCDebug(lcSync) << "Sync cursor too old; loading everything";
             path = changesPath;
             reply = co_await m_api->request(method, path, noBody, {});
             if (!self)
@@ -216,11 +216,11 @@ QCoro::Task<bool> SyncEngine::pull() {
             emit recordsChanged();
         co_return true;
     } catch (const TransportException& failure) {
-        qDebug() << "Sync pull: no answer:" << failure.what();
+        qCDebug(lcSync) << "Sync pull: no answer:" << failure.what();
         if (self)
             setOffline(true);
     } catch (const ParseException& failure) {
-        qDebug() << "Sync pull: unreadable answer:" << failure.what();
+        qCDebug(lcSync) << "Sync pull: unreadable answer:" << failure.what();
         if (self)
             m_error = QStringLiteral("The server's answer could not be read.");
     } catch (const LocalStoreError& failure) {

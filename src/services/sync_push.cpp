@@ -5,8 +5,8 @@
 
 #include "models/parse_exception.h"
 #include "models/visible_text.h"
+#include "platform/log_categories.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSet>
@@ -54,7 +54,8 @@ QString recordKey(const OutboxOperation& operation) {
 }
 
 // What the service answers a delete of a task that only left the user's sight.
-const QString kStillThereForOthers = QStringLiteral("This task is no longer shared with you; it was not deleted.");
+const QString kStillThereForOthers =
+    QStringLiteral("This task is no longer shared with you; it was not deleted.");
 
 // The record's title or name in quotes, for a sentence about it.
 QString quotedName(const std::optional<QJsonObject>& record) {
@@ -86,7 +87,7 @@ void SyncEngine::parkOrphans() {
                            !made.contains(QStringLiteral("category/") + QString::number(value.toInteger())));
         }
         if (orphan) {
-            qDebug() << "Sync: parked a change of something never made on the server";
+            qCDebug(lcSync) << "Sync: parked a change of something never made on the server";
             m_store->park(operation.seq, QStringLiteral("The group it belongs to was never saved."));
             emit changeRefused(operation.kind, operation.target,
                                QStringLiteral("The group it belongs to was never saved."), true);
@@ -195,7 +196,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxOperation operation) {
         if (reply.status == 403) {
             // Not the account's to change (any more): no retry can ever get it through, nor any
             // later change of the record. It goes back to what the service has.
-            qDebug() << "Sync: dropped a change the account may not make";
+            qCDebug(lcSync) << "Sync: dropped a change the account may not make";
             const std::optional<QJsonObject> shown = m_store->base(operation.kind, operation.target);
             m_store->discardRecord(operation.kind, operation.target);
             if (operation.action == u"delete")
@@ -213,18 +214,18 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxOperation operation) {
             emit recordsChanged();
             co_return Outcome::Sent;
         }
-        qDebug() << "Sync: the server refused a change:" << reply.status;
+        qCDebug(lcSync) << "Sync: the server refused a change:" << reply.status;
         m_store->park(operation.seq, reply.sentence);
         emit changeRefused(operation.kind, operation.target, reply.sentence, true);
         co_return Outcome::Parked;
     } catch (const TransportException& failure) {
-        qDebug() << "Sync push: no answer:" << failure.what();
+        qCDebug(lcSync) << "Sync push: no answer:" << failure.what();
         if (self) {
             m_store->noteAttempt(operation.seq, QStringLiteral("Could not reach the server."));
             setOffline(true);
         }
     } catch (const ParseException& failure) {
-        qDebug() << "Sync push: unreadable answer:" << failure.what();
+        qCDebug(lcSync) << "Sync push: unreadable answer:" << failure.what();
         if (self)
             m_error = QStringLiteral("The server's answer could not be read.");
     } catch (const LocalStoreError& failure) {

@@ -1,9 +1,9 @@
 #include "services/todo_service.h"
 
 #include "models/json_reader.h"
+#include "platform/log_categories.h"
 #include "services/api_client.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
@@ -57,7 +57,7 @@ QList<CalendarEvent> TodoService::eventsFromAnswer(const QJsonValue& answer) {
                 throw ParseException(QStringLiteral("Expected every event to be an object"));
             records.append(CalendarEvent::fromJson(element.toObject()));
         } catch (const ParseException& error) {
-            qDebug().noquote() << "Calendar event skipped:" << error.what();
+            qCDebug(lcNet).noquote() << "Calendar event skipped:" << error.what();
         }
     }
     return records;

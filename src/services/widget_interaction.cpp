@@ -1,12 +1,12 @@
 #include "services/widget_interaction.h"
 
+#include "platform/log_categories.h"
 #include "platform/renewal_lock.h"
 #include "services/api_client.h"
 #include "services/notification_service.h"
 #include "services/todo_service.h"
 #include "services/widget_service.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <QUrlQuery>
 #include <exception>
@@ -14,11 +14,12 @@
 namespace {
 
 void ignore(const QString& why) {
-    qDebug().noquote() << QStringLiteral("Link ignored: %1").arg(why);
+    qCDebug(lcDesktop).noquote() << QStringLiteral("Link ignored: %1").arg(why);
 }
 
 void logFailure(const std::exception& error) {
-    qDebug().noquote() << QStringLiteral("Widget tick failed: %1").arg(QString::fromUtf8(error.what()));
+    qCDebug(lcDesktop).noquote()
+        << QStringLiteral("Widget tick failed: %1").arg(QString::fromUtf8(error.what()));
 }
 
 QCoro::Task<> complete(TodoService& todos, int id, std::optional<QDate> occurrence) {
@@ -34,7 +35,7 @@ std::optional<int> completionTaskId(const QString& text) {
     bool ok = false;
     const int id = text.toInt(&ok);
     if (text.isEmpty() || !ok || id <= 0) {
-        qDebug().noquote()
+        qCDebug(lcDesktop).noquote()
             << QStringLiteral("Widget tick ignored: %1 is not a task number").arg(text.left(20));
         return std::nullopt;
     }
@@ -44,7 +45,8 @@ std::optional<int> completionTaskId(const QString& text) {
 std::optional<QDate> completionOccurrence(const QString& text) {
     const QDate day = QDate::fromString(text, Qt::ISODate);
     if (text.size() != 10 || !day.isValid()) {
-        qDebug().noquote() << QStringLiteral("Widget tick ignored: %1 is not a date").arg(text.left(20));
+        qCDebug(lcDesktop).noquote()
+            << QStringLiteral("Widget tick ignored: %1 is not a date").arg(text.left(20));
         return std::nullopt;
     }
     return day;
@@ -76,7 +78,7 @@ QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence,
         api.setRenewalLockPath(renewal_lock::defaultPath());
         co_await api.loadTokens();
         if (!api.access() || !api.refresh()) {
-            qDebug().noquote() << "Widget tick ignored: nobody is signed in";
+            qCDebug(lcDesktop).noquote() << "Widget tick ignored: nobody is signed in";
             co_return;
         }
         TodoService todos(&api);
@@ -91,7 +93,7 @@ QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence,
 
 QCoro::Task<bool> completeInTheApp(int taskId, std::optional<QDate> occurrence, ApiClient* api) {
     if (!api->access()) {
-        qDebug().noquote() << "Widget tick ignored: nobody is signed in";
+        qCDebug(lcDesktop).noquote() << "Widget tick ignored: nobody is signed in";
         co_return false;
     }
     try {

@@ -3,10 +3,10 @@
 #include "models/date_format.h"
 #include "models/local_time.h"
 #include "platform/desktop_widget_bridge.h"
+#include "platform/log_categories.h"
 #include "platform/widget_channel.h"
 #include "services/settings_service.h"
 
-#include <QDebug>
 #include <QHash>
 #include <algorithm>
 #include <exception>
@@ -120,7 +120,7 @@ QCoro::Task<> WidgetService::update(QList<Todo> tasks) {
         }
         _push();
     } catch (const std::exception& error) {
-        qDebug().noquote()
+        qCDebug(lcDesktop).noquote()
             << QStringLiteral("Widget update skipped: %1").arg(QString::fromUtf8(error.what()));
     }
     co_return;

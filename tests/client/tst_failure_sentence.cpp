@@ -6,6 +6,7 @@
 #include "services/failure_sentence.h"
 #include "services/local_store.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <functional>
@@ -63,6 +64,23 @@ private slots:
                 QCOMPARE(failureSentence(std::current_exception(), u"Testing"), sentence);
             }
         }
+    }
+
+    // The details go to the debug log under brenu.net, which can be silenced on its own.
+    void theDetailsGoToTheNetworkPartOfTheLog() {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                lines.append(QString::fromLatin1(context.category) + QLatin1Char(' ') + message);
+            });
+        const TransportException lost(QStringLiteral("Connection refused"));
+        failureSentence(lost, u"Saving the week");
+        QLoggingCategory::setFilterRules(QStringLiteral("brenu.net.debug=false"));
+        failureSentence(lost, u"Saving the name");
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+        QCOMPARE(lines, QStringList{QStringLiteral("brenu.net Saving the week failed: Connection refused")});
     }
 
     void somethingThatIsNoExceptionReadsAsUnreachable() {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -11,11 +12,17 @@
 
 namespace {
 
-// A loopback port that nothing listens on at the moment of asking.
+// A loopback port that nothing listens on at the moment of asking, below the kernel's range for
+// outgoing connections (32768 and up), so that the many clients of tests running beside this one
+// cannot take it before the server binds it.
 int freePort() {
     QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto port = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+        if (probe.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
+    return 0;
 }
 
 // A running brenu-server started with `args`, stopped when it goes out of scope.

@@ -1,10 +1,10 @@
 #include "screens/account/account_security.h"
 
+#include "platform/log_categories.h"
 #include "providers/auth_provider.h"
 #include "screens/common/reported_request.h"
 
 #include <QCoroTask>
-#include <QDebug>
 #include <functional>
 #include <memory>
 
@@ -73,7 +73,7 @@ void AccountSecurity::clearError() {
 
 void AccountSecurity::finish(const QString& failure) {
     if (!failure.isEmpty())
-        qDebug().noquote() << "Account security request failed:" << failure;
+        qCDebug(lcApp).noquote() << "Account security request failed:" << failure;
     m_busy = false;
     m_error = failure;
     emit stateChanged();

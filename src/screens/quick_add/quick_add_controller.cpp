@@ -2,13 +2,13 @@
 
 #include "brenu_app.h"
 #include "models/schedule_duration.h"
+#include "platform/log_categories.h"
 #include "providers/todo_provider.h"
 #include "screens/common/reported_request.h"
 #include "screens/editor/todo_editor_rules.h"
 #include "services/failure_sentence.h"
 
 #include <QCoroTask>
-#include <QDebug>
 #include <QPointer>
 
 namespace {
@@ -140,7 +140,7 @@ void QuickAddController::create() {
     const auto done = [this, line = m_text, title = todo.title](const QString& failure) {
         m_saving = false;
         if (!failure.isEmpty()) {
-            qDebug().noquote() << "Quick add could not make a task:" << failure;
+            qCDebug(lcApp).noquote() << "Quick add could not make a task:" << failure;
             m_error = failure;
             emit changed();
             return;

@@ -1,10 +1,10 @@
 #include "screens/sharing/invitation_link.h"
 
+#include "platform/log_categories.h"
 #include "providers/todo_provider.h"
 #include "screens/common/reported_request.h"
 
 #include <QCoroTask>
-#include <QDebug>
 
 void InvitationLink::join(const QString& link) {
     if (!m_store || m_busy)
@@ -34,7 +34,7 @@ void InvitationLink::join(const QString& link) {
 
 void InvitationLink::finish(const QString& failure) {
     if (!failure.isEmpty())
-        qDebug().noquote() << "Joining with an invitation link failed:" << failure;
+        qCDebug(lcApp).noquote() << "Joining with an invitation link failed:" << failure;
     m_busy = false;
     m_error = failure;
     emit stateChanged();

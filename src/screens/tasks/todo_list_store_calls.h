@@ -1,10 +1,10 @@
+#include "platform/log_categories.h"
 #pragma once
 
 // What the files of the task list screen share for calling the task store: an operation that
 // nobody waits for, and the sentences of its failures.
 
 #include <QCoroTask>
-#include <QDebug>
 #include <QString>
 #include <QVariant>
 #include <exception>
@@ -16,7 +16,7 @@ template <typename T> QCoro::Task<> withoutWaiting(QCoro::Task<T> task, QString 
     try {
         co_await std::move(task);
     } catch (const std::exception& error) {
-        qDebug().noquote() << what + QStringLiteral(" failed: ") + QString::fromUtf8(error.what());
+        qCDebug(lcApp).noquote() << what + QStringLiteral(" failed: ") + QString::fromUtf8(error.what());
     }
 }
 

@@ -1,10 +1,9 @@
 #include "task_detail_controller.h"
 
 #include "brenu_app.h"
+#include "platform/log_categories.h"
 #include "providers/todo_provider.h"
 #include "task_detail_facts.h"
-
-#include <QDebug>
 
 TaskDetailController::TaskDetailController(QObject* parent)
     : TaskDetailController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr, parent) {}
@@ -67,7 +66,8 @@ QCoro::Task<> TaskDetailController::deleteAndClose() {
         deleted = true;
     } catch (const std::exception& failure) {
         // The detail goes on showing the task as given; the next load brings it back if it exists.
-        qDebug().noquote() << QStringLiteral("Deleting a task failed: ") + QString::fromUtf8(failure.what());
+        qCDebug(lcApp).noquote() << QStringLiteral("Deleting a task failed: ") +
+                                        QString::fromUtf8(failure.what());
     }
     if (!self)
         co_return;
