@@ -5,6 +5,7 @@
 #include "http/config.h"
 #include "http/http_server.h"
 #include "http/routes.h"
+#include "http/server_log.h"
 #include "storage/data_folder.h"
 #include "storage/database.h"
 #include "storage/move_to_postgres.h"
@@ -107,7 +108,7 @@ std::thread watchForStopSignals(HttpServer& server, sigset_t signals) {
     return std::thread([&server, signals] {
         int received = 0;
         sigwait(&signals, &received);
-        std::fprintf(stderr, "Stopping on signal %d\n", received);
+        logLine(LogLevel::Info, "main", "Stopping on signal %d", received);
         server.stop();
     });
 }
@@ -138,7 +139,8 @@ int runServer(const std::vector<std::string>& args) {
     }
 
     if (config.usesPostgres())
-        std::fprintf(stderr, "Using PostgreSQL at %s\n", redactedDatabaseUrl(config.databaseUrl).c_str());
+        logLine(LogLevel::Info, "storage", "Using PostgreSQL at %s",
+                redactedDatabaseUrl(config.databaseUrl).c_str());
     App app(config);
     if (config.seedDemo) {
         auto db = app.db();

@@ -1,6 +1,7 @@
 #include "accounts/auth_tokens.h"
 
 #include "http/config.h"
+#include "http/server_log.h"
 #include "storage/clock.h"
 #include "storage/database.h"
 
@@ -117,7 +118,7 @@ std::optional<TokenPair> rotateRefreshToken(Database& db, const Config& config, 
         if (stored->spent) {
             // Exchanged once already, so two parties hold it: the legitimate app and whoever copied
             // it. Neither can tell which is which from here, so the whole sign-in ends.
-            std::fprintf(stderr, "A spent refresh token came back; its sign-in is revoked\n");
+            logLine(LogLevel::Warning, "accounts", "A spent refresh token came back; its sign-in is revoked");
             revokeFamily(db, digest, stored->family);
             return;
         }

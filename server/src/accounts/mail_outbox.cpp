@@ -1,4 +1,5 @@
 #include "accounts/mail_outbox.h"
+#include "http/server_log.h"
 
 #include <curl/curl.h>
 
@@ -79,7 +80,7 @@ void MailOutbox::post(Mail mail) {
     {
         std::lock_guard lock(m_mutex);
         if (m_queue.size() >= kQueueLimit) {
-            std::fprintf(stderr, "Mail queue full; a message was dropped\n");
+            logLine(LogLevel::Warning, "mail", "Mail queue full; a message was dropped");
             return;
         }
         m_queue.push_back(std::move(mail));
@@ -128,7 +129,7 @@ bool MailOutbox::send(const Mail& mail) const {
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
     if (result != CURLE_OK) {
-        std::fprintf(stderr, "Sending a mail failed: %s\n", curl_easy_strerror(result));
+        logLine(LogLevel::Error, "mail", "Sending a mail failed: %s", curl_easy_strerror(result));
         return false;
     }
     return true;

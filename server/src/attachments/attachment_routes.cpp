@@ -8,6 +8,7 @@
 #include "http/byte_range.h"
 #include "http/http_error.h"
 #include "http/multipart.h"
+#include "http/server_log.h"
 #include "sharing/access.h"
 
 #include <cstdio>
@@ -21,8 +22,8 @@ namespace {
 void crashIfAsked(const Config& config, std::string_view point) {
     if (config.crashDuringUpload != point)
         return;
-    std::fprintf(stderr, "Stopping mid-upload (%s), as --crash-during-upload asks\n",
-                 config.crashDuringUpload.c_str());
+    logLine(LogLevel::Warning, "attachments", "Stopping mid-upload (%s), as --crash-during-upload asks",
+            config.crashDuringUpload.c_str());
     std::_Exit(70);
 }
 
@@ -134,7 +135,8 @@ void downloadAttachment(RequestContext& ctx) {
     if (!ctx.app.config().usesPostgres())
         bytes = readAttachmentFile(ctx.app.config().dataDir, attachment->storedName);
     if (!bytes) {
-        std::fprintf(stderr, "Attachment %lld has no file on disk\n", static_cast<long long>(attachment->id));
+        logLine(LogLevel::Error, "attachments", "Attachment %lld has no file on disk",
+                static_cast<long long>(attachment->id));
         throw notFound("That file is no longer available.");
     }
     auto& res = ctx.res;

@@ -3,6 +3,7 @@
 #include "attachments/attachment_files.h"
 #include "attachments/attachment_names.h"
 #include "http/json_writer.h"
+#include "http/server_log.h"
 #include "storage/clock.h"
 #include "storage/database.h"
 
@@ -119,7 +120,8 @@ void sweepAttachmentFolder(Database& db, const std::string& dataDir) {
     const AttachmentFolder folder = listAttachmentFolder(dataDir);
     for (const std::string& name : folder.temporaryFiles) {
         if (!removeTemporaryFile(dataDir, name))
-            std::fprintf(stderr, "Could not remove an unfinished upload: %s\n", name.c_str());
+            logLine(LogLevel::Warning, "attachments", "Could not remove an unfinished upload: %s",
+                    name.c_str());
     }
     std::set<std::string> named;
     {
@@ -134,13 +136,16 @@ void sweepAttachmentFolder(Database& db, const std::string& dataDir) {
         if (removeAttachmentFile(dataDir, name))
             ++removed;
         else
-            std::fprintf(stderr, "Could not remove an attachment file: %s\n", name.c_str());
+            logLine(LogLevel::Warning, "attachments", "Could not remove an attachment file: %s",
+                    name.c_str());
     }
     if (removed > 0 || !folder.temporaryFiles.empty())
-        std::fprintf(stderr, "Removed %d attachment files without a row and %zu unfinished uploads\n",
-                     removed, folder.temporaryFiles.size());
+        logLine(LogLevel::Info, "attachments",
+                "Removed %d attachment files without a row and %zu unfinished uploads", removed,
+                folder.temporaryFiles.size());
     for (const std::string& name : folder.unknown)
-        std::fprintf(stderr, "Left alone an unknown file in the attachment folder: %s\n", name.c_str());
+        logLine(LogLevel::Warning, "attachments", "Left alone an unknown file in the attachment folder: %s",
+                name.c_str());
 }
 
 void removeDeletedAttachmentFiles(Database& db, const std::string& dataDir) {
@@ -155,7 +160,8 @@ void removeDeletedAttachmentFiles(Database& db, const std::string& dataDir) {
     for (const std::string& name : names) {
         // A name the server did not make is dropped from the list without touching the disk.
         if (isStoredName(name) && !removeAttachmentFile(dataDir, name)) {
-            std::fprintf(stderr, "Could not remove an attachment file: %s\n", name.c_str());
+            logLine(LogLevel::Warning, "attachments", "Could not remove an attachment file: %s",
+                    name.c_str());
             continue; // kept on the list: the next call tries again
         }
         db.run("DELETE FROM attachment_files_to_remove WHERE stored_name = ?1", name);

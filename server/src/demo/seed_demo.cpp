@@ -11,6 +11,7 @@
 #include "demo/demo_tasks.h"
 #include "http/config.h"
 #include "http/http_error.h"
+#include "http/server_log.h"
 #include "storage/clock.h"
 #include "storage/database.h"
 #include "storage/date_time.h"
@@ -194,7 +195,7 @@ std::string checkedDemoEmail(const std::string& email) {
 void seedDemo(Database& db, const Config& config) {
     const std::string email = checkedDemoEmail(config.demoEmail);
     if (db.scalar("SELECT id FROM users WHERE email = ?1", email)) {
-        std::fprintf(stderr, "Demo account %s exists; left as it is\n", email.c_str());
+        logLine(LogLevel::Info, "demo", "Demo account %s exists; left as it is", email.c_str());
         return;
     }
     const sys_days today = localToday();
@@ -222,6 +223,6 @@ void seedDemo(Database& db, const Config& config) {
         }
         throw;
     }
-    std::fprintf(stderr, "Created demo account %s with %d tasks and %d calendar events\n", email.c_str(),
-                 taskCount, feed.events);
+    logLine(LogLevel::Info, "demo", "Created demo account %s with %d tasks and %d calendar events",
+            email.c_str(), taskCount, feed.events);
 }

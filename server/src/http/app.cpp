@@ -4,6 +4,7 @@
 #include "attachments/attachment_store.h"
 #include "http/client_address.h"
 #include "http/http_error.h"
+#include "http/server_log.h"
 #include "storage/data_folder.h"
 #include "storage/migrations.h"
 
@@ -30,7 +31,7 @@ constexpr std::chrono::seconds kLongestDatabaseWait{20};
 std::string prepareDataDir(const Config& config) {
     const auto databaseFile = config.usesPostgres() ? std::string() : config.databasePath();
     for (const auto& warning : prepareDataFolder(config.dataDir, databaseFile))
-        std::fprintf(stderr, "Warning: %s\n", warning.c_str());
+        logLine(LogLevel::Warning, "storage", "%s", warning.c_str());
     return config.databaseLocation();
 }
 

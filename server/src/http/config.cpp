@@ -2,6 +2,7 @@
 
 #include "http/client_address.h"
 #include "http/config_file.h"
+#include "http/server_log.h"
 #include "storage/database.h"
 
 #include <algorithm>
@@ -106,10 +107,10 @@ ParsedOptions withConfigFile(ParsedOptions commandLine) {
         return commandLine;
     const auto fromFile = readConfigFile(*path, kValueOptions, kFlagOptions);
     if (configFileExposesPassword(*path, fromFile))
-        std::fprintf(stderr,
-                     "brenu-server: %s holds a password and every user of this machine can read it; "
-                     "keep passwords in BRENU_DATABASE, BRENU_SMTP or BRENU_DEMO_PASSWORD instead\n",
-                     path->c_str());
+        logLine(LogLevel::Warning, "config",
+                "%s holds a password and every user of this machine can read it; "
+                "keep passwords in BRENU_DATABASE, BRENU_SMTP or BRENU_DEMO_PASSWORD instead",
+                path->c_str());
     ParsedOptions merged;
     for (const auto& option : fromFile) {
         if (!commandLine.value(option.first))

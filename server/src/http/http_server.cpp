@@ -1,6 +1,7 @@
 #include "http/http_server.h"
 
 #include "http/http_session.h"
+#include "http/server_log.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/strand.hpp>
@@ -45,21 +46,21 @@ void HttpServer::stop() {
 }
 
 void HttpServer::acceptNext() {
-    m_acceptor.async_accept(
-        net::make_strand(m_io), [this](boost::system::error_code error, tcp::socket socket) {
-            if (error) {
-                // Out of file descriptors, most likely: wait a moment rather than spin.
-                std::fprintf(stderr, "Accepting a connection failed: %s\n", error.message().c_str());
-                m_acceptPause.expires_after(std::chrono::milliseconds(100));
-                m_acceptPause.async_wait([this](boost::system::error_code) { acceptNext(); });
-                return;
-            }
-            if (m_shared.connections.load() >= m_limits.maxConnections) {
-                boost::system::error_code ignored;
-                socket.close(ignored);
-            } else {
-                std::make_shared<HttpSession>(std::move(socket), m_shared)->start();
-            }
-            acceptNext();
-        });
+    m_acceptor.async_accept(net::make_strand(m_io), [this](boost::system::error_code error,
+                                                           tcp::socket socket) {
+        if (error) {
+            // Out of file descriptors, most likely: wait a moment rather than spin.
+            logLine(LogLevel::Error, "http", "Accepting a connection failed: %s", error.message().c_str());
+            m_acceptPause.expires_after(std::chrono::milliseconds(100));
+            m_acceptPause.async_wait([this](boost::system::error_code) { acceptNext(); });
+            return;
+        }
+        if (m_shared.connections.load() >= m_limits.maxConnections) {
+            boost::system::error_code ignored;
+            socket.close(ignored);
+        } else {
+            std::make_shared<HttpSession>(std::move(socket), m_shared)->start();
+        }
+        acceptNext();
+    });
 }

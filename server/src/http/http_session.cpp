@@ -1,6 +1,7 @@
 #include "http/http_session.h"
 
 #include "http/request_handling.h"
+#include "http/server_log.h"
 
 #include <boost/asio/post.hpp>
 
@@ -199,7 +200,7 @@ void HttpSession::refuse(int status, const std::string& detail, HttpHeaders extr
     if (!m_request.method.empty())
         logRequest(m_request, status, std::chrono::steady_clock::now() - m_started);
     else
-        std::fprintf(stderr, "Refused a request from %s: %d\n", m_remoteAddress.c_str(), status);
+        logLine(LogLevel::Warning, "http", "Refused a request from %s: %d", m_remoteAddress.c_str(), status);
     send(std::move(answer), true);
 }
 

@@ -5,6 +5,7 @@
 #include "http/app.h"
 #include "http/http_error.h"
 #include "http/log_text.h"
+#include "http/server_log.h"
 #include "storage/database_pool.h"
 #include "sync/idempotency.h"
 
@@ -40,12 +41,12 @@ HttpResponse failureAnswer(const HttpRequest& req, std::exception_ptr failure) {
         res.setHeader("Retry-After", "1");
         writeJson(res, 503, {{"detail", "The server is busy. Try again in a moment."}});
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "Request %s %s failed: %s\n", escapedForLog(req.method).c_str(),
-                     loggablePath(req.path).c_str(), escapedForLog(error.what()).c_str());
+        logLine(LogLevel::Error, "http", "Request %s %s failed: %s", escapedForLog(req.method).c_str(),
+                loggablePath(req.path).c_str(), escapedForLog(error.what()).c_str());
         writeJson(res, 500, {{"detail", "Something went wrong on the server."}});
     } catch (...) {
-        std::fprintf(stderr, "Request %s %s failed\n", escapedForLog(req.method).c_str(),
-                     loggablePath(req.path).c_str());
+        logLine(LogLevel::Error, "http", "Request %s %s failed", escapedForLog(req.method).c_str(),
+                loggablePath(req.path).c_str());
         writeJson(res, 500, {{"detail", "Something went wrong on the server."}});
     }
     return res;
@@ -108,6 +109,6 @@ HttpResponse answerRequest(App& app, const Route& route, const HttpRequest& req,
 void logRequest(const HttpRequest& req, int status, std::chrono::steady_clock::duration taken) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(taken).count();
     // The path without its query string: queries may carry ids we do not need in the log.
-    std::fprintf(stderr, "%s %s %d %lldms\n", escapedForLog(req.method).c_str(),
-                 loggablePath(req.path).c_str(), status, static_cast<long long>(ms));
+    logLine(LogLevel::Info, "http", "%s %s %d %lldms", escapedForLog(req.method).c_str(),
+            loggablePath(req.path).c_str(), status, static_cast<long long>(ms));
 }

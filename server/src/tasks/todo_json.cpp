@@ -5,6 +5,7 @@
 #include "http/app.h"
 #include "http/http_error.h"
 #include "http/json_writer.h"
+#include "http/server_log.h"
 #include "sharing/access.h"
 #include "storage/clock.h"
 #include "storage/database.h"
@@ -248,7 +249,7 @@ AutoCompletionJob::AutoCompletionJob(App& app)
             auto db = app.db();
             applyAutoCompletion(*db);
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "Auto-completion failed: %s\n", error.what());
+            logLine(LogLevel::Error, "tasks", "Auto-completion failed: %s", error.what());
         }
     }) {}
 

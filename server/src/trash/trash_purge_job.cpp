@@ -2,6 +2,7 @@
 
 #include "attachments/attachment_store.h"
 #include "http/app.h"
+#include "http/server_log.h"
 #include "storage/clock.h"
 #include "sync/change_feed.h"
 #include "trash/trash_store.h"
@@ -22,10 +23,10 @@ namespace {
 void purgeOnce(App& app) {
     try {
         if (const int removed = purgeExpiredTrash(app); removed > 0)
-            std::fprintf(stderr, "Purged %d deleted tasks and groups from the trash\n", removed);
+            logLine(LogLevel::Info, "trash", "Purged %d deleted tasks and groups from the trash", removed);
     } catch (const std::exception& error) {
         // The next round tries again; the rows stay hidden meanwhile.
-        std::fprintf(stderr, "Trash purge failed: %s\n", error.what());
+        logLine(LogLevel::Error, "trash", "Trash purge failed: %s", error.what());
     }
 }
 
