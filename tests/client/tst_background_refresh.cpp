@@ -1,4 +1,4 @@
-#include "platform/in_memory_widget_bridge.h"
+#include "doubles/in_memory_widget_bridge.h"
 #include "services/auth_service.h"
 #include "services/background_refresh.h"
 #include "services/local_accounts.h"

@@ -1,4 +1,4 @@
-#include "platform/in_memory_clipboard.h"
+#include "doubles/in_memory_clipboard.h"
 #include "platform/system_clipboard.h"
 
 #include <QClipboard>

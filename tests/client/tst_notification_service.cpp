@@ -1,5 +1,5 @@
 #include "platform/in_memory_key_value_store.h"
-#include "platform/in_memory_notification_scheduler.h"
+#include "doubles/in_memory_notification_scheduler.h"
 #include "services/notification_service.h"
 #include "services/settings_service.h"
 #include "wait_for.h"

@@ -1,4 +1,4 @@
-#include "platform/in_memory_widget_bridge.h"
+#include "doubles/in_memory_widget_bridge.h"
 #include "services/settings_service.h"
 #include "services/widget_service.h"
 #include "wait_for.h"

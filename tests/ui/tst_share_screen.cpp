@@ -1,4 +1,4 @@
-#include "platform/in_memory_clipboard.h"
+#include "doubles/in_memory_clipboard.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
 #include "screens/sharing/share_controller.h"

@@ -1,5 +1,5 @@
 #include "../client/tst_store_fixture.h"
-#include "platform/in_memory_clipboard.h"
+#include "doubles/in_memory_clipboard.h"
 #include "screens/sharing/share_controller.h"
 #include "services/trash_service.h"
 #include "tst_todo_list_fixture.h"

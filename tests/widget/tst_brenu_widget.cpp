@@ -1,5 +1,5 @@
 #include "platform/desktop_widget_bridge.h"
-#include "platform/in_memory_widget_bridge.h"
+#include "doubles/in_memory_widget_bridge.h"
 #include "platform/ini_key_value_store.h"
 #include "platform/widget_channel.h"
 #include "services/settings_service.h"

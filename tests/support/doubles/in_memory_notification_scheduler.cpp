@@ -1,4 +1,4 @@
-#include "platform/in_memory_notification_scheduler.h"
+#include "doubles/in_memory_notification_scheduler.h"
 
 void InMemoryNotificationScheduler::initialize() {
     ++initializeCalls;
