@@ -4,7 +4,7 @@
 #include "platform/in_memory_key_value_store.h"
 #include "platform/in_memory_secure_storage.h"
 #include "providers/todo_provider.h"
-#include "screens/tasks/todo_list_screen.h"
+#include "screens/tasks/todo_list_controller.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
 #include "services/sync_engine.h"

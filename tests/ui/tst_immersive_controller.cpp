@@ -1,7 +1,7 @@
 #include "../client/tst_schedule_fixtures.h"
 #include "models/schedule_week.h"
 #include "providers/plan_source.h"
-#include "screens/immersive/immersive_screen.h"
+#include "screens/immersive/immersive_controller.h"
 #include "widgets/planner/week_view_state.h"
 
 #include <QSignalSpy>

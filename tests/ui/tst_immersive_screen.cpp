@@ -1,4 +1,4 @@
-#include "screens/immersive/immersive_screen.h"
+#include "screens/immersive/immersive_controller.h"
 #include "tst_todo_list_fixture.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "todo_list_screen.h"
+#include "todo_list_controller.h"
 
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"

@@ -1,4 +1,4 @@
-#include "todo_list_screen.h"
+#include "todo_list_controller.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "immersive_screen.h"
+#include "immersive_controller.h"
 
 #include "brenu_app.h"
 #include "models/local_time.h"
