@@ -8,14 +8,16 @@ namespace {
     throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+constexpr std::size_t kMostKeptStatementTexts = 512;
+
 class SqliteStatement : public StatementBackend {
 public:
-    SqliteStatement(sqlite3* db, std::string_view sql)
-        : m_db(db) {
-        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
-            fail(db, "prepare failed");
-    }
-    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+    SqliteStatement(SqliteBackend& backend, sqlite3* db, std::string_view sql)
+        : m_backend(backend)
+        , m_db(db)
+        , m_sql(sql)
+        , m_stmt(backend.takeStatement(sql)) {}
+    ~SqliteStatement() override { m_backend.giveBack(m_sql, m_stmt); }
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
@@ -62,7 +64,9 @@ private:
             fail(m_db, "bind failed");
     }
 
+    SqliteBackend& m_backend;
     sqlite3* m_db;
+    std::string m_sql;
     sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -82,7 +86,49 @@ SqliteBackend::SqliteBackend(const std::string& path) {
 }
 
 SqliteBackend::~SqliteBackend() {
+    for (auto& [sql, statements] : m_idleStatements) {
+        for (sqlite3_stmt* statement : statements)
+            sqlite3_finalize(statement);
+    }
     sqlite3_close(m_db);
+}
+
+sqlite3_stmt* SqliteBackend::takeStatement(std::string_view sql) {
+    if (const auto kept = m_idleStatements.find(std::string(sql));
+        kept != m_idleStatements.end() && !kept->second.empty()) {
+        sqlite3_stmt* statement = kept->second.back();
+        kept->second.pop_back();
+        return statement;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(m_db, "prepare failed");
+    }
+    return statement;
+}
+
+void SqliteBackend::giveBack(std::string_view sql, sqlite3_stmt* statement) noexcept {
+    if (!statement)
+        return;
+    // Reset ends the statement's read at once, as finalizing did; the outcome of its last step
+    // was reported already.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    try {
+        auto kept = m_idleStatements.find(std::string(sql));
+        if (kept == m_idleStatements.end()) {
+            if (m_idleStatements.size() >= kMostKeptStatementTexts) {
+                sqlite3_finalize(statement);
+                return;
+            }
+            kept = m_idleStatements.emplace(std::string(sql), std::vector<sqlite3_stmt*>()).first;
+        }
+        kept->second.push_back(statement);
+    } catch (...) {
+        sqlite3_finalize(statement);
+    }
 }
 
 void SqliteBackend::exec(std::string_view sql) {
@@ -96,7 +142,7 @@ void SqliteBackend::exec(std::string_view sql) {
 }
 
 std::unique_ptr<StatementBackend> SqliteBackend::prepare(std::string_view sql) {
-    return std::make_unique<SqliteStatement>(m_db, sql);
+    return std::make_unique<SqliteStatement>(*this, m_db, sql);
 }
 
 int SqliteBackend::changes() const {

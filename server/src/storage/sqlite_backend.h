@@ -2,7 +2,12 @@
 
 #include "storage/database.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A SQLite file: WAL, foreign keys on, a busy timeout. The embedded default.
 class SqliteBackend : public DatabaseBackend {
@@ -25,6 +30,14 @@ public:
     // Refuses every change from now on: a connection of the readers' pool.
     void onlyRead();
 
+    // A statement compiled before for the same text, reset, or a new one; given back when done.
+    sqlite3_stmt* takeStatement(std::string_view sql);
+    void giveBack(std::string_view sql, sqlite3_stmt* statement) noexcept;
+
 private:
     sqlite3* m_db = nullptr;
+    // Compiling a statement costs as much as running most of ours, and a request runs a dozen:
+    // each connection keeps what it compiled, by text. Texts that vary (lists of placeholders)
+    // would grow it without end, so it stops taking new texts at a bound.
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> m_idleStatements;
 };
