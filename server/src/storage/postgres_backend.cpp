@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 struct PostgresBackend::Result {
@@ -13,11 +14,17 @@ struct PostgresBackend::Result {
 struct PostgresBackend::Session {
     std::unique_ptr<pqxx::connection> connection;
     std::unique_ptr<pqxx::transaction_base> transaction;
+    // Statements this connection has prepared, by text: the server plans each once, not at every
+    // request. A new connection starts with none.
+    std::unordered_map<std::string, std::string> prepared;
 };
 
 namespace {
 
 constexpr pqxx::oid kBoolOid = 16;
+
+// Texts that vary (lists of placeholders) run unprepared past this many.
+constexpr std::size_t kMostPreparedTexts = 512;
 
 // Errors carry the statement's text (never a value: values are bound), not the connection's URL.
 [[noreturn]] void rethrowAsDatabaseError() {
@@ -182,6 +189,7 @@ bool PostgresBackend::connected() const {
 
 void PostgresBackend::connect() {
     try {
+        m_session->prepared.clear();
         m_session->connection = std::make_unique<pqxx::connection>(m_url);
         pqxx::nontransaction setup(*m_session->connection);
         setup.exec("SET client_min_messages = warning");
@@ -205,11 +213,15 @@ std::shared_ptr<PostgresBackend::Result> PostgresBackend::run(const std::string&
             if (!m_session->transaction && !connected())
                 connect();
             const auto params = pqxx::prepare::make_dynamic_params(parameters);
+            const std::string* name = preparedName(sql);
+            const auto execute = [&](pqxx::transaction_base& transaction) {
+                return name ? transaction.exec_prepared(*name, params) : transaction.exec_params(sql, params);
+            };
             if (m_session->transaction) {
-                result->rows = m_session->transaction->exec_params(sql, params);
+                result->rows = execute(*m_session->transaction);
             } else {
                 pqxx::nontransaction once(*m_session->connection);
-                result->rows = once.exec_params(sql, params);
+                result->rows = execute(once);
             }
             break;
         } catch (const pqxx::broken_connection&) {
@@ -222,6 +234,18 @@ std::shared_ptr<PostgresBackend::Result> PostgresBackend::run(const std::string&
     }
     m_changes = static_cast<int>(result->rows.affected_rows());
     return result;
+}
+
+const std::string* PostgresBackend::preparedName(const std::string& sql) {
+    auto& prepared = m_session->prepared;
+    if (const auto known = prepared.find(sql); known != prepared.end())
+        return &known->second;
+    if (prepared.size() >= kMostPreparedTexts)
+        return nullptr;
+    // libpqxx prepares it on the server when it first runs.
+    std::string name = "brenu_" + std::to_string(prepared.size());
+    m_session->connection->prepare(name, sql);
+    return &prepared.emplace(sql, std::move(name)).first->second;
 }
 
 void PostgresBackend::exec(std::string_view sql) {

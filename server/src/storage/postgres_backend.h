@@ -34,6 +34,8 @@ public:
 private:
     void connect();
     bool connected() const;
+    // The name `sql` is prepared under on this connection; none when too many texts are.
+    const std::string* preparedName(const std::string& sql);
     // Opens a transaction of this kind, on a new connection once when PostgreSQL restarted.
     template <typename Transaction> void startTransaction();
 
