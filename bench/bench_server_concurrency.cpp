@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
 
+#include "api_connection.h"
 #include "server_process.h"
 
 #include <algorithm>
@@ -83,26 +84,10 @@ Server& server() {
 }
 
 // One device of an account on a kept-alive connection of its own.
-class Device {
+class Device : public ApiConnection {
 public:
-    explicit Device(std::string token)
-        : m_client("127.0.0.1", server().port())
-        , m_headers{{"Authorization", "Bearer " + std::move(token)}} {
-        m_client.set_keep_alive(true);
-        m_client.set_tcp_nodelay(true);
-        m_client.set_read_timeout(60, 0);
-    }
-    httplib::Result get(const std::string& path) { return m_client.Get(("/api" + path).c_str(), m_headers); }
-    httplib::Result post(const std::string& path, const json& body) {
-        return m_client.Post(("/api" + path).c_str(), m_headers, body.dump(), "application/json");
-    }
-    httplib::Result patch(const std::string& path, const json& body) {
-        return m_client.Patch(("/api" + path).c_str(), m_headers, body.dump(), "application/json");
-    }
-
-private:
-    httplib::Client m_client;
-    httplib::Headers m_headers;
+    explicit Device(const std::string& token)
+        : ApiConnection(server().port(), token) {}
 };
 
 struct Account {

@@ -9,6 +9,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "api_connection.h"
 #include "server_process.h"
 
 #include <algorithm>
@@ -85,30 +86,15 @@ Server& server() {
 }
 
 // A signed-in account with its own kept-alive connection.
-class Session {
+class Session : public ApiConnection {
 public:
     explicit Session(const std::string& name)
-        : m_client("127.0.0.1", server().port()) {
-        m_client.set_keep_alive(true);
-        // As the app's network stack does: each request leaves at once.
-        m_client.set_tcp_nodelay(true);
+        : ApiConnection(server().port()) {
         const json body = {{"email", name + "@example.com"}, {"password", "password1"}};
-        auto reply = m_client.Post("/api/auth/register/", body.dump(), "application/json");
+        auto reply = post("/auth/register/", body);
         if (!reply || reply->status != 201)
             throw std::runtime_error("could not sign up");
-        m_headers = {{"Authorization", "Bearer " + json::parse(reply->body)["access"].get<std::string>()}};
-    }
-
-    httplib::Result get(const std::string& path, const httplib::Headers& extra = {}) {
-        auto headers = m_headers;
-        headers.insert(extra.begin(), extra.end());
-        return m_client.Get(("/api" + path).c_str(), headers);
-    }
-    httplib::Result post(const std::string& path, const json& body) {
-        return m_client.Post(("/api" + path).c_str(), m_headers, body.dump(), "application/json");
-    }
-    httplib::Result patch(const std::string& path, const json& body) {
-        return m_client.Patch(("/api" + path).c_str(), m_headers, body.dump(), "application/json");
+        useToken(json::parse(reply->body)["access"].get<std::string>());
     }
 
     std::int64_t createTask(int n) {
@@ -122,10 +108,6 @@ public:
             throw std::runtime_error("could not create a task");
         return json::parse(reply->body)["id"].get<std::int64_t>();
     }
-
-private:
-    httplib::Client m_client;
-    httplib::Headers m_headers;
 };
 
 // An account holding `count` tasks, made once per size.
