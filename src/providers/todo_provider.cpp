@@ -663,10 +663,6 @@ QList<Todo> TodoProvider::withLocalChanges(QList<Todo> todos) const {
     return todos;
 }
 
-QString TodoProvider::unreachableSentence() {
-    return ::unreachableSentence();
-}
-
 void TodoProvider::handOverTodos() {
     if (m_handOver)
         m_handOver(m_allTodos);

@@ -57,9 +57,6 @@ class TodoProvider : public QObject {
     Q_PROPERTY(QVariantList refusals READ refusalList NOTIFY changed)
 
 public:
-    // What the list says when it could not be fetched (under "Could not load").
-    static QString unreachableSentence();
-
     // Folded groups are kept in the app's shared settings.
     explicit TodoProvider(ApiClient* api, QObject* parent = nullptr);
     TodoProvider(ApiClient* api, SettingsService* settings, QObject* parent = nullptr);

@@ -7,6 +7,7 @@
 #include "platform/log_categories.h"
 #include "providers/change_steps.h"
 #include "providers/todo_provider.h"
+#include "services/failure_sentence.h"
 #include "services/local_edits.h"
 #include "services/sync_engine.h"
 #include "services/wire_format.h"

@@ -12,8 +12,9 @@ private slots:
     void readsAndWritesGoOnAfterTheConnectionsEnd() {
         TestServer server;
         QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+        // Registered as server-pg/ only; run by hand without BRENU_TEST_DATABASE it has nothing to do.
         if (!server.usesPostgres())
-            QSKIP("SQLite has no connection to lose");
+            QSKIP("runs against PostgreSQL only (server-pg/tst_reconnect_to_postgresql)");
         ApiSession ada(server);
         EXPECT_STATUS(ada.signUp("ada@example.com", "ada"), 201);
         EXPECT_STATUS(ada.post("/todos/", {{"title", "Water the plants"}}), 201);
@@ -37,4 +38,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(DatabaseReconnect)
-#include "tst_database_reconnect.moc"
+#include "tst_reconnect_to_postgresql.moc"
