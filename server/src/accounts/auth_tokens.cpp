@@ -7,7 +7,6 @@
 
 #include <sodium.h>
 
-#include <cstdio>
 #include <semaphore>
 #include <stdexcept>
 #include <vector>

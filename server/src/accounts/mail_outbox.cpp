@@ -3,7 +3,6 @@
 
 #include <curl/curl.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {

@@ -11,7 +11,6 @@
 #include "http/server_log.h"
 #include "sharing/access.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 

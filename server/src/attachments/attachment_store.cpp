@@ -7,7 +7,6 @@
 #include "storage/clock.h"
 #include "storage/database.h"
 
-#include <cstdio>
 #include <set>
 
 namespace {

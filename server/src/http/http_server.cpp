@@ -6,7 +6,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/strand.hpp>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace net = boost::asio;

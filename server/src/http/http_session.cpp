@@ -5,8 +5,6 @@
 
 #include <boost/asio/post.hpp>
 
-#include <cstdio>
-
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace net = boost::asio;

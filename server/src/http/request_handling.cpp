@@ -9,7 +9,6 @@
 #include "storage/database_pool.h"
 #include "sync/idempotency.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace {

@@ -27,15 +27,15 @@ enum class ReadScope { Snapshot, OneStatement };
 // own, so that reads wait neither for a write nor, while one is free, for each other.
 class DatabasePool {
 public:
-    // `writer` is the connection changes go through (migrated already); the readers open the same
-    // database. Without readers every read goes through the writer.
+    // `writer` is the connection changes go through (migrated already); `readers` (one or more)
+    // open the same database.
     DatabasePool(std::unique_ptr<Database> writer, const std::string& location, std::size_t readers,
                  std::chrono::milliseconds longestWait);
     ~DatabasePool();
     DatabasePool(const DatabasePool&) = delete;
     DatabasePool& operator=(const DatabasePool&) = delete;
 
-    // The writer until release(); throws DatabaseBusy past the longest wait.
+    // The writer until releaseWriter(); throws DatabaseBusy past the longest wait.
     Database& takeWriter();
     void releaseWriter();
     // A reader until returned with releaseReader(): in a snapshot of its own, or, for a caller that
@@ -43,9 +43,6 @@ public:
     // PostgreSQL the round trips of opening and closing a transaction.
     Database& takeReader(ReadScope scope = ReadScope::Snapshot);
     void releaseReader(Database& reader, ReadScope scope = ReadScope::Snapshot);
-
-    Database& writer() { return *m_writer; }
-    bool hasReaders() const { return !m_readers.empty(); }
 
 private:
     std::unique_ptr<Database> m_writer;

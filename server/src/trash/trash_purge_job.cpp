@@ -7,7 +7,6 @@
 #include "sync/change_feed.h"
 #include "trash/trash_store.h"
 
-#include <cstdio>
 #include <exception>
 
 int purgeExpiredTrash(App& app) {
