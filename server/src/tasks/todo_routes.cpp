@@ -57,7 +57,8 @@ void prepareRepeatingTick(RequestContext& ctx, std::int64_t todoId, const TodoFi
         return;
     std::optional<RepeatState> state;
     {
-        auto db = ctx.app.db();
+        // Only read: the change itself checks again under the writer.
+        auto db = ctx.app.readDb();
         if (todoAccess(*db, ctx.userId, todoId) < Access::Write)
             return;
         state = openRepeatState(*db, todoId);
