@@ -9,7 +9,7 @@
 #include "storage/data_folder.h"
 #include "storage/database.h"
 #include "storage/move_to_postgres.h"
-#include "tasks/todo_json.h"
+#include "tasks/auto_completion.h"
 #include "trash/trash_purge_job.h"
 
 #include <sodium.h>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "http/periodic_job.h"
-
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -27,7 +25,7 @@ void writeTodos(JsonWriter& out, Database& db, const std::string& publicBase, st
                 const TodoSelection& selection, TodoForm form, std::vector<std::int64_t>* written);
 
 // The tasks the user may read, as the client's task records, open ones first and then by due
-// moment. Ticks off overdue auto-completing tasks first, so every answer shows them done.
+// moment.
 nlohmann::json todosJson(Database& db, const std::string& publicBase, std::int64_t userId,
                          const TodoSelection& selection = {});
 // The same list as JSON text, written without building a JSON tree: the list route's answer.
@@ -37,18 +35,3 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
 // One task the user may read (404 otherwise).
 nlohmann::json todoJson(Database& db, const std::string& publicBase, std::int64_t userId,
                         std::int64_t todoId);
-
-// Stores completion for every auto-completing task whose due moment has passed (`onlyTodo`: that
-// task alone). Reads never do this: a task is completed here as it is written, and the
-// AutoCompletionJob catches those whose moment passes while nobody writes.
-void applyAutoCompletion(Database& db, std::optional<std::int64_t> onlyTodo = std::nullopt);
-
-// Runs applyAutoCompletion every few seconds, and once when made.
-class App;
-class AutoCompletionJob {
-public:
-    explicit AutoCompletionJob(App& app);
-
-private:
-    PeriodicJob m_job;
-};

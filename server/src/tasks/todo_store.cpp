@@ -5,8 +5,8 @@
 #include "storage/clock.h"
 #include "storage/database.h"
 #include "storage/date_time.h"
+#include "tasks/auto_completion.h"
 #include "tasks/task_zone.h"
-#include "tasks/todo_json.h"
 #include "tasks/todo_ticks.h"
 
 #include <algorithm>
