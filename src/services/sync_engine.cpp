@@ -224,7 +224,7 @@ QCoro::Task<bool> SyncEngine::pull() {
         if (self)
             m_error = QStringLiteral("The server's answer could not be read.");
     } catch (const LocalStoreError& failure) {
-        qWarning() << "Sync pull: the local store failed:" << failure.what();
+        qCWarning(lcSync) << "Sync pull: the local store failed:" << failure.what();
         if (self)
             m_error = QStringLiteral("Your tasks could not be saved on this computer.");
     }

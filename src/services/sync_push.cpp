@@ -117,7 +117,7 @@ QCoro::Task<bool> SyncEngine::push() {
         m_store->applyAssignedIds();
         parkOrphans();
     } catch (const LocalStoreError& failure) {
-        qWarning() << "Sync push: the local store failed:" << failure.what();
+        qCWarning(lcSync) << "Sync push: the local store failed:" << failure.what();
         m_error = QStringLiteral("Your tasks could not be saved on this computer.");
         co_return false;
     }
@@ -229,7 +229,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(OutboxOperation operation) {
         if (self)
             m_error = QStringLiteral("The server's answer could not be read.");
     } catch (const LocalStoreError& failure) {
-        qWarning() << "Sync push: the local store failed:" << failure.what();
+        qCWarning(lcSync) << "Sync push: the local store failed:" << failure.what();
         if (self)
             m_error = QStringLiteral("Your tasks could not be saved on this computer.");
     }
