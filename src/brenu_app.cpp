@@ -45,6 +45,8 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     connect(m_auth.get(), &AuthProvider::signingIn, this, &BrenuApp::openLocalCopy);
     connect(m_auth.get(), &AuthProvider::changed, this, &BrenuApp::followSignIn);
     connect(m_auth.get(), &AuthProvider::signingOut, this, [this] { m_forgetLocalCopy = true; });
+    // "Try again" before the account is known asks who it is: its copy opens with the answer.
+    connect(m_todos.get(), &TodoProvider::accountUnknown, m_auth.get(), &AuthProvider::recheckAccount);
     g_current = this;
 }
 
@@ -104,10 +106,11 @@ void BrenuApp::openLocalCopy() {
     try {
         m_localStore = std::make_unique<LocalStore>(LocalStore::pathFor(service, *account));
     } catch (const LocalStoreError& error) {
-        // The app still works, straight against the service, as it did before it kept a copy.
-        qCDebug(lcApp).noquote() << "The local copy could not be opened, working online only:"
-                                 << error.what();
-        return;
+        // Changes still go through an outbox, one that lives as long as the app does: sent at
+        // once while the service answers, and lost only if the app quits before it does.
+        qCWarning(lcApp).noquote() << "The local copy could not be opened, keeping it in memory:"
+                                   << error.what();
+        m_localStore = std::make_unique<LocalStore>(QString::fromLatin1(LocalStore::inMemory));
     }
     m_localUser = *account;
     m_sync = std::make_unique<SyncEngine>(m_api, m_localStore.get());

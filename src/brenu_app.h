@@ -47,8 +47,8 @@ public:
     CommandList* commandList() const { return m_commands.get(); }
     // What the week view and the immersive timeline plan from.
     PlanSource* planSource() const { return m_plans.get(); }
-    // The signed-in account's local copy and what syncs it; null while nobody is signed in, or
-    // when the copy could not be opened (the task store then talks to the service directly).
+    // The signed-in account's local copy and what syncs it; null while nobody is signed in. A
+    // copy that cannot be opened as a file is kept in memory.
     SyncEngine* syncEngine() const { return m_sync.get(); }
 
 private:

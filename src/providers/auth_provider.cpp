@@ -65,6 +65,13 @@ QCoro::Task<> AuthProvider::checkAccount() {
         emit changed();
 }
 
+void AuthProvider::recheckAccount() {
+    if (!m_recheck.isActive())
+        return;
+    m_recheck.stop();
+    checkAccount();
+}
+
 void AuthProvider::enterSignedIn() {
     emit signingIn();
     m_status = AuthStatus::Authenticated;

@@ -58,6 +58,9 @@ public:
 
     // For QML: signs out without waiting.
     Q_INVOKABLE void requestLogout();
+    // Signed in while the service could not say who is: asks again now rather than at the next
+    // retry. Nothing happens while a question is on its way or the account is known.
+    void recheckAccount();
 
 signals:
     void changed();

@@ -1,9 +1,10 @@
 #include "providers/change_steps.h"
 
-#include "services/api_exception.h"
-#include "services/todo_service.h"
-#include "services/trash_service.h"
+#include "models/parse_exception.h"
+#include "services/sync_engine.h"
+#include "services/todo_requests.h"
 
+#include <QPointer>
 #include <algorithm>
 
 namespace change_steps {
@@ -11,6 +12,7 @@ namespace change_steps {
 namespace {
 
 constexpr qsizetype kLongestName = 40;
+const QString todoKind = QStringLiteral("todo");
 
 QList<QDateTime> reminderTimes(const Todo& todo) {
     QList<QDateTime> times;
@@ -61,94 +63,88 @@ TodoChanges changesToMatch(const Todo& current, const Todo& target) {
     return changes;
 }
 
-QString changedElsewhere(const QString& name) {
-    return QStringLiteral("%1 was changed elsewhere since, so it was left as it is.").arg(quoted(name));
+bool isTask(const StepRecord& record) {
+    return record.kind == todoKind;
 }
 
-// The task as the service has it now, which must still be `expected`.
-QCoro::Task<Todo> checkedTask(TodoService service, Todo expected) {
-    std::optional<Todo> current;
+QString nameOf(const StepRecord& record) {
+    return record.fields.value(isTask(record) ? QStringLiteral("title") : QStringLiteral("name")).toString();
+}
+
+QString noLongerThere(const StepRecord& record) {
+    return isTask(record) ? QStringLiteral("%1 is no longer there.").arg(quoted(nameOf(record)))
+                          : QStringLiteral("The group %1 is no longer there.").arg(quoted(nameOf(record)));
+}
+
+// The engine a step works on; gone once the account signed out, when nothing is left to change.
+SyncEngine& engineOf(const QPointer<SyncEngine>& engine, const StepRecord& record) {
+    if (!engine)
+        throw ChangeConflict(noLongerThere(record));
+    return *engine;
+}
+
+// `record` with the ids the service has given since for what was made here: its own, its group's.
+QJsonObject withServiceIds(SyncEngine& engine, const StepRecord& record) {
+    QJsonObject fields = engine.store()->withAssignedIds(record.kind, record.fields);
+    fields.insert(QStringLiteral("id"),
+                  engine.currentId(record.kind, record.fields.value(QStringLiteral("id")).toInteger()));
+    return fields;
+}
+
+bool sameContent(const QString& kind, const QJsonObject& a, const QJsonObject& b) {
     try {
-        current = co_await service.fetchTodo(expected.id());
-    } catch (const ApiException&) {
-        throw ChangeConflict(QStringLiteral("%1 is no longer there.").arg(quoted(expected.title())));
+        return kind == todoKind ? sameTaskContent(Todo::fromJson(a), Todo::fromJson(b))
+                                : sameGroupContent(Category::fromJson(a), Category::fromJson(b));
+    } catch (const ParseException&) {
+        return false;
     }
-    if (!sameTaskContent(*current, expected))
-        throw ChangeConflict(changedElsewhere(expected.title()));
-    co_return *current;
 }
 
-QCoro::Task<Category> checkedGroup(TodoService service, Category expected) {
-    const QList<Category> groups = co_await service.fetchCategories();
-    const auto found = std::find_if(groups.cbegin(), groups.cend(),
-                                    [&](const Category& group) { return group.id() == expected.id(); });
-    if (found == groups.cend())
-        throw ChangeConflict(QStringLiteral("The group %1 is no longer there.").arg(quoted(expected.name())));
-    if (!sameGroupContent(*found, expected))
-        throw ChangeConflict(changedElsewhere(expected.name()));
-    co_return *found;
+// The record as the copy has it now, which must still be `expected`.
+QJsonObject checked(SyncEngine& engine, const StepRecord& expected) {
+    const QJsonObject wanted = withServiceIds(engine, expected);
+    const std::optional<QJsonObject> current =
+        engine.store()->record(expected.kind, wanted.value(QStringLiteral("id")).toInteger());
+    if (!current)
+        throw ChangeConflict(noLongerThere(expected));
+    if (!sameContent(expected.kind, *current, wanted))
+        throw ChangeConflict(QStringLiteral("%1 was changed elsewhere since, so it was left as it is.")
+                                 .arg(quoted(nameOf(expected))));
+    return *current;
 }
 
-QCoro::Task<> changeTask(ApiClient* api, Todo from, Todo to, Reload reload) {
-    TodoService service(api);
-    const Todo current = co_await checkedTask(service, from);
-    co_await service.updateTodo(current.id(), changesToMatch(current, to));
-    co_await reload();
+// The update that makes `current` into `target`.
+QJsonObject fieldsToMatch(const QString& kind, const QJsonObject& current, const QJsonObject& target) {
+    if (kind == todoKind)
+        return todo_requests::updateTodoBody(changesToMatch(Todo::fromJson(current), Todo::fromJson(target)))
+            .toObject();
+    const Category group = Category::fromJson(target);
+    return todo_requests::updateCategoryBody(group.name(), group.color(), group.parent()).toObject();
 }
 
-QCoro::Task<> deleteTask(ApiClient* api, Todo expected, Reload reload) {
-    TodoService service(api);
-    co_await checkedTask(service, expected);
-    co_await service.deleteTodo(expected.id());
-    co_await reload();
+QCoro::Task<> change(QPointer<SyncEngine> engine, StepRecord from, StepRecord to, Settle settle) {
+    co_await settle();
+    SyncEngine& sync = engineOf(engine, from);
+    const QJsonObject current = checked(sync, from);
+    const qint64 id = current.value(QStringLiteral("id")).toInteger();
+    sync.update(from.kind, id, fieldsToMatch(from.kind, current, withServiceIds(sync, to)));
+    co_await settle();
 }
 
-QCoro::Task<> restoreTask(ApiClient* api, int id, Reload reload) {
-    co_await TrashService(api).restoreTodo(id);
-    co_await reload();
+QCoro::Task<> remove(QPointer<SyncEngine> engine, StepRecord expected, Settle settle) {
+    co_await settle();
+    SyncEngine& sync = engineOf(engine, expected);
+    const QJsonObject current = checked(sync, expected);
+    sync.remove(expected.kind, current.value(QStringLiteral("id")).toInteger());
+    co_await settle();
 }
 
-QCoro::Task<> changeGroup(ApiClient* api, Category from, Category to, Reload reload) {
-    TodoService service(api);
-    co_await checkedGroup(service, from);
-    co_await service.updateCategory(from.id(), to.name(), to.color(), to.parent());
-    co_await reload();
-}
-
-QCoro::Task<> deleteGroup(ApiClient* api, Category expected, Reload reload) {
-    TodoService service(api);
-    co_await checkedGroup(service, expected);
-    co_await service.deleteCategory(expected.id());
-    co_await reload();
-}
-
-QCoro::Task<> restoreGroup(ApiClient* api, int id, Reload reload) {
-    co_await TrashService(api).restoreCategory(id);
-    co_await reload();
-}
-
-// The record made here as the service has it, once the outbox has sent it.
-template <typename Record> Record sentRecord(const SentRecord& sent) {
-    const std::optional<QJsonObject> record = sent();
-    if (!record)
-        throw TransportException(QStringLiteral("made on this device and not sent yet"));
-    return Record::fromJson(*record);
-}
-
-QCoro::Task<> deleteTaskMadeHere(ApiClient* api, SentRecord sent, Reload reload) {
-    co_await deleteTask(api, sentRecord<Todo>(sent), reload);
-}
-
-QCoro::Task<> restoreTaskMadeHere(ApiClient* api, SentRecord sent, Reload reload) {
-    co_await restoreTask(api, sentRecord<Todo>(sent).id(), reload);
-}
-
-QCoro::Task<> deleteGroupMadeHere(ApiClient* api, SentRecord sent, Reload reload) {
-    co_await deleteGroup(api, sentRecord<Category>(sent), reload);
-}
-
-QCoro::Task<> restoreGroupMadeHere(ApiClient* api, SentRecord sent, Reload reload) {
-    co_await restoreGroup(api, sentRecord<Category>(sent).id(), reload);
+QCoro::Task<> restore(QPointer<SyncEngine> engine, StepRecord record, Settle settle) {
+    co_await settle();
+    SyncEngine& sync = engineOf(engine, record);
+    const QJsonObject shown = withServiceIds(sync, record);
+    sync.restore(record.kind, shown.value(QStringLiteral("id")).toInteger(), shown);
+    co_await settle();
 }
 
 } // namespace
@@ -171,62 +167,29 @@ bool sameGroupContent(const Category& a, const Category& b) {
     return a.id() == b.id() && a.name() == b.name() && a.color() == b.color() && a.parent() == b.parent();
 }
 
-ChangeStep taskChanged(QString text, Todo before, Todo after, ApiClient* api, Reload reload) {
-    return {std::move(text), [=] { return changeTask(api, after, before, reload); },
-            [=] { return changeTask(api, before, after, reload); }};
+ChangeStep recordChanged(QString text, StepRecord before, StepRecord after, SyncEngine* engine,
+                         Settle settle) {
+    const QPointer<SyncEngine> sync(engine);
+    return {std::move(text), [=] { return change(sync, after, before, settle); },
+            [=] { return change(sync, before, after, settle); }};
 }
 
-ChangeStep taskCreated(Todo created, ApiClient* api, Reload reload) {
-    return {QStringLiteral("Add %1").arg(quoted(created.title())),
-            [=] { return deleteTask(api, created, reload); },
-            [=] { return restoreTask(api, created.id(), reload); }};
+ChangeStep recordCreated(QString text, StepRecord created, SyncEngine* engine, Settle settle) {
+    const QPointer<SyncEngine> sync(engine);
+    return {std::move(text), [=] { return remove(sync, created, settle); },
+            [=] { return restore(sync, created, settle); }};
 }
 
-ChangeStep taskDeleted(Todo deleted, ApiClient* api, Reload reload) {
-    return {QStringLiteral("Delete %1").arg(quoted(deleted.title())),
-            [=] { return restoreTask(api, deleted.id(), reload); },
-            [=] { return deleteTask(api, deleted, reload); }};
+ChangeStep recordDeleted(QString text, StepRecord deleted, SyncEngine* engine, Settle settle) {
+    const QPointer<SyncEngine> sync(engine);
+    return {std::move(text), [=] { return restore(sync, deleted, settle); },
+            [=] { return remove(sync, deleted, settle); }};
 }
 
-ChangeStep taskRestored(Todo restored, ApiClient* api, Reload reload) {
-    return {QStringLiteral("Restore %1").arg(quoted(restored.title())),
-            [=] { return deleteTask(api, restored, reload); },
-            [=] { return restoreTask(api, restored.id(), reload); }};
-}
-
-ChangeStep taskCreatedHere(const QString& title, SentRecord sent, ApiClient* api, Reload reload) {
-    return {QStringLiteral("Add %1").arg(quoted(title)),
-            [=] { return deleteTaskMadeHere(api, sent, reload); },
-            [=] { return restoreTaskMadeHere(api, sent, reload); }};
-}
-
-ChangeStep groupCreatedHere(const QString& name, SentRecord sent, ApiClient* api, Reload reload) {
-    return {QStringLiteral("Add group %1").arg(quoted(name)),
-            [=] { return deleteGroupMadeHere(api, sent, reload); },
-            [=] { return restoreGroupMadeHere(api, sent, reload); }};
-}
-
-ChangeStep groupCreated(Category created, ApiClient* api, Reload reload) {
-    return {QStringLiteral("Add group %1").arg(quoted(created.name())),
-            [=] { return deleteGroup(api, created, reload); },
-            [=] { return restoreGroup(api, created.id(), reload); }};
-}
-
-ChangeStep groupChanged(QString text, Category before, Category after, ApiClient* api, Reload reload) {
-    return {std::move(text), [=] { return changeGroup(api, after, before, reload); },
-            [=] { return changeGroup(api, before, after, reload); }};
-}
-
-ChangeStep groupDeleted(Category deleted, ApiClient* api, Reload reload) {
-    return {QStringLiteral("Delete group %1").arg(quoted(deleted.name())),
-            [=] { return restoreGroup(api, deleted.id(), reload); },
-            [=] { return deleteGroup(api, deleted, reload); }};
-}
-
-ChangeStep groupRestored(Category restored, ApiClient* api, Reload reload) {
-    return {QStringLiteral("Restore group %1").arg(quoted(restored.name())),
-            [=] { return deleteGroup(api, restored, reload); },
-            [=] { return restoreGroup(api, restored.id(), reload); }};
+ChangeStep recordRestored(QString text, StepRecord restored, SyncEngine* engine, Settle settle) {
+    const QPointer<SyncEngine> sync(engine);
+    return {std::move(text), [=] { return remove(sync, restored, settle); },
+            [=] { return restore(sync, restored, settle); }};
 }
 
 } // namespace change_steps

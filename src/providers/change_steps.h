@@ -7,38 +7,37 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <functional>
-#include <optional>
 
-class ApiClient;
+class SyncEngine;
 
-// The undo and redo of each change the task store makes. Every step first reads the record from
-// the service and goes on only when it is still as the change left it (throwing ChangeConflict
-// otherwise), sends the opposite change, and then reloads the store through `reload`.
+// The undo and redo of each change the task store makes. They work on the local copy as every
+// change does: a step first lets a round bring what the service has, goes on only when the record
+// is still as the change left it (throwing ChangeConflict otherwise), queues the opposite change
+// in the outbox and lets a round take it out. Without network the step is made here and waits
+// for the service like any other change.
 namespace change_steps {
 
-using Reload = std::function<QCoro::Task<>()>;
+// A round, after which the store shows the copy.
+using Settle = std::function<QCoro::Task<>()>;
 
 // 'Pay rent', cut short when long: how a step names its record.
 QString quoted(const QString& name);
 
-// Any change of a task's fields, the tick included: `before` and `after` as the service had it.
-ChangeStep taskChanged(QString text, Todo before, Todo after, ApiClient* api, Reload reload);
-ChangeStep taskCreated(Todo created, ApiClient* api, Reload reload);
-ChangeStep taskDeleted(Todo deleted, ApiClient* api, Reload reload);
-ChangeStep taskRestored(Todo restored, ApiClient* api, Reload reload);
+// A record of the copy as a step knows it: its kind and its fields, as the copy held them after
+// the change. The id may be a temporary one; the step follows it to the service's.
+struct StepRecord {
+    QString kind; // "todo" or "category"
+    QJsonObject fields;
+};
 
-// A record made on this device, over the local copy: it has only a temporary id until the outbox
-// has sent it. `sent` gives the record as the service then has it (its id, and the id of a group
-// made here that it belongs to), and none before: a step taken before that fails as a step without
-// network does, and is kept to be tried again.
-using SentRecord = std::function<std::optional<QJsonObject>()>;
-ChangeStep taskCreatedHere(const QString& title, SentRecord sent, ApiClient* api, Reload reload);
-ChangeStep groupCreatedHere(const QString& name, SentRecord sent, ApiClient* api, Reload reload);
-
-ChangeStep groupCreated(Category created, ApiClient* api, Reload reload);
-ChangeStep groupChanged(QString text, Category before, Category after, ApiClient* api, Reload reload);
-ChangeStep groupDeleted(Category deleted, ApiClient* api, Reload reload);
-ChangeStep groupRestored(Category restored, ApiClient* api, Reload reload);
+// Any change of a record's fields, the tick included: `before` and `after` as the copy had it.
+ChangeStep recordChanged(QString text, StepRecord before, StepRecord after, SyncEngine* engine,
+                         Settle settle);
+// A record made here, by its temporary id: undone, it goes to the service's trash (made and
+// deleted there, when the undo came before the round that sends it), and redo takes it back.
+ChangeStep recordCreated(QString text, StepRecord created, SyncEngine* engine, Settle settle);
+ChangeStep recordDeleted(QString text, StepRecord deleted, SyncEngine* engine, Settle settle);
+ChangeStep recordRestored(QString text, StepRecord restored, SyncEngine* engine, Settle settle);
 
 // Equal in everything a user can change; what the service works out (access, counts) is left out.
 bool sameTaskContent(const Todo& a, const Todo& b);

@@ -7,6 +7,7 @@
 #include "models/todo.h"
 #include "models/todo_filter.h"
 #include "providers/change_history.h"
+#include "providers/change_steps.h"
 #include "providers/todo_list_model.h"
 #include "services/local_store.h"
 #include "services/share_service.h"
@@ -30,9 +31,10 @@ class SyncEngine;
 
 // The store every task screen reads: the tasks of the current group filter, all groups, the
 // pending invitations and the calendar events, the list filter, the folded groups, and the loading
-// and error state. Every change to the service's data goes through it. A change sets a field and
-// then emits changed() once; the visible tasks reach views as a list model that moves only the
-// rows that changed.
+// and error state. It shows the account's local copy, and every change of a task or group is
+// made there first and reaches the service through the copy's outbox, online or not (see
+// sync_engine.h). A change sets a field and then emits changed() once; the visible tasks reach
+// views as a list model that moves only the rows that changed.
 class TodoProvider : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList todos READ todoList NOTIFY changed)
@@ -102,15 +104,19 @@ public:
     // Every change the user makes becomes one step of the history: the store's own, and those
     // that screens make beside it (sharing).
     void record(ChangeStep step);
-    // Reloads the store, for as long as it lives: what a step runs after its change.
+    // Lets a round run and the store show the copy, for as long as it lives: what a step of the
+    // history waits for before and after its change.
     std::function<QCoro::Task<>()> reloader();
 
-    // From now on the store shows the account's local copy at once and changes it first, and
-    // `engine` takes the changes to the service and brings the service's back (see
-    // todo_provider_local.cpp). None: straight to the service, as without a local copy.
+    // From now on the store shows `engine`'s copy of the account and makes every change there;
+    // the engine takes the changes to the service and brings the service's back. None (signed
+    // out, or signed in before the account is known): nothing to show, and changes are refused.
     void attachSync(SyncEngine* engine);
     // Changes made here that the service has not taken yet.
     int waitingChanges() const;
+    // True when the account's copy could not be opened as a file and lives only in memory: what
+    // waits in its outbox is lost if the app quits first.
+    bool copyInMemory() const;
     // A sync round now (a load), for "Sync now".
     Q_INVOKABLE void syncNow();
     // Fields changed here and on another device, where the other device's value was kept.
@@ -123,35 +129,34 @@ public:
     Q_INVOKABLE void discardRefused(QString kind, qint64 id);
     Q_INVOKABLE void dismissConflict(QString kind, qint64 id, QString field = {});
 
-    // Forgets everything of the account that was signed in: lists, filters, the remembered
-    // answers and any change not saved yet. Answers still on their way for it are dropped when
-    // they come; the reminders and the widget are handed an empty list.
+    // Forgets everything of the account that was signed in: lists, filters and the steps of the
+    // history. Answers still on their way for it are dropped when they come; the reminders and
+    // the widget are handed an empty list.
     void reset();
 
-    // Reloads tasks, groups and invitations together. Never fails: a failure keeps the old lists
-    // and sets error().
+    // A round: the outbox goes out, the service's changes come in. Never fails: a failure keeps
+    // the lists and sets error().
     QCoro::Task<> load();
-    // Events of the whole local days from `from` to `to`; none when they cannot be had.
+    // Events of the whole local days from `from` to `to`, as the copy has them.
     QCoro::Task<> loadEvents(QDateTime from, QDateTime to);
     Q_INVOKABLE void loadCollapsedGroups();
 
     // Filters what is shown; asks the service nothing.
     Q_INVOKABLE void setFilter(TodoFilters::TodoFilter filter);
-    // Loads only that group's tasks (all tasks for none), and waits for the load.
+    // Shows only that group's tasks (all tasks for none).
     QCoro::Task<> setCategoryFilter(std::optional<int> groupId);
     Q_INVOKABLE void toggleGroupExpanded(int groupId);
 
-    // The operations below reload afterwards unless said otherwise; their failures reach the caller.
+    // The changes below are made in the copy and shown at once; the next round (started at once)
+    // takes them to the service. A refusal parks the change on its row, or is said through
+    // changeRefused(). They throw only without a copy to change.
     QCoro::Task<> addTodo(NewTodo todo);
     // Ticking is toggle()'s business, so `changes.completed` is not sent.
     QCoro::Task<> editTodo(int id, TodoChanges changes);
-    // The row goes at once and comes back when the service does not take the delete, whose
-    // failure then reaches the caller. Reminders keep the task until the delete is done.
     QCoro::Task<> deleteTodo(int id);
-    // Ticks or unticks at once. When the service does not take it the tick stays on screen with
-    // unsavedError() set until retrySave() gets it through or discardUnsaved() puts the task back.
-    // Never fails.
+    // Ticks or unticks; a task the user may not edit is left alone.
     QCoro::Task<> toggle(Todo todo);
+    // A refused change of the task goes out again, or every waiting change of it goes.
     QCoro::Task<> retrySave(int todoId);
     Q_INVOKABLE void discardUnsaved(int todoId);
     // Moves the deadline to `when` (and the estimate, when given). A task the user may not edit
@@ -162,16 +167,20 @@ public:
     QCoro::Task<> editCategory(int id, QString name, QString color, std::optional<int> parent);
     // The group goes to the trash with its sub-groups and their tasks.
     QCoro::Task<> deleteCategory(int id);
-    // Take back a task or group from the trash.
+    // Takes back a task or group from the trash, and waits for the round that does it: the trash
+    // is the service's, so the caller hears the service's refusal.
     QCoro::Task<> restoreTodo(int id);
     QCoro::Task<> restoreCategory(int id);
+
+    // Files and invitations are the service's business, not the copy's: these ask it directly,
+    // their failures reach the caller, and a round afterwards brings what they changed.
     QCoro::Task<> attach(int todoId, QString filename, QByteArray bytes);
     QCoro::Task<> removeAttachment(int id);
-    // No reload.
+    // No round.
     QCoro::Task<QByteArray> downloadAttachment(Attachment attachment);
     // The card goes at once, also when the service then refuses.
     QCoro::Task<> acceptInvitation(Invitation invitation);
-    // The card goes at once; no reload.
+    // The card goes at once; no round.
     QCoro::Task<> declineInvitation(Invitation invitation);
     // The invitation behind a pasted link joins the list, waiting for an answer like any other.
     QCoro::Task<> claimInvitation(QString link);
@@ -181,6 +190,8 @@ signals:
     // A change made here that the service refused, in the user's words: kept on its row for
     // Retry or Discard, or dropped when it can never go through.
     void changeRefused(const QString& message);
+    // A load found no copy to show: signed in, and the service has not said yet who is.
+    void accountUnknown();
 
 private:
     QVariantList todoList() const;
@@ -191,47 +202,30 @@ private:
     QVariant categoryFilterOrNull() const;
     QVariant activeCategoryOrNull() const;
 
-    struct UnsavedTick {
-        bool completed = false;
-        Todo original;
-        QString error;
-        bool unreachable = false;
-    };
-
     void notify();
-    // Records a step only for the account that made the change: one signed out since leaves none.
-    void recordFor(int generation, ChangeStep step);
+    // The engine every change goes through; throws when there is no copy to change.
+    SyncEngine& engine() const;
     // The last copy of the task the store holds, whichever list has it.
     std::optional<Todo> knownTodo(int id) const;
     std::optional<Category> knownCategory(int id) const;
-    void replaceTodo(int id, const Todo& todo);
     void handOverTodos();
-    // Lays the ticks not saved yet and the deletes in flight over lists fresh from the service.
-    QList<Todo> withLocalChanges(QList<Todo> todos) const;
-    QCoro::Task<> sendTick(int id, bool completed, Todo original);
-    void resendUnreachableTicks();
-
-    // With a local copy (todo_provider_local.cpp).
-    void readStore();
     QHash<int, QString> parkedErrors() const;
-    QCoro::Task<> loadFromStore();
-    void changedLocally();
-    QJsonObject newTaskRecord(const QJsonObject& fields) const;
-    void addTodoLocally(const NewTodo& todo);
-    // `stepLabel` names the step of the history ("Edit %1"); empty: no step.
-    void updateTodoLocally(int id, const TodoChanges& changes, const QString& stepLabel);
-    void deleteTodoLocally(int id);
-    void toggleLocally(const Todo& todo);
-    void recordGroupChange(const Category& before, const Category& after);
-    void recordGroupDeleted(const Category& deleted);
-    void retryParked(int todoId);
-    // Reads the local copy and shows it, to the screens, the reminders and the widget.
+
+    // Reads the copy into the lists.
+    void readStore();
+    // Reads the copy and shows it, to the screens, the reminders and the widget.
     void showStore();
+    // Makes `change` in the copy, shows the result once and starts a round.
     void changeLocally(const std::function<void()>& change);
-    void discardParked(int todoId);
-    void addCategoryLocally(const QString& name, const QString& color, std::optional<int> parent);
-    void editCategoryLocally(int id, const QString& name, const QString& color, std::optional<int> parent);
-    void deleteCategoryLocally(int id);
+    QJsonObject newTaskRecord(const QJsonObject& fields) const;
+    // The copy's record as a step of the history keeps it.
+    std::optional<change_steps::StepRecord> stepRecord(const QString& kind, qint64 id) const;
+    // `stepLabel` names the step of the history ("Edit %1"); empty: no step.
+    void updateLocally(const QString& kind, qint64 id, const QJsonObject& fields, const QString& stepLabel);
+    void removeLocally(const QString& kind, qint64 id, const QString& stepLabel);
+    void createLocally(const QString& kind, const QString& name, const QJsonObject& shown,
+                       const QJsonObject& fields, const QString& stepLabel);
+    QCoro::Task<> restore(QString kind, qint64 id, QString stepLabel);
 
     ApiClient* m_api;
     SyncEngine* m_sync = nullptr;
@@ -251,12 +245,6 @@ private:
     QList<Category> m_categories;
     QList<Invitation> m_invitations;
     QList<CalendarEvent> m_events;
-    // The tags of the service's answers the lists above were read from; empty once a list has
-    // been changed here, so the next load reads the answer again.
-    QByteArray m_todosTag;
-    QByteArray m_allTodosTag;
-    QByteArray m_categoriesTag;
-    QByteArray m_invitationsTag;
     bool m_loading = false;
     QString m_error;
     TodoFilter m_filter = TodoFilter::all;
@@ -264,12 +252,6 @@ private:
     QSet<int> m_collapsedGroups;
     bool m_offline = false;
     QDateTime m_lastLoaded;
-    QHash<int, UnsavedTick> m_unsaved;
-    QSet<int> m_deleting;
-    // Ticks on their way to the service, by task: whether the task is to be done.
-    QHash<int, bool> m_ticking;
     // Bumped by reset(): what was asked for an earlier session is dropped on arrival.
     int m_generation = 0;
-    // The number of the newest load; an older one that ends later leaves nothing behind.
-    int m_newestLoad = 0;
 };

@@ -1,135 +1,284 @@
-// The task store's group changes, its restores from the trash, and how every change it makes
-// becomes a step of the history.
+// The task store's changes of tasks and groups: each is made in the local copy and its outbox,
+// shown at once, becomes a step of the history, and goes to the service with the next round.
 
+#include "models/visible_text.h"
 #include "providers/change_steps.h"
 #include "providers/todo_provider.h"
+#include "services/api_exception.h"
+#include "services/local_edits.h"
 #include "services/sync_engine.h"
-#include "services/trash_service.h"
+#include "services/wire_format.h"
 
+#include <QJsonArray>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QSet>
 
 namespace {
 
-QCoro::Task<> reloadStore(QPointer<TodoProvider> store) {
-    if (store)
-        co_await store->load();
+const QString todoKind = QStringLiteral("todo");
+const QString groupKind = QStringLiteral("category");
+
+QString groupStepText(const Category& before, const QString& name, std::optional<int> parent) {
+    const bool renamed = before.name() != name;
+    const bool moved = before.parent() != parent;
+    return moved && !renamed ? QStringLiteral("Move group %1")
+           : renamed         ? QStringLiteral("Rename group %1")
+                             : QStringLiteral("Change group %1");
 }
 
-QCoro::Task<> runAfterSync(QPointer<SyncEngine> engine, std::function<QCoro::Task<>()> step) {
-    if (engine)
-        co_await engine->syncNow();
-    co_await step();
-}
-
-// A step undoes or redoes what the service has, so what still waits to be sent goes out first.
-std::function<QCoro::Task<>()> afterSync(SyncEngine* engine, std::function<QCoro::Task<>()> step) {
-    return [engine = QPointer<SyncEngine>(engine), step] { return runAfterSync(engine, step); };
-}
-
-QString groupStepText(const Category& before, const Category& after) {
-    const bool renamed = before.name() != after.name();
-    const bool moved = before.parent() != after.parent();
-    const QString verb = moved && !renamed ? QStringLiteral("Move group")
-                         : renamed         ? QStringLiteral("Rename group")
-                                           : QStringLiteral("Change group");
-    return QStringLiteral("%1 %2").arg(verb, change_steps::quoted(after.name()));
+QString nameOf(const QJsonObject& record) {
+    return record.value(QStringLiteral("title")).toString(record.value(QStringLiteral("name")).toString());
 }
 
 } // namespace
 
 void TodoProvider::record(ChangeStep step) {
-    if (m_sync) {
-        step.undo = afterSync(m_sync, std::move(step.undo));
-        step.redo = afterSync(m_sync, std::move(step.redo));
-    }
     m_history->record(std::move(step));
 }
 
-void TodoProvider::recordGroupChange(const Category& before, const Category& after) {
-    record(change_steps::groupChanged(groupStepText(before, after), before, after, m_api, reloader()));
-}
-
-void TodoProvider::recordGroupDeleted(const Category& deleted) {
-    record(change_steps::groupDeleted(deleted, m_api, reloader()));
-}
-
-void TodoProvider::recordFor(int generation, ChangeStep step) {
-    if (generation == m_generation)
-        record(std::move(step));
-}
-
 std::function<QCoro::Task<>()> TodoProvider::reloader() {
-    return [store = QPointer<TodoProvider>(this)] { return reloadStore(store); };
+    return [store = QPointer<TodoProvider>(this)]() -> QCoro::Task<> {
+        if (store)
+            co_await store->load();
+    };
 }
 
-std::optional<Todo> TodoProvider::knownTodo(int id) const {
-    for (const QList<Todo>* list : {&m_allTodos, &m_todos}) {
-        for (const Todo& todo : *list) {
-            if (todo.id() == id)
-                return todo;
+std::optional<change_steps::StepRecord> TodoProvider::stepRecord(const QString& kind, qint64 id) const {
+    if (const std::optional<QJsonObject> record =
+            engine().store()->record(kind, engine().currentId(kind, id)))
+        return change_steps::StepRecord{kind, *record};
+    return std::nullopt;
+}
+
+void TodoProvider::changeLocally(const std::function<void()>& change) {
+    SyncEngine& sync = engine();
+    {
+        const QScopedValueRollback<bool> local(m_changingLocally, true);
+        change();
+    }
+    showStore();
+    // Sent behind the user's back; what it brings arrives through recordsChanged.
+    sync.syncNow();
+}
+
+void TodoProvider::createLocally(const QString& kind, const QString& name, const QJsonObject& shown,
+                                 const QJsonObject& fields, const QString& stepLabel) {
+    changeLocally([&] {
+        const qint64 made = m_sync->create(kind, shown, fields);
+        if (const auto created = stepRecord(kind, made))
+            record(
+                change_steps::recordCreated(stepLabel.arg(change_steps::quoted(withoutHiddenControls(name))),
+                                            *created, m_sync, reloader()));
+    });
+}
+
+void TodoProvider::updateLocally(const QString& kind, qint64 id, const QJsonObject& fields,
+                                 const QString& stepLabel) {
+    changeLocally([&] {
+        const auto before = stepRecord(kind, id);
+        m_sync->update(kind, id, fields);
+        const auto after = stepRecord(kind, id);
+        if (before && after && !stepLabel.isEmpty())
+            record(change_steps::recordChanged(
+                stepLabel.arg(change_steps::quoted(withoutHiddenControls(nameOf(after->fields)))), *before,
+                *after, m_sync, reloader()));
+    });
+}
+
+void TodoProvider::removeLocally(const QString& kind, qint64 id, const QString& stepLabel) {
+    changeLocally([&] {
+        const auto removed = stepRecord(kind, id);
+        m_sync->remove(kind, id);
+        if (removed)
+            record(change_steps::recordDeleted(
+                stepLabel.arg(change_steps::quoted(withoutHiddenControls(nameOf(removed->fields)))), *removed,
+                m_sync, reloader()));
+    });
+}
+
+QJsonObject TodoProvider::newTaskRecord(const QJsonObject& fields) const {
+    QJsonObject record{{QStringLiteral("access"), QStringLiteral("owner")},
+                       {QStringLiteral("attachments"), QJsonArray()},
+                       {QStringLiteral("completed"), false},
+                       {QStringLiteral("completions"), QJsonArray()},
+                       {QStringLiteral("is_shared"), false},
+                       {QStringLiteral("later_occurrences"), QJsonArray()},
+                       {QStringLiteral("owner_name"), QJsonValue::Null},
+                       {QStringLiteral("priority"), 2},
+                       {QStringLiteral("recurrence_from"), QStringLiteral("due")},
+                       {QStringLiteral("reminders"), QJsonArray()},
+                       {QStringLiteral("share_count"), 0}};
+    record = withFieldsApplied(todoKind, record, fields);
+    if (const QJsonValue group = fields.value(QStringLiteral("category")); group.isDouble()) {
+        if (const auto category = knownCategory(group.toInt())) {
+            record.insert(QStringLiteral("category_name"), category->name());
+            record.insert(QStringLiteral("category_color"), category->color());
         }
     }
-    return std::nullopt;
+    return record;
 }
 
-std::optional<Category> TodoProvider::knownCategory(int id) const {
-    for (const Category& category : m_categories) {
-        if (category.id() == id)
-            return category;
-    }
-    return std::nullopt;
+QCoro::Task<> TodoProvider::addTodo(NewTodo todo) {
+    // Said at once, in the service's words, rather than parked on a row with no title.
+    if (withoutHiddenControls(todo.title).trimmed().isEmpty())
+        throw ApiException(QStringLiteral("Give the task a title."));
+    const QJsonObject fields = todo_requests::createTodoBody(todo).toObject();
+    createLocally(todoKind, todo.title, newTaskRecord(fields), fields, QStringLiteral("Add %1"));
+    co_return;
+}
+
+QCoro::Task<> TodoProvider::editTodo(int id, TodoChanges changes) {
+    changes.completed = std::nullopt;
+    updateLocally(todoKind, id, todo_requests::updateTodoBody(changes).toObject(), QStringLiteral("Edit %1"));
+    co_return;
+}
+
+QCoro::Task<> TodoProvider::deleteTodo(int id) {
+    removeLocally(todoKind, id, QStringLiteral("Delete %1"));
+    co_return;
+}
+
+QCoro::Task<> TodoProvider::toggle(Todo todo) {
+    if (!todo.canEdit() || !knownTodo(todo.id()))
+        co_return;
+    TodoChanges changes;
+    changes.completed = !todo.completed();
+    // A repeating task names the occurrence it ticks: sent again after a failure, or from another
+    // device meanwhile, the tick then moves the task on once.
+    if (*changes.completed && todo.repeats() && todo.hasDueDate())
+        changes.occurrence = todo.dueDate();
+    updateLocally(todoKind, todo.id(), todo_requests::updateTodoBody(changes).toObject(),
+                  *changes.completed ? QStringLiteral("Tick %1") : QStringLiteral("Untick %1"));
+}
+
+QCoro::Task<> TodoProvider::reschedule(Todo todo, QDateTime when, std::optional<int> estimatedMinutes) {
+    if (!todo.canEdit())
+        co_return;
+    TodoChanges changes;
+    changes.dueDate = when.date();
+    changes.dueTime = wire::clockTime(when);
+    changes.estimatedMinutes = estimatedMinutes; // none leaves the key out: the old estimate stays
+    const Todo shown = knownTodo(todo.id()).value_or(todo.openOccurrence());
+    const bool moving = shown.dueDate() != when.date() || shown.dueTimeLabel() != changes.dueTime;
+    updateLocally(todoKind, todo.id(), todo_requests::updateTodoBody(changes).toObject(),
+                  moving ? QStringLiteral("Move %1") : QStringLiteral("Resize %1"));
+}
+
+QCoro::Task<> TodoProvider::retrySave(int todoId) {
+    retryRefused(todoKind, todoId);
+    co_return;
+}
+
+void TodoProvider::discardUnsaved(int todoId) {
+    // Every waiting change of the task goes at once; the round after brings it as the service has it.
+    discardRefused(todoKind, todoId);
+}
+
+QCoro::Task<> TodoProvider::addCategory(QString name, QString color, std::optional<int> parent) {
+    if (withoutHiddenControls(name).trimmed().isEmpty())
+        throw ApiException(QStringLiteral("Give the group a name."));
+    const QJsonObject fields = todo_requests::createCategoryBody(name, color, parent).toObject();
+    QJsonObject shown = fields;
+    shown.insert(QStringLiteral("access"), QStringLiteral("owner"));
+    shown.insert(QStringLiteral("is_shared"), false);
+    shown.insert(QStringLiteral("share_count"), 0);
+    shown.insert(QStringLiteral("todo_count"), 0);
+    shown.insert(QStringLiteral("owner_name"), QJsonValue::Null);
+    if (!shown.value(QStringLiteral("color")).isString())
+        shown.insert(QStringLiteral("color"), QStringLiteral("#14b8a6"));
+    createLocally(groupKind, name, shown, fields, QStringLiteral("Add group %1"));
+    co_return;
 }
 
 QCoro::Task<> TodoProvider::editCategory(int id, QString name, QString color, std::optional<int> parent) {
-    if (m_sync) {
-        editCategoryLocally(id, name, color, parent);
-        co_return;
-    }
-    QPointer<TodoProvider> self(this);
-    const int generation = m_generation;
     const std::optional<Category> before = knownCategory(id);
-    const Category after =
-        co_await m_todoService.updateCategory(id, std::move(name), std::move(color), parent);
-    if (!self)
-        co_return;
-    if (before && generation == m_generation)
-        recordGroupChange(*before, after);
-    co_await load();
+    updateLocally(groupKind, id, todo_requests::updateCategoryBody(name, color, parent).toObject(),
+                  before ? groupStepText(*before, name, parent) : QString());
+    co_return;
 }
 
 QCoro::Task<> TodoProvider::deleteCategory(int id) {
-    if (m_sync) {
-        deleteCategoryLocally(id);
-        co_return;
-    }
-    QPointer<TodoProvider> self(this);
-    const int generation = m_generation;
-    const std::optional<Category> deleted = knownCategory(id);
-    co_await m_todoService.deleteCategory(id);
-    if (!self)
-        co_return;
-    if (deleted && generation == m_generation)
-        recordGroupDeleted(*deleted);
-    // A list that showed the group shows every task once the load finds it gone.
-    co_await load();
+    removeLocally(groupKind, id, QStringLiteral("Delete group %1"));
+    co_return;
 }
 
 QCoro::Task<> TodoProvider::restoreTodo(int id) {
-    QPointer<TodoProvider> self(this);
-    const int generation = m_generation;
-    const Todo restored = co_await TrashService(m_api).restoreTodo(id);
-    if (!self)
-        co_return;
-    recordFor(generation, change_steps::taskRestored(restored, m_api, reloader()));
-    co_await load();
+    co_await restore(todoKind, id, QStringLiteral("Restore %1"));
 }
 
 QCoro::Task<> TodoProvider::restoreCategory(int id) {
+    co_await restore(groupKind, id, QStringLiteral("Restore group %1"));
+}
+
+QCoro::Task<> TodoProvider::restore(QString kind, qint64 id, QString stepLabel) {
     QPointer<TodoProvider> self(this);
-    const int generation = m_generation;
-    const Category restored = co_await TrashService(m_api).restoreCategory(id);
-    if (!self)
-        co_return;
-    recordFor(generation, change_steps::groupRestored(restored, m_api, reloader()));
+    QPointer<SyncEngine> sync(&engine());
+    // The service's word on this restore, when it does not take it.
+    auto refusal = std::make_shared<QString>();
+    const QMetaObject::Connection hearing =
+        connect(sync, &SyncEngine::changeRefused, this,
+                [=](const QString& refusedKind, qint64 refusedId, const QString& sentence, bool) {
+                    if (refusedKind == kind && refusedId == id)
+                        *refusal = sentence;
+                });
+    changeLocally([&] { m_sync->restore(kind, id, std::nullopt); });
     co_await load();
+    disconnect(hearing);
+    if (!self || !sync)
+        co_return;
+    if (!refusal->isEmpty()) {
+        // Nothing to retry: the trash is gone or the record is not the user's to take back.
+        changeLocally([&] { m_sync->discard(kind, id); });
+        throw ApiException(*refusal);
+    }
+    // Offline, the restore waits in the outbox; the step comes with the record.
+    if (const auto restored = stepRecord(kind, id))
+        record(change_steps::recordRestored(
+            stepLabel.arg(change_steps::quoted(withoutHiddenControls(nameOf(restored->fields)))), *restored,
+            m_sync, reloader()));
+}
+
+QVariantList TodoProvider::refusalList() const {
+    QVariantList found;
+    if (!m_sync)
+        return found;
+    const LocalStore& store = *m_sync->store();
+    QSet<QPair<QString, qint64>> listed;
+    for (const OutboxOperation& operation : store.outbox()) {
+        if (!operation.parked || listed.contains({operation.kind, operation.target}))
+            continue;
+        listed.insert({operation.kind, operation.target});
+        const auto shown = store.record(operation.kind, operation.target)
+                               ? store.record(operation.kind, operation.target)
+                               : store.base(operation.kind, operation.target);
+        found.append(
+            QVariantMap{{QStringLiteral("kind"), operation.kind},
+                        {QStringLiteral("id"), operation.target},
+                        {QStringLiteral("name"), withoutHiddenControls(shown ? nameOf(*shown) : QString())},
+                        {QStringLiteral("sentence"), operation.lastError},
+                        {QStringLiteral("dependents"),
+                         int(store.dependentsOf(operation.kind, operation.target).size())}});
+    }
+    return found;
+}
+
+void TodoProvider::retryRefused(QString kind, qint64 id) {
+    if (m_sync)
+        changeLocally([&] { m_sync->retry(kind, id); });
+}
+
+void TodoProvider::discardRefused(QString kind, qint64 id) {
+    if (m_sync)
+        changeLocally([&] { m_sync->discard(kind, id); });
+}
+
+void TodoProvider::keepMine(QString kind, qint64 id, QString field) {
+    if (m_sync)
+        changeLocally([&] { m_sync->keepMine(kind, id, field); });
+}
+
+void TodoProvider::dismissConflict(QString kind, qint64 id, QString field) {
+    if (m_sync)
+        m_sync->dismissConflict(kind, id, field);
 }

@@ -36,3 +36,10 @@ QByteArray JsonBody::toJson() const {
     text += '}';
     return text;
 }
+
+QJsonObject JsonBody::toObject() const {
+    QJsonObject object;
+    for (const auto& [key, value] : m_members)
+        object.insert(key, value);
+    return object;
+}

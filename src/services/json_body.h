@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
@@ -20,6 +21,8 @@ public:
 
     // Compact JSON text, e.g. {"title":"Milk","category":null}.
     QByteArray toJson() const;
+    // The members as an object, which sorts them: for the outbox, which keeps fields, not bytes.
+    QJsonObject toObject() const;
 
 private:
     QList<QPair<QString, QJsonValue>> m_members;

@@ -114,14 +114,15 @@ const QString operationColumns = QStringLiteral(
 LocalStore::LocalStore(const QString& path)
     : m_path(path)
     , m_connection(QStringLiteral("brenu-local-store-%1").arg(connectionCount.fetchAndAddRelaxed(1))) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!isInMemory() && !QDir().mkpath(QFileInfo(path).absolutePath()))
         throw LocalStoreError("Could not make the folder of the local store");
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(path);
     if (!db.open())
         throw LocalStoreError(db.lastError().text().toStdString());
     // Only the user may read their tasks.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!isInMemory())
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     // What the service has confirmed may be written lazily: lost to a power cut, it is asked for

@@ -69,6 +69,11 @@ public:
     // Where the store of `userId` on the service at `apiUrl` lives: under the user's data folder,
     // one file per service and account, so no account ever reads another's.
     static QString pathFor(const QUrl& apiUrl, qint64 userId);
+    // A store that lives only as long as the process: what the app works on when the account's
+    // file cannot be opened, so changes still go through the outbox. What waits in it is lost at
+    // quit, and the app says so.
+    static constexpr auto inMemory = ":memory:";
+    bool isInMemory() const { return m_path == QLatin1StringView(inMemory); }
     static constexpr int schemaVersion = 2;
     QString path() const { return m_path; }
 

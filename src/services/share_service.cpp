@@ -60,14 +60,6 @@ QCoro::Task<QList<Invitation>> ShareService::fetchInvitations() {
     co_return recordsFromJsonArray<Invitation>(answer, "invitation");
 }
 
-QCoro::Task<Listing<Invitation>> ShareService::fetchInvitationsSince(QByteArray knownTag) {
-    const QString path = share_requests::invitationsPath();
-    const ApiClient::Fresh answer = co_await m_api->getFresh(path, knownTag);
-    if (!answer.value)
-        co_return Listing<Invitation>{std::nullopt, answer.tag};
-    co_return Listing<Invitation>{recordsFromJsonArray<Invitation>(*answer.value, "invitation"), answer.tag};
-}
-
 QCoro::Task<> ShareService::acceptInvitation(int invitationId) {
     co_await m_api->post(share_requests::acceptInvitationPath(invitationId));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/share.h"
-#include "services/listing.h"
 #include "services/share_requests.h"
 
 #include <QCoroTask>
@@ -32,8 +31,6 @@ public:
     QCoro::Task<PublicLink> setShowCompleted(int linkId, bool showCompleted);
 
     QCoro::Task<QList<Invitation>> fetchInvitations();
-    // For a poll: nothing is read when the answer is still the one tagged `knownTag`.
-    QCoro::Task<Listing<Invitation>> fetchInvitationsSince(QByteArray knownTag);
     QCoro::Task<> acceptInvitation(int invitationId);
     QCoro::Task<> declineInvitation(int invitationId);
     // Makes the invitation behind a pasted invitation link (or its bare token) this account's.

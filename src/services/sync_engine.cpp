@@ -109,7 +109,7 @@ qint64 SyncEngine::currentId(const QString& kind, qint64 id) const {
     return m_store->assignedId(kind, id);
 }
 
-void SyncEngine::restore(const QString& kind, qint64 id, const QJsonObject& shown) {
+void SyncEngine::restore(const QString& kind, qint64 id, const std::optional<QJsonObject>& shown) {
     enqueue(kind, id, shown, QStringLiteral("restore"), {});
 }
 

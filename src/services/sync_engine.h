@@ -46,8 +46,9 @@ public:
     qint64 create(const QString& kind, const QJsonObject& shown, const QJsonObject& fields);
     void update(const QString& kind, qint64 id, const QJsonObject& fields);
     void remove(const QString& kind, qint64 id);
-    // Takes back something from the service's trash; `shown` is the record as the trash lists it.
-    void restore(const QString& kind, qint64 id, const QJsonObject& shown);
+    // Takes back something from the service's trash; `shown` is the record as it was, when this
+    // copy still knows it, and shows until the service's answer comes.
+    void restore(const QString& kind, qint64 id, const std::optional<QJsonObject>& shown);
     // The service's id for something made here under the temporary `id`, once a round has sent
     // it in this session; `id` itself until then, and for an id that is the service's already. A
     // screen (or an undo step) may still name something by the id it had when it was made.

@@ -21,22 +21,6 @@ QCoro::Task<QList<Category>> TodoService::fetchCategories() {
     co_return recordsFromJsonArray<Category>(answer, "group");
 }
 
-QCoro::Task<Listing<Todo>> TodoService::fetchTodosSince(std::optional<int> categoryId, QByteArray knownTag) {
-    const QString path = todo_requests::todosPath(categoryId);
-    const ApiClient::Fresh answer = co_await m_api->getFresh(path, knownTag);
-    if (!answer.value)
-        co_return Listing<Todo>{std::nullopt, answer.tag};
-    co_return Listing<Todo>{recordsFromJsonArray<Todo>(*answer.value, "task"), answer.tag};
-}
-
-QCoro::Task<Listing<Category>> TodoService::fetchCategoriesSince(QByteArray knownTag) {
-    const QString path = todo_requests::categoriesPath();
-    const ApiClient::Fresh answer = co_await m_api->getFresh(path, knownTag);
-    if (!answer.value)
-        co_return Listing<Category>{std::nullopt, answer.tag};
-    co_return Listing<Category>{recordsFromJsonArray<Category>(*answer.value, "group"), answer.tag};
-}
-
 QCoro::Task<QList<CalendarEvent>> TodoService::fetchEvents(QDateTime from, QDateTime to) {
     const QJsonValue answer = co_await m_api->get(todo_requests::eventsPath(from, to));
     co_return eventsFromAnswer(answer);

@@ -4,7 +4,6 @@
 #include "models/calendar_event.h"
 #include "models/category.h"
 #include "models/todo.h"
-#include "services/listing.h"
 #include "services/todo_requests.h"
 
 #include <QByteArray>
@@ -28,9 +27,6 @@ public:
     // All tasks, or only those of one group.
     QCoro::Task<QList<Todo>> fetchTodos(std::optional<int> categoryId = std::nullopt);
     QCoro::Task<QList<Category>> fetchCategories();
-    // The same lists for a poll: nothing is read when the answer is still the one tagged `knownTag`.
-    QCoro::Task<Listing<Todo>> fetchTodosSince(std::optional<int> categoryId, QByteArray knownTag);
-    QCoro::Task<Listing<Category>> fetchCategoriesSince(QByteArray knownTag);
     // Events of the whole local days from `from` to `to`.
     QCoro::Task<QList<CalendarEvent>> fetchEvents(QDateTime from, QDateTime to);
 

@@ -146,6 +146,7 @@ private slots:
             resultOf(f.store.restoreTodo(receipt.id()));
             break;
         }
+        f.settle();
         const QString after = snapshot(f.server);
         QVERIFY2(after != before, "the change reached the service");
         ChangeHistory& history = *f.store.history();
@@ -192,6 +193,7 @@ private slots:
         const Category group = addGroup(f.server, QStringLiteral("Errands"));
         resultOf(f.store.load());
         resultOf(f.store.editCategory(group.id(), QStringLiteral("Chores"), group.color(), std::nullopt));
+        f.settle();
         resultOf(f.server.deleteCategory(group.id()));
         QSignalSpy reported(f.store.history(), &ChangeHistory::reported);
         QVERIFY(!resultOf(f.store.history()->undoNow()));
@@ -204,6 +206,7 @@ private slots:
         const Category home = addGroup(f.server, QStringLiteral("Home"));
         f.addTask(QStringLiteral("In Home"), std::nullopt, false, home.id());
         f.addTask(QStringLiteral("Loose"));
+        f.settle();
         resultOf(f.store.setCategoryFilter(home.id()));
         QCOMPARE(titles(f.store.todos()), QStringList{QStringLiteral("In Home")});
 

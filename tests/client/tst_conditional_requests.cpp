@@ -2,8 +2,10 @@
 #include "providers/todo_provider.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
+#include "services/local_store.h"
 #include "services/settings_service.h"
 #include "services/share_service.h"
+#include "services/sync_engine.h"
 #include "services/todo_service.h"
 #include "tst_todo_service_fixture.h"
 
@@ -130,13 +132,17 @@ void TestConditionalRequests::aPollThatChangesNothingMovesNoRow() {
         resultOf(TodoService(&client.api).createTodo(task(QString::fromLatin1(title))));
     InMemoryKeyValueStore preferences;
     SettingsService settings(&preferences);
+    LocalStore copy(QString::fromLatin1(LocalStore::inMemory));
+    SyncEngine engine(&client.api, &copy);
     TodoProvider store(&client.api, &settings);
+    store.attachSync(&engine);
     QAbstractItemModelTester tester(store.visibleTodosModel(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     resultOf(store.load());
     QCOMPARE(store.todos().size(), 3);
     const QList<Todo> before = store.todos();
 
+    // A poll is one question to the change feed, and an answer with nothing in it moves nothing.
     Wire wire(client.api);
     ModelSignals rows(store.visibleTodosModel());
     resultOf(store.load());
@@ -144,9 +150,11 @@ void TestConditionalRequests::aPollThatChangesNothingMovesNoRow() {
     QCOMPARE(rows.count(), 0);
     QCOMPARE(store.todos(), before);
     QCOMPARE(store.error(), QString());
-    for (const Exchange& exchange : std::as_const(wire.exchanges))
-        QCOMPARE(exchange.status, 304);
-    QCOMPARE(wire.exchanges.size(), 6);
+    QCOMPARE(wire.exchanges.size(), 2);
+    for (const Exchange& exchange : std::as_const(wire.exchanges)) {
+        QCOMPARE(exchange.path, QStringLiteral("/api/changes/"));
+        QCOMPARE(exchange.status, 200);
+    }
 
     // The service changes: the next poll shows it.
     resultOf(TodoService(&client.api).createTodo(task(QStringLiteral("Four"))));
@@ -157,7 +165,7 @@ void TestConditionalRequests::aPollThatChangesNothingMovesNoRow() {
 
 void TestConditionalRequests::aLocalChangeTheServiceRefusedIsReadAgain() {
     // A task shared with the user to view only: the store takes the row away at once, the service
-    // refuses and the row comes back, and the service's answer (unchanged, so 304) keeps it.
+    // refuses and the row comes back, with the service's reason, and the next poll keeps it.
     SignedInClient owner(*m_server, QStringLiteral("dan"));
     SignedInClient viewer(*m_server, QStringLiteral("eva"));
     const Todo shared = resultOf(TodoService(&owner.api).createTodo(task(QStringLiteral("Shared"))));
@@ -168,12 +176,19 @@ void TestConditionalRequests::aLocalChangeTheServiceRefusedIsReadAgain() {
 
     InMemoryKeyValueStore preferences;
     SettingsService settings(&preferences);
+    LocalStore copy(QString::fromLatin1(LocalStore::inMemory));
+    SyncEngine engine(&viewer.api, &copy);
     TodoProvider store(&viewer.api, &settings);
+    store.attachSync(&engine);
     resultOf(store.load());
     QCOMPARE(store.todos().size(), 1);
-    QCoro::Task<> deletion = store.deleteTodo(shared.id());
+    QSignalSpy refused(&store, &TodoProvider::changeRefused);
+    resultOf(store.deleteTodo(shared.id()));
     QCOMPARE(store.todos().size(), 0);
-    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(std::move(deletion)));
+    resultOf(store.load());
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.first().first().toString(),
+             QStringLiteral("'\u2068Shared\u2069' was not deleted: You can only view this task."));
     QCOMPARE(store.todos().size(), 1);
 
     resultOf(store.load());

@@ -1,10 +1,13 @@
 #pragma once
 
-// A signed-in account with its own task store, and a service to change things behind its back.
+// A signed-in account with its own task store over a local copy, and a service to change things
+// behind its back.
 
 #include "platform/in_memory_key_value_store.h"
 #include "providers/todo_provider.h"
+#include "services/local_store.h"
 #include "services/settings_service.h"
+#include "services/sync_engine.h"
 #include "services/todo_service.h"
 #include "tst_todo_service_fixture.h"
 
@@ -31,9 +34,17 @@ struct StoreFixture {
         : name(name)
         , client(server, name)
         , settings(&keyValues)
+        , copy(QString::fromLatin1(LocalStore::inMemory))
+        , engine(&client.api, &copy)
         , store(&client.api, &settings)
         , server(&client.api)
-        , tester(store.visibleTodosModel(), QAbstractItemModelTester::FailureReportingMode::QtTest) {}
+        , tester(store.visibleTodosModel(), QAbstractItemModelTester::FailureReportingMode::QtTest) {
+        store.attachSync(&engine);
+    }
+
+    // Lets the round that a change started end, and one more run: the service has every change
+    // made here, and the store shows what the service has.
+    void settle() { resultOf(store.load()); }
 
     Todo addTask(const QString& title, std::optional<QDate> due = std::nullopt, bool completed = false,
                  std::optional<int> groupId = std::nullopt) {
@@ -57,6 +68,8 @@ struct StoreFixture {
     SignedInClient client;
     InMemoryKeyValueStore keyValues;
     SettingsService settings;
+    LocalStore copy;
+    SyncEngine engine;
     TodoProvider store;
     TodoService server;
     QAbstractItemModelTester tester;

@@ -99,7 +99,7 @@ struct Account {
     }
 };
 
-QJsonObject titled(const QString& title) {
+inline QJsonObject titled(const QString& title) {
     return {{QStringLiteral("title"), title}};
 }
 

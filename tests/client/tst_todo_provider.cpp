@@ -44,7 +44,7 @@ private slots:
     void groupFilterReloadsOnlyThatGroupsTasks();
     void aTickShowsAtOnceAndTakesTheServersVersion();
     void aRefusedTickStaysMarkedUntilDiscarded();
-    void aRefusedTickForAReadOnlyShareIsMarkedAndDiscardedBack();
+    void aRefusedTickForAReadOnlyShareGoesBack();
     void aTickOfAReadOnlyTaskChangesNothing();
     void invitationsLeaveAtOnceAndAcceptingLoadsTheGroup();
     void deleteRemovesTheRowAtOnce();
@@ -52,7 +52,7 @@ private slots:
     void changesGoThroughTheServiceAndReload();
     void loadSucceedsWhenInvitationsCannotBeHad();
     void unreachableServerKeepsTheOldTasks();
-    void eventsAreEmptyWhenTheyCannotBeHad();
+    void eventsStayWhenTheServerIsGone();
     void foldingTwiceUnfoldsAndStoresBothTimes();
     void aReloadThatChangesNothingMovesNoRows();
     void aStoreGoneMidRequestIsLeftAlone();
@@ -149,6 +149,7 @@ void TodoProviderTest::aTickShowsAtOnceAndTakesTheServersVersion() {
     QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), true);
     QVERIFY(f.modelMatchesStore());
     resultOf(std::move(tick));
+    f.settle();
 
     QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), true);
     QCOMPARE(findTodo(resultOf(f.server.fetchTodos()), task.id())->completed(), true);
@@ -164,6 +165,7 @@ void TodoProviderTest::aRefusedTickStaysMarkedUntilDiscarded() {
     QCoro::Task<> tick = f.store.toggle(task);
     QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), true);
     resultOf(std::move(tick));
+    f.settle();
 
     // The tick stays as the user left it, marked on its row with the service's reason.
     QCOMPARE(findTodo(f.store.todos(), task.id())->completed(), true);
@@ -180,7 +182,7 @@ void TodoProviderTest::aRefusedTickStaysMarkedUntilDiscarded() {
     QVERIFY(rows->data(rows->index(rows->rowOf(task.id())), TodoListModel::UnsavedRole).toString().isEmpty());
 }
 
-void TodoProviderTest::aRefusedTickForAReadOnlyShareIsMarkedAndDiscardedBack() {
+void TodoProviderTest::aRefusedTickForAReadOnlyShareGoesBack() {
     StoreFixture owner(*m_server, nextName());
     StoreFixture guest(*m_server, nextName());
     const Todo task = owner.addTask(QStringLiteral("shared chore"));
@@ -194,15 +196,17 @@ void TodoProviderTest::aRefusedTickForAReadOnlyShareIsMarkedAndDiscardedBack() {
     QVERIFY(seen);
     QVERIFY(seen->canEdit());
 
-    // The owner takes the right away; the guest's list still offers the tick.
+    // The owner takes the right away; the guest's list still offers the tick. No retry could
+    // get it through: it is dropped with the service's reason, and the task is as the owner has it.
     resultOf(ownersShares.setAccess(share.id(), QStringLiteral("read")));
     const Todo offered = *seen;
+    QSignalSpy refused(&guest.store, &TodoProvider::changeRefused);
     resultOf(guest.store.toggle(offered));
-    QVERIFY(!guest.store.unsavedError(task.id()).isEmpty());
-    // A retry meets the same refusal and keeps the mark.
-    resultOf(guest.store.retrySave(task.id()));
-    QVERIFY(!guest.store.unsavedError(task.id()).isEmpty());
-    guest.store.discardUnsaved(task.id());
+    QCOMPARE(findTodo(guest.store.todos(), task.id())->completed(), true);
+    guest.settle();
+    QCOMPARE(refused.size(), 1);
+    QVERIFY(!refused.first().first().toString().isEmpty());
+    QVERIFY(guest.store.unsavedError(task.id()).isEmpty());
     QCOMPARE(findTodo(guest.store.todos(), task.id())->completed(), false);
     QCOMPARE(findTodo(resultOf(owner.server.fetchTodos()), task.id())->completed(), false);
 }
@@ -259,6 +263,7 @@ void TodoProviderTest::aTickOfAReadOnlyTaskChangesNothing() {
     QSignalSpy changed(&f.store, &TodoProvider::changed);
     resultOf(f.store.toggle(Todo::fromJson(readOnly)));
     QCOMPARE(changed.count(), 0);
+    QCOMPARE(f.store.waitingChanges(), 0);
     QCOMPARE(findTodo(resultOf(f.server.fetchTodos()), task.id())->completed(), false);
 
     // A task that is not in the list is not ticked either.
@@ -277,16 +282,17 @@ void TodoProviderTest::deleteRemovesTheRowAtOnce() {
     QCOMPARE(titles(f.store.todos()), QStringList{"keep"});
     QCOMPARE(f.store.visibleTodosModel()->rowCount(), 1);
     resultOf(std::move(deletion));
+    f.settle();
     QVERIFY(!findTodo(resultOf(f.server.fetchTodos()), drop.id()));
 
-    // A refused delete reaches the caller and the row comes back; the next load tells the truth
-    // (here: someone else had deleted it already).
+    // A delete of what someone else deleted meanwhile: the row goes, and stays gone.
     resultOf(f.server.deleteTodo(keep.id()));
-    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(f.store.deleteTodo(keep.id())));
-    QCOMPARE(titles(f.store.todos()), QStringList{"keep"});
-    QVERIFY(f.modelMatchesStore());
-    resultOf(f.store.load());
+    resultOf(f.store.deleteTodo(keep.id()));
     QVERIFY(f.store.todos().isEmpty());
+    f.settle();
+    QVERIFY(f.store.todos().isEmpty());
+    QCOMPARE(f.store.waitingChanges(), 0);
+    QVERIFY(f.modelMatchesStore());
 }
 
 void TodoProviderTest::rescheduleMovesTheDeadlineAndKeepsTheEstimate() {
@@ -313,6 +319,7 @@ void TodoProviderTest::rescheduleMovesTheDeadlineAndKeepsTheEstimate() {
     // Not the user's to move: nothing is sent.
     const QJsonObject readOnly{{"id", task.id()}, {"title", "essay"}, {"access", "read"}};
     resultOf(f.store.reschedule(Todo::fromJson(readOnly), QDateTime(QDate(2026, 9, 9), QTime(9, 9)), 5));
+    f.settle();
     QCOMPARE(findTodo(resultOf(f.server.fetchTodos()), task.id())->dueDate(), QDate(2026, 3, 5));
 }
 
@@ -337,7 +344,12 @@ void TodoProviderTest::changesGoThroughTheServiceAndReload() {
     QCOMPARE(f.store.todos().first().title(), QStringLiteral("buy seeds"));
     QCOMPARE(f.store.todos().first().category(), std::nullopt);
     QCOMPARE(f.store.todos().first().completed(), false);
+    f.settle();
+    const Todo sent = resultOf(f.server.fetchTodo(f.store.todos().first().id()));
+    QCOMPARE(sent.title(), QStringLiteral("buy seeds"));
+    QCOMPARE(sent.category(), std::nullopt);
 
+    // A file goes to the task made here, also by the id it had before the service had it.
     resultOf(f.store.attach(id, QStringLiteral("list.txt"), QByteArray("tomatoes")));
     QCOMPARE(f.store.todos().first().attachments().size(), 1);
     const Attachment attachment = f.store.todos().first().attachments().first();
@@ -347,6 +359,7 @@ void TodoProviderTest::changesGoThroughTheServiceAndReload() {
 
     NewTodo untitled;
     QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(f.store.addTodo(untitled)));
+    QCOMPARE(f.store.waitingChanges(), 0);
 }
 
 void TodoProviderTest::loadSucceedsWhenInvitationsCannotBeHad() {
@@ -377,13 +390,19 @@ void TodoProviderTest::unreachableServerKeepsTheOldTasks() {
     connect(&f.store, &TodoProvider::changed, this, [&] { loadingSeen.append(f.store.loading()); });
     resultOf(f.store.load());
 
-    QCOMPARE(f.store.error(), QStringLiteral("Could not reach the server. Check your connection."));
+    // Offline with a list to show: the list stays, and the note above it says so.
+    QVERIFY(f.store.offline());
+    QVERIFY(f.store.error().isEmpty());
     QCOMPARE(titles(f.store.todos()), QStringList{"old task"});
     QCOMPARE(f.store.visibleTodosModel()->rowCount(), 1);
-    QCOMPARE(loadingSeen, (QList<bool>{true, false}));
+    // One spinner: on with the first word of the load, off with the last.
+    QVERIFY(!loadingSeen.isEmpty());
+    QCOMPARE(loadingSeen.first(), true);
+    QCOMPARE(loadingSeen.last(), false);
+    QCOMPARE(loadingSeen.indexOf(false), loadingSeen.size() - 1);
 }
 
-void TodoProviderTest::eventsAreEmptyWhenTheyCannotBeHad() {
+void TodoProviderTest::eventsStayWhenTheServerIsGone() {
     auto doomed = std::make_unique<TestServer>();
     StoreFixture f(*doomed, QStringLiteral("eventful"));
     const QString ics = TestServer::testDataDir() + QStringLiteral("/calendar_single_events.ics");
@@ -393,13 +412,19 @@ void TodoProviderTest::eventsAreEmptyWhenTheyCannotBeHad() {
              0);
     const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
     const QDateTime to(QDate(2026, 3, 31), QTime(0, 0));
+    f.settle();
     resultOf(f.store.loadEvents(from, to));
-    QVERIFY(!f.store.events().isEmpty());
+    const QList<CalendarEvent> events = f.store.events();
+    QVERIFY(!events.isEmpty());
+    // Only the days asked for.
+    resultOf(f.store.loadEvents(from.addYears(5), to.addYears(5)));
+    QVERIFY(f.store.events().isEmpty());
 
     doomed.reset();
+    f.settle();
     QSignalSpy changed(&f.store, &TodoProvider::changed);
     resultOf(f.store.loadEvents(from, to));
-    QVERIFY(f.store.events().isEmpty());
+    QCOMPARE(f.store.events(), events);
     QCOMPARE(changed.count(), 1);
     QVERIFY(f.store.error().isEmpty());
 }
@@ -446,17 +471,14 @@ void TodoProviderTest::aReloadThatChangesNothingMovesNoRows() {
 }
 
 void TodoProviderTest::aStoreGoneMidRequestIsLeftAlone() {
-    SignedInClient client(*m_server, nextName());
-    InMemoryKeyValueStore keyValues;
-    SettingsService settings(&keyValues);
-    NewTodo draft;
-    draft.title = QStringLiteral("outlives the store");
-    const Todo task = resultOf(TodoService(&client.api).createTodo(draft));
+    StoreFixture f(*m_server, nextName());
+    const Todo task = f.addTask(QStringLiteral("outlives the store"));
+    resultOf(f.store.load());
 
-    auto store = std::make_unique<TodoProvider>(&client.api, &settings);
-    resultOf(store->load());
+    auto store = std::make_unique<TodoProvider>(&f.client.api, &f.settings);
+    store->attachSync(&f.engine);
     QCoro::Task<> loading = store->load();
-    QCoro::Task<> ticking = store->toggle(task);
+    QCoro::Task<> ticking = store->toggle(*store->loadedTodo(task.id()));
     QCoro::Task<> events = store->loadEvents(QDateTime::currentDateTime(), QDateTime::currentDateTime());
     QVERIFY(store->loading());
     store.reset();
@@ -465,7 +487,8 @@ void TodoProviderTest::aStoreGoneMidRequestIsLeftAlone() {
     resultOf(std::move(loading));
     resultOf(std::move(ticking));
     resultOf(std::move(events));
-    QCOMPARE(findTodo(resultOf(TodoService(&client.api).fetchTodos()), task.id())->completed(), true);
+    f.settle();
+    QCOMPARE(findTodo(resultOf(TodoService(&f.client.api).fetchTodos()), task.id())->completed(), true);
 }
 
 QTEST_GUILESS_MAIN(TodoProviderTest)

@@ -231,7 +231,7 @@ private slots:
     }
 
     // A task and a group made over the copy are taken back and made again like any change, and
-    // so are those made offline: until the server has them the step waits, says why, and stays.
+    // so are those made offline, before the server has them.
     void whatWasMadeHereCanBeUndone() {
         Account account;
         auto app = account.app();
@@ -250,7 +250,8 @@ private slots:
         QVERIFY(account.serverTitles().contains(QStringLiteral("Buy stamps")));
         QVERIFY(app->shown().contains(QStringLiteral("Buy stamps")));
 
-        // On the train: a group, and a task in it.
+        // On the train: a group, and a task in it. Taking them back needs no server either: the
+        // undo waits in the outbox like the change it takes back.
         const quint16 port = account.server.port();
         account.server.kill();
         resultOf(app->tasks.addCategory(QStringLiteral("Shed"), QStringLiteral("#f59e0b"), std::nullopt));
@@ -261,16 +262,16 @@ private slots:
         oil.categoryId = shed;
         resultOf(app->tasks.addTodo(oil));
         QCOMPARE(history.undoText(), QStringLiteral("Undo: Add 'Oil the hinges'"));
-        QVERIFY(!resultOf(history.undoNow()));
-        QCOMPARE(reported.last().at(0).toString(),
-                 QStringLiteral("Could not reach the server. Check your connection."));
-        QCOMPARE(history.undoText(), QStringLiteral("Undo: Add 'Oil the hinges'"));
-        QVERIFY(app->shown().contains(QStringLiteral("Oil the hinges")));
-
-        QVERIFY(account.server.startOnPort(port));
         QVERIFY(resultOf(history.undoNow()));
+        QVERIFY(!app->shown().contains(QStringLiteral("Oil the hinges")));
         QCOMPARE(history.undoText(), QStringLiteral("Undo: Add group 'Shed'"));
         QVERIFY(resultOf(history.undoNow()));
+        QCOMPARE(app->tasks.categories().size(), 2);
+        QVERIFY(app->tasks.waitingChanges() > 0);
+
+        QVERIFY(account.server.startOnPort(port));
+        app->load();
+        QCOMPARE(app->tasks.waitingChanges(), 0);
         QCOMPARE(account.serverTitles(),
                  (QStringList{"Buy milk", "Buy stamps", "Fix the door", "Mow the lawn"}));
         QVERIFY(!app->shown().contains(QStringLiteral("Oil the hinges")));

@@ -1,7 +1,7 @@
 #include "platform/in_memory_secure_storage.h"
-#include "providers/todo_provider.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
+#include "services/share_service.h"
 #include "services/todo_service.h"
 #include "tst_todo_service_fixture.h"
 
@@ -71,7 +71,6 @@ void TestTokenRenewal::concurrentRequestsShareOneRenewalAcrossExpiries() {
     NewTodo draft;
     draft.title = QStringLiteral("Water the plants");
     resultOf(service.createTodo(draft));
-    TodoProvider store(&client.api);
     Wire wire(client.api);
 
     for (int expiry = 1; expiry <= 3; ++expiry) {
@@ -80,16 +79,19 @@ void TestTokenRenewal::concurrentRequestsShareOneRenewalAcrossExpiries() {
         QTRY_VERIFY_WITH_TIMEOUT(hasExpired(server, oldAccess), 10000);
         wire.paths.clear();
 
-        // One load sends tasks, groups and invitations at once, and the events beside them: four
-        // requests that all meet the expired token.
+        // Tasks, groups, invitations and events asked for at once: four requests that all meet
+        // the expired token.
         const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0));
-        QCoro::Task<> events = store.loadEvents(today, today.addDays(7));
-        resultOf(store.load());
-        resultOf(std::move(events));
+        QCoro::Task<QList<Todo>> todos = service.fetchTodos();
+        QCoro::Task<QList<Category>> groups = service.fetchCategories();
+        QCoro::Task<QList<Invitation>> invitations = ShareService(&client.api).fetchInvitations();
+        QCoro::Task<QList<CalendarEvent>> events = service.fetchEvents(today, today.addDays(7));
+        QCOMPARE(resultOf(std::move(todos)).size(), 1);
+        QVERIFY(resultOf(std::move(groups)).isEmpty());
+        QVERIFY(resultOf(std::move(invitations)).isEmpty());
+        QVERIFY(resultOf(std::move(events)).isEmpty());
 
         QCOMPARE(renewals(wire.paths), 1);
-        QCOMPARE(store.error(), QString());
-        QCOMPARE(store.todos().size(), 1);
         QVERIFY(client.api.access() && client.api.refresh());
         QVERIFY(*client.api.access() != oldAccess);
         QVERIFY(*client.api.refresh() != oldRefresh);

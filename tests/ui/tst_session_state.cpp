@@ -1,22 +1,26 @@
 #include "../client/tst_todo_service_fixture.h"
 #include "brenu_app.h"
-#include "platform/in_memory_key_value_store.h"
 #include "doubles/in_memory_notification_scheduler.h"
-#include "platform/in_memory_secure_storage.h"
 #include "doubles/in_memory_widget_bridge.h"
+#include "platform/in_memory_key_value_store.h"
+#include "platform/in_memory_secure_storage.h"
 #include "platform/keychain_secure_storage.h"
 #include "providers/auth_provider.h"
 #include "providers/todo_provider.h"
+#include "services/auth_service.h"
 #include "services/local_store.h"
 #include "services/notification_service.h"
 #include "services/settings_service.h"
+#include "services/sync_engine.h"
 #include "services/todo_service.h"
 #include "services/widget_service.h"
 #include "silent_server.h"
 #include "test_server.h"
 #include "wait_for.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -129,6 +133,7 @@ private slots:
     void aTickMadeWhileTheServerIsDownReachesItWhenItReturns();
     void aServerThatNeverAnswersFailsTheLoadAtItsDeadline();
     void aRefusedRenewalEndsTheSessionAndEmptiesTheStore();
+    void aCopyThatCannotBeOpenedIsKeptInMemory();
 
 private:
     std::unique_ptr<TestServer> m_server;
@@ -387,8 +392,11 @@ void SessionStateTest::aServerThatNeverAnswersFailsTheLoadAtItsDeadline() {
     resultOf(api.loadTokens());
     InMemoryKeyValueStore preferences;
     SettingsService settings(&preferences);
+    LocalStore copy(QString::fromLatin1(LocalStore::inMemory));
+    SyncEngine engine(&api, &copy);
     TodoProvider store(&api, &settings);
     store.setHandOver([](const QList<Todo>&) {});
+    store.attachSync(&engine);
 
     bool finished = false;
     [](TodoProvider* store, bool* finished) -> QCoro::Task<> {
@@ -421,6 +429,28 @@ void SessionStateTest::aRefusedRenewalEndsTheSessionAndEmptiesTheStore() {
     QVERIFY(!resultOf(app.keychain.read(refreshKey)).has_value());
     // The user did not choose this: signed in again, the account finds any change still waiting.
     QVERIFY(QFile::exists(localCopy));
+}
+
+void SessionStateTest::aCopyThatCannotBeOpenedIsKeptInMemory() {
+    Account account(*m_server, nextName());
+    const qint64 id = resultOf(AuthService(&account.client.api).me()).id();
+    // A folder where the account's file belongs: SQLite cannot open it.
+    const QString localCopy = LocalStore::pathFor(QUrl(m_server->apiUrl()), id);
+    QVERIFY(QDir().mkpath(localCopy));
+    const auto cleanUp = qScopeGuard([&] { QDir(localCopy).removeRecursively(); });
+    App app(m_server->apiUrl());
+    resultOf(app.auth()->login(account.email, password));
+    QVERIFY(app.root.syncEngine());
+    QVERIFY(app.root.syncEngine()->store()->isInMemory());
+    QVERIFY(app.store()->copyInMemory());
+    resultOf(app.store()->load());
+    QCOMPARE(sortedTitles(app.store()->todos()), sortedTitles({account.inGroup, account.outside}));
+
+    // Changes still go through the outbox, and reach the server.
+    resultOf(app.store()->toggle(*app.store()->loadedTodo(account.outside.id())));
+    resultOf(app.store()->load());
+    QCOMPARE(app.store()->waitingChanges(), 0);
+    QVERIFY(resultOf(account.service.fetchTodo(account.outside.id())).completed());
 }
 
 QTEST_MAIN(SessionStateTest)

@@ -85,9 +85,10 @@ void TestTodoList::failedFirstLoadOffersTryAgain() {
              QStringLiteral("Could not reach the server. Check your connection."));
 
     app.controller()->setPollIntervalMs(60 * 60 * 1000);
-    const int loadsBefore = app.sent(QStringLiteral("/todos/"));
+    // Nothing of the account is known yet: trying again asks the server who is signed in.
+    const int asksBefore = app.sent(QStringLiteral("/auth/me/"));
     app.click(app.find("emptyAction"));
-    QTRY_COMPARE(app.sent(QStringLiteral("/todos/")), loadsBefore + 1);
+    QTRY_COMPARE(app.sent(QStringLiteral("/auth/me/")), asksBefore + 1);
 }
 
 void TestTodoList::tickAndViewOnlyNotice() {

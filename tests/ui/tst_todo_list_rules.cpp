@@ -330,25 +330,31 @@ void TestTodoListRules::syncNoteSaysHowFreshTheListIs_data() {
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("hasTodos");
     QTest::addColumn<int>("waiting");
+    QTest::addColumn<bool>("copyInMemory");
     QTest::addColumn<QString>("note");
     const QDateTime afternoon(today, QTime(14, 5));
     const QString unreachable = QStringLiteral("Could not reach the server. Check your connection.");
-    QTest::newRow("fresh") << false << afternoon << QString() << true << 0 << QString();
-    QTest::newRow("offline after a load")
-        << true << afternoon << unreachable << true << 0 << QStringLiteral("Offline · updated 14:05");
+    QTest::newRow("fresh") << false << afternoon << QString() << true << 0 << false << QString();
+    QTest::newRow("offline after a load") << true << afternoon << unreachable << true << 0 << false
+                                          << QStringLiteral("Offline · updated 14:05");
     QTest::newRow("offline before any load")
-        << true << QDateTime() << unreachable << false << 0 << QStringLiteral("Offline");
+        << true << QDateTime() << unreachable << false << 0 << false << QStringLiteral("Offline");
     QTest::newRow("server fault over old tasks") << false << afternoon << QStringLiteral("Server error.")
-                                                 << true << 0 << QStringLiteral("Server error.");
+                                                 << true << 0 << false << QStringLiteral("Server error.");
     QTest::newRow("server fault, nothing shown: the body says it")
-        << false << QDateTime() << QStringLiteral("Server error.") << false << 0 << QString();
+        << false << QDateTime() << QStringLiteral("Server error.") << false << 0 << false << QString();
     QTest::newRow("one change waiting")
-        << false << afternoon << QString() << true << 1 << QStringLiteral("1 change waiting");
-    QTest::newRow("changes waiting offline") << true << afternoon << unreachable << true << 3
+        << false << afternoon << QString() << true << 1 << false << QStringLiteral("1 change waiting");
+    QTest::newRow("changes waiting offline") << true << afternoon << unreachable << true << 3 << false
                                              << QStringLiteral("Offline · updated 14:05 · 3 changes waiting");
     QTest::newRow("waiting changes say more than a server fault")
-        << false << afternoon << QStringLiteral("Server error.") << true << 2
+        << false << afternoon << QStringLiteral("Server error.") << true << 2 << false
         << QStringLiteral("2 changes waiting");
+    QTest::newRow("waiting in a copy kept in memory")
+        << true << afternoon << unreachable << true << 2 << true
+        << QStringLiteral("Offline · updated 14:05 · 2 changes waiting, kept only until brenu quits");
+    QTest::newRow("nothing waiting in memory: nothing to lose")
+        << false << afternoon << QString() << true << 0 << true << QString();
 }
 
 void TestTodoListRules::syncNoteSaysHowFreshTheListIs() {
@@ -357,8 +363,9 @@ void TestTodoListRules::syncNoteSaysHowFreshTheListIs() {
     QFETCH(QString, error);
     QFETCH(bool, hasTodos);
     QFETCH(int, waiting);
+    QFETCH(bool, copyInMemory);
     QFETCH(QString, note);
-    QCOMPARE(syncNote({offline, lastLoaded, error, hasTodos, waiting}), note);
+    QCOMPARE(syncNote({offline, lastLoaded, error, hasTodos, waiting, copyInMemory}), note);
 }
 
 void TestTodoListRules::retriesComeLessOftenUpToAMinute_data() {

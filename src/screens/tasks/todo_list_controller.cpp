@@ -114,7 +114,7 @@ QString TodoListController::syncNoteText() const {
     if (!m_store)
         return QString();
     return syncNote({m_store->offline(), m_store->lastLoaded(), m_store->error(), !m_store->todos().isEmpty(),
-                     m_store->waitingChanges()});
+                     m_store->waitingChanges(), m_store->copyInMemory()});
 }
 
 QVariantList TodoListController::refusals() const {

@@ -31,9 +31,11 @@ BodyCase bodyCaseFor(const BodyInputs& inputs) {
 }
 
 QString syncNote(const SyncInputs& inputs) {
-    const QString waiting = inputs.waiting == 1  ? QStringLiteral("1 change waiting")
-                            : inputs.waiting > 1 ? QStringLiteral("%1 changes waiting").arg(inputs.waiting)
-                                                 : QString();
+    QString waiting = inputs.waiting == 1  ? QStringLiteral("1 change waiting")
+                      : inputs.waiting > 1 ? QStringLiteral("%1 changes waiting").arg(inputs.waiting)
+                                           : QString();
+    if (!waiting.isEmpty() && inputs.copyInMemory)
+        waiting += QStringLiteral(", kept only until brenu quits");
     if (inputs.offline) {
         const QString offline =
             inputs.lastLoaded.isValid()

@@ -51,7 +51,8 @@ struct SyncInputs {
     QDateTime lastLoaded;
     QString error;
     bool hasTodos = false;
-    int waiting = 0; // changes made here that the service has not taken yet
+    int waiting = 0;           // changes made here that the service has not taken yet
+    bool copyInMemory = false; // the waiting ones are lost if the app quits first
 };
 QString syncNote(const SyncInputs& inputs);
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "models/category.h"
+#include "models/share.h"
+#include "models/todo.h"
+#include "services/local_store.h"
+
+#include <QList>
+#include <QString>
+
+// The records of the local copy as the screens list them.
+namespace copy_reading {
+
+// Every record of `kind` that can be read; one that cannot is left out and logged.
+template <typename Record> QList<Record> records(const LocalStore& store, const QString& kind);
+extern template QList<Todo> records<Todo>(const LocalStore&, const QString&);
+extern template QList<Category> records<Category>(const LocalStore&, const QString&);
+extern template QList<Invitation> records<Invitation>(const LocalStore&, const QString&);
+
+// As the service lists tasks: open first, then by due day and time (those without last), higher
+// priority first, then oldest first; what was made here after the service's, in the order made.
+void sortInReadingOrder(QList<Todo>& todos);
+// By name, whatever the case; the same names in the order made.
+void sortGroups(QList<Category>& groups);
+
+} // namespace copy_reading
