@@ -9,7 +9,7 @@
 #include "platform/keychain_secure_storage.h"
 #include "providers/todo_list_model.h"
 #include "providers/todo_provider.h"
-#include "services/settings_choices.h"
+#include "services/desktop/settings_choices.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "models/json_reader.h"
-#include "models/todo.h"
+#include "models/records/json_reader.h"
+#include "models/records/todo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

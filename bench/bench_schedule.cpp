@@ -1,5 +1,5 @@
-#include "models/schedule_now.h"
-#include "models/schedule_week.h"
+#include "models/planning/schedule_now.h"
+#include "models/planning/schedule_week.h"
 
 #include <QJsonObject>
 #include <QRandomGenerator>

@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/in_memory_secure_storage.h"
-#include "services/api_client.h"
-#include "services/auth_service.h"
-#include "services/local_store.h"
-#include "services/sync_engine.h"
+#include "services/net/api_client.h"
+#include "services/net/auth_service.h"
+#include "services/sync/local_store.h"
+#include "services/sync/sync_engine.h"
 #include "test_server.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "models/palette_ranking.h"
-#include "models/task_search.h"
+#include "models/text/palette_ranking.h"
+#include "models/text/task_search.h"
 
 #include <QJsonObject>
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "models/schedule_week.h"
+#include "models/planning/schedule_week.h"
 #include "widgets/planner/week_grid_state.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "platform/key_value_store.h"
 #include "platform/log_categories.h"
 #include "platform/widget_channel.h"
-#include "services/settings_service.h"
+#include "services/desktop/settings_service.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

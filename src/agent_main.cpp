@@ -7,7 +7,7 @@
 #include "platform/log_categories.h"
 #include "platform/pending_reminder_file.h"
 #include "platform/reminder_agent.h"
-#include "services/background_refresh.h"
+#include "services/sync/background_refresh.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

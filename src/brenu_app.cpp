@@ -2,16 +2,19 @@
 
 #include "platform/log_categories.h"
 #include "platform/reminder_agent_launcher.h"
+#include "providers/app_password_store.h"
 #include "providers/auth_provider.h"
 #include "providers/command_list.h"
 #include "providers/plan_source.h"
 #include "providers/settings_provider.h"
+#include "providers/share_store.h"
 #include "providers/todo_provider.h"
-#include "services/api_client.h"
-#include "services/local_accounts.h"
-#include "services/local_store.h"
-#include "services/notification_service.h"
-#include "services/sync_engine.h"
+#include "providers/trash_store.h"
+#include "services/desktop/notification_service.h"
+#include "services/net/api_client.h"
+#include "services/sync/local_accounts.h"
+#include "services/sync/local_store.h"
+#include "services/sync/sync_engine.h"
 #include "theme.h"
 
 #include <QCoreApplication>
@@ -40,6 +43,9 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     m_theme = std::make_unique<Theme>(m_settings.get());
     m_commands = std::make_unique<CommandList>();
     m_plans = std::make_unique<PlanSource>(m_auth.get(), m_todos.get());
+    m_shares = std::make_unique<ShareStore>(api, m_todos.get());
+    m_appPasswords = std::make_unique<AppPasswordStore>(api);
+    m_trash = std::make_unique<TrashStore>(api);
     // The copy opens before the screens hear of the sign-in, so the first list they build is the
     // stored one rather than an empty one that fills a moment later.
     connect(m_auth.get(), &AuthProvider::signingIn, this, &BrenuApp::openLocalCopy);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/user.h"
+#include "models/records/user.h"
 
 #include <QObject>
 #include <QUrl>
@@ -14,7 +14,10 @@ class AuthProvider;
 class LocalStore;
 class SyncEngine;
 class CommandList;
+class AppPasswordStore;
 class PlanSource;
+class ShareStore;
+class TrashStore;
 class SettingsProvider;
 class TodoProvider;
 class SettingsService;
@@ -47,6 +50,10 @@ public:
     CommandList* commandList() const { return m_commands.get(); }
     // What the week view and the immersive timeline plan from.
     PlanSource* planSource() const { return m_plans.get(); }
+    // What the service alone keeps: the sharing of groups and tasks, the app passwords, the trash.
+    ShareStore* shareStore() const { return m_shares.get(); }
+    AppPasswordStore* appPasswordStore() const { return m_appPasswords.get(); }
+    TrashStore* trashStore() const { return m_trash.get(); }
     // The signed-in account's local copy and what syncs it; null while nobody is signed in. A
     // copy that cannot be opened as a file is kept in memory.
     SyncEngine* syncEngine() const { return m_sync.get(); }
@@ -70,6 +77,9 @@ private:
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<CommandList> m_commands;
     std::unique_ptr<PlanSource> m_plans;
+    std::unique_ptr<ShareStore> m_shares;
+    std::unique_ptr<AppPasswordStore> m_appPasswords;
+    std::unique_ptr<TrashStore> m_trash;
     // After the task store, which reads them: they go first.
     std::unique_ptr<LocalStore> m_localStore;
     std::unique_ptr<SyncEngine> m_sync;

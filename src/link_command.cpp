@@ -4,7 +4,7 @@
 #include "platform/completion_handoff.h"
 #include "platform/keychain_secure_storage.h"
 #include "providers/todo_provider.h"
-#include "services/widget_interaction.h"
+#include "services/desktop/widget_interaction.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "platform/keychain_secure_storage.h"
 #include "platform/renewal_lock.h"
 #include "self_test.h"
-#include "services/api_client.h"
-#include "services/settings_service.h"
-#include "services/widget_interaction.h"
+#include "services/desktop/settings_service.h"
+#include "services/desktop/widget_interaction.h"
+#include "services/net/api_client.h"
 
 #include <QCommandLineParser>
 #include <QCoroTask>

@@ -7,7 +7,7 @@
 
 #include "providers/change_history.h"
 #include "providers/todo_list_model.h"
-#include "services/settings_choices.h"
+#include "services/desktop/settings_choices.h"
 
 #include <QAbstractItemModel>
 #include <QtQml/qqmlregistration.h>

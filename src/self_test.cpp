@@ -8,8 +8,8 @@
 #include "providers/auth_provider.h"
 #include "providers/todo_provider.h"
 #include "self_test_cases.h"
-#include "services/api_client.h"
-#include "services/settings_service.h"
+#include "services/desktop/settings_service.h"
+#include "services/net/api_client.h"
 #include "theme.h"
 
 #include <QCoroTask>

@@ -1,11 +1,11 @@
 #include "self_test_cases.h"
 
-#include "models/calendar_event.h"
-#include "models/category.h"
-#include "models/schedule_deadlines.h"
-#include "models/schedule_week.h"
-#include "models/share.h"
-#include "models/todo.h"
+#include "models/planning/schedule_deadlines.h"
+#include "models/planning/schedule_week.h"
+#include "models/records/calendar_event.h"
+#include "models/records/category.h"
+#include "models/records/share.h"
+#include "models/records/todo.h"
 #include "widgets/tasks/todo_tile_facts.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "document_files.h"
 
-#include "models/visible_text.h"
+#include "models/text/visible_text.h"
 
 #include <QCoroFuture>
 #include <QDir>

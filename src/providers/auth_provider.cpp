@@ -2,8 +2,8 @@
 
 #include "platform/log_categories.h"
 #include "platform/secure_storage.h"
-#include "services/api_client.h"
-#include "services/local_accounts.h"
+#include "services/net/api_client.h"
+#include "services/sync/local_accounts.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/user.h"
-#include "services/auth_service.h"
+#include "models/records/user.h"
+#include "services/net/auth_service.h"
 
 #include <QCoroTask>
 #include <QObject>

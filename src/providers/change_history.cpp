@@ -1,6 +1,6 @@
 #include "providers/change_history.h"
 
-#include "services/failure_sentence.h"
+#include "services/net/failure_sentence.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "providers/change_steps.h"
 
-#include "models/parse_exception.h"
-#include "services/sync_engine.h"
-#include "services/todo_requests.h"
+#include "models/records/parse_exception.h"
+#include "services/net/todo_requests.h"
+#include "services/sync/sync_engine.h"
 
 #include <QPointer>
 #include <algorithm>

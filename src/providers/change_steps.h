@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/category.h"
-#include "models/todo.h"
+#include "models/records/category.h"
+#include "models/records/todo.h"
 #include "providers/change_history.h"
 
 #include <QCoroTask>

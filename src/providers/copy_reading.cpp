@@ -1,7 +1,7 @@
 #include "providers/copy_reading.h"
 
-#include "models/parse_exception.h"
-#include "models/share.h"
+#include "models/records/parse_exception.h"
+#include "models/records/share.h"
 #include "platform/log_categories.h"
 
 #include <algorithm>

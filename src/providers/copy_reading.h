@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/category.h"
-#include "models/share.h"
-#include "models/todo.h"
-#include "services/local_store.h"
+#include "models/records/category.h"
+#include "models/records/share.h"
+#include "models/records/todo.h"
+#include "services/sync/local_store.h"
 
 #include <QList>
 #include <QString>

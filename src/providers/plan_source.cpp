@@ -1,8 +1,8 @@
 #include "plan_source.h"
 
-#include "models/local_time.h"
-#include "models/schedule_deadlines.h"
-#include "models/schedule_week.h"
+#include "models/planning/schedule_deadlines.h"
+#include "models/planning/schedule_week.h"
+#include "models/records/local_time.h"
 #include "providers/auth_provider.h"
 #include "providers/todo_provider.h"
 

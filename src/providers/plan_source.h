@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/calendar_event.h"
-#include "models/schedule_plan.h"
-#include "models/todo.h"
+#include "models/planning/schedule_plan.h"
+#include "models/records/calendar_event.h"
+#include "models/records/todo.h"
 
 #include <QDateTime>
 #include <QList>

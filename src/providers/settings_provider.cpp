@@ -1,7 +1,7 @@
 #include "providers/settings_provider.h"
 
-#include "services/settings_service.h"
-#include "services/widget_service.h"
+#include "services/desktop/settings_service.h"
+#include "services/desktop/widget_service.h"
 
 SettingsProvider::SettingsProvider(SettingsService* service, QObject* parent)
     : QObject(parent)

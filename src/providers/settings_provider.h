@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/settings_choices.h"
+#include "services/desktop/settings_choices.h"
 
 #include <QObject>
 

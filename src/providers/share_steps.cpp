@@ -1,7 +1,7 @@
 #include "providers/share_steps.h"
 
 #include "providers/change_steps.h"
-#include "services/share_service.h"
+#include "services/net/share_service.h"
 
 #include <memory>
 

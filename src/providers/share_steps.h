@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/share.h"
+#include "models/records/share.h"
 #include "providers/change_history.h"
-#include "services/share_requests.h"
+#include "services/net/share_requests.h"
 
 #include <QCoroTask>
 #include <functional>
@@ -17,10 +17,6 @@ class ApiClient;
 namespace share_steps {
 
 using Reload = std::function<QCoro::Task<>()>;
-// Makes a step once the screen adds what it knows: the target, its name, the client and the reload.
-using StepMaker = std::function<ChangeStep(ShareTarget, QString, ApiClient*, Reload)>;
-// Where a screen hands its steps to the history.
-using Recorder = std::function<void(StepMaker)>;
 
 // `name` is the shared group's name or task's title, as the steps' texts show it.
 ChangeStep invited(Share share, ShareTarget target, QString name, ApiClient* api, Reload reload);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/todo.h"
+#include "models/records/todo.h"
 
 #include <QAbstractListModel>
 #include <QHash>

@@ -1,14 +1,14 @@
 #include "providers/todo_provider.h"
 
-#include "models/optional_variant.h"
-#include "models/parse_exception.h"
+#include "models/records/optional_variant.h"
+#include "models/records/parse_exception.h"
 #include "providers/copy_reading.h"
-#include "services/api_exception.h"
-#include "services/failure_sentence.h"
-#include "services/notification_service.h"
-#include "services/settings_service.h"
-#include "services/sync_engine.h"
-#include "services/widget_service.h"
+#include "services/desktop/notification_service.h"
+#include "services/desktop/settings_service.h"
+#include "services/desktop/widget_service.h"
+#include "services/net/api_exception.h"
+#include "services/net/failure_sentence.h"
+#include "services/sync/sync_engine.h"
 
 #include <QDate>
 #include <QPointer>

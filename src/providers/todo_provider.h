@@ -1,17 +1,17 @@
 #pragma once
 
-#include "models/attachment.h"
-#include "models/calendar_event.h"
-#include "models/category.h"
-#include "models/share.h"
-#include "models/todo.h"
-#include "models/todo_filter.h"
+#include "models/records/attachment.h"
+#include "models/records/calendar_event.h"
+#include "models/records/category.h"
+#include "models/records/share.h"
+#include "models/records/todo.h"
+#include "models/records/todo_filter.h"
 #include "providers/change_history.h"
 #include "providers/change_steps.h"
 #include "providers/todo_list_model.h"
-#include "services/local_store.h"
-#include "services/share_service.h"
-#include "services/todo_service.h"
+#include "services/net/share_service.h"
+#include "services/net/todo_service.h"
+#include "services/sync/local_store.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,13 +1,13 @@
 // The task store's changes of tasks and groups: each is made in the local copy and its outbox,
 // shown at once, becomes a step of the history, and goes to the service with the next round.
 
-#include "models/visible_text.h"
+#include "models/text/visible_text.h"
 #include "providers/change_steps.h"
 #include "providers/todo_provider.h"
-#include "services/api_exception.h"
-#include "services/local_edits.h"
-#include "services/sync_engine.h"
-#include "services/wire_format.h"
+#include "services/net/api_exception.h"
+#include "services/net/wire_format.h"
+#include "services/sync/local_edits.h"
+#include "services/sync/sync_engine.h"
 
 #include <QJsonArray>
 #include <QPointer>

@@ -2,8 +2,8 @@
 // business, not records the copy changes, and a round afterwards brings what they changed.
 
 #include "providers/todo_provider.h"
-#include "services/api_exception.h"
-#include "services/sync_engine.h"
+#include "services/net/api_exception.h"
+#include "services/sync/sync_engine.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "platform/in_memory_secure_storage.h"
-#include "services/api_client.h"
-#include "services/api_exception.h"
-#include "services/auth_service.h"
+#include "services/net/api_client.h"
+#include "services/net/api_exception.h"
+#include "services/net/auth_service.h"
 #include "test_server.h"
 
 #include "wait_for.h"

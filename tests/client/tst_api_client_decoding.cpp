@@ -1,7 +1,7 @@
 #include "config.h"
-#include "models/parse_exception.h"
-#include "services/api_client_decoding.h"
-#include "services/api_exception.h"
+#include "models/records/parse_exception.h"
+#include "services/net/api_client_decoding.h"
+#include "services/net/api_exception.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "models/schedule_duration.h"
+#include "models/planning/schedule_duration.h"
 
 #include <QtTest>
 

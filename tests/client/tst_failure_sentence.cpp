@@ -1,10 +1,10 @@
 // What the user reads for each kind of failure: the service's sentence as it was sent, ours for
 // everything else, and never the words of a network layer, a parser or a database.
-#include "models/parse_exception.h"
+#include "models/records/parse_exception.h"
 #include "platform/document_files.h"
-#include "services/api_exception.h"
-#include "services/failure_sentence.h"
-#include "services/local_store.h"
+#include "services/net/api_exception.h"
+#include "services/net/failure_sentence.h"
+#include "services/sync/local_store.h"
 
 #include <QLoggingCategory>
 #include <QTest>

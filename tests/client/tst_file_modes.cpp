@@ -8,7 +8,7 @@
 #include "platform/private_file.h"
 #include "platform/reminder_agent_launcher.h"
 #include "platform/widget_channel.h"
-#include "services/local_accounts.h"
+#include "services/sync/local_accounts.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>

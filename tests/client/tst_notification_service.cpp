@@ -1,7 +1,7 @@
-#include "platform/in_memory_key_value_store.h"
 #include "doubles/in_memory_notification_scheduler.h"
-#include "services/notification_service.h"
-#include "services/settings_service.h"
+#include "platform/in_memory_key_value_store.h"
+#include "services/desktop/notification_service.h"
+#include "services/desktop/settings_service.h"
 #include "wait_for.h"
 
 #include <QJsonArray>

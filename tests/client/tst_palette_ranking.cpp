@@ -1,6 +1,6 @@
-#include "models/fuzzy_match.h"
-#include "models/palette_ranking.h"
-#include "models/task_search.h"
+#include "models/text/fuzzy_match.h"
+#include "models/text/palette_ranking.h"
+#include "models/text/task_search.h"
 #include "providers/command_list.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "models/quick_add_parser.h"
-#include "models/repeat_rule.h"
+#include "models/records/repeat_rule.h"
+#include "models/text/quick_add_parser.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "models/calendar_event.h"
-#include "models/category.h"
-#include "models/json_reader.h"
-#include "models/todo.h"
+#include "models/records/calendar_event.h"
+#include "models/records/category.h"
+#include "models/records/json_reader.h"
+#include "models/records/todo.h"
 #include "time_zone.h"
 
 #include <QJsonDocument>

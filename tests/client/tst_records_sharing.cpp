@@ -1,4 +1,4 @@
-#include "models/share.h"
+#include "models/records/share.h"
 #include "time_zone.h"
 
 #include <QtTest>

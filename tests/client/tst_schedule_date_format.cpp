@@ -1,4 +1,4 @@
-#include "models/date_format.h"
+#include "models/text/date_format.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "models/schedule_deadlines.h"
+#include "models/planning/schedule_deadlines.h"
 #include "time_zone.h"
 #include "tst_schedule_fixtures.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/calendar_event.h"
-#include "models/todo.h"
+#include "models/records/calendar_event.h"
+#include "models/records/todo.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "models/local_time.h"
+#include "models/records/local_time.h"
 #include "time_zone.h"
 
 #include <QtTest>

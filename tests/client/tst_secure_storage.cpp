@@ -1,5 +1,5 @@
 #include "platform/keychain_secure_storage.h"
-#include "services/api_client.h"
+#include "services/net/api_client.h"
 
 #include "wait_for.h"
 

@@ -1,6 +1,6 @@
 #include "platform/keychain_secure_storage.h"
 #include "providers/auth_provider.h"
-#include "services/api_client.h"
+#include "services/net/api_client.h"
 #include "test_server.h"
 
 #include "wait_for.h"

@@ -1,7 +1,7 @@
 #include "platform/in_memory_key_value_store.h"
 #include "platform/ini_key_value_store.h"
 #include "providers/settings_provider.h"
-#include "services/settings_service.h"
+#include "services/desktop/settings_service.h"
 
 #include <QFile>
 #include <QSignalSpy>

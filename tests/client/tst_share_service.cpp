@@ -1,6 +1,6 @@
-#include "services/api_exception.h"
-#include "services/share_service.h"
-#include "services/todo_service.h"
+#include "services/net/api_exception.h"
+#include "services/net/share_service.h"
+#include "services/net/todo_service.h"
 #include "tst_todo_service_fixture.h"
 
 #include <QTest>

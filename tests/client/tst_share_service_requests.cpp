@@ -1,4 +1,4 @@
-#include "services/share_requests.h"
+#include "services/net/share_requests.h"
 
 #include <QTest>
 

@@ -5,10 +5,10 @@
 
 #include "platform/in_memory_key_value_store.h"
 #include "providers/todo_provider.h"
-#include "services/local_store.h"
-#include "services/settings_service.h"
-#include "services/sync_engine.h"
-#include "services/todo_service.h"
+#include "services/desktop/settings_service.h"
+#include "services/net/todo_service.h"
+#include "services/sync/local_store.h"
+#include "services/sync/sync_engine.h"
 #include "tst_todo_service_fixture.h"
 
 #include <QAbstractItemModelTester>

@@ -4,10 +4,10 @@
 // what the sync tests drive.
 
 #include "../server/server_database.h"
-#include "services/auth_service.h"
-#include "services/local_store.h"
-#include "services/sync_engine.h"
-#include "services/todo_service.h"
+#include "services/net/auth_service.h"
+#include "services/net/todo_service.h"
+#include "services/sync/local_store.h"
+#include "services/sync/sync_engine.h"
 #include "tst_todo_service_fixture.h"
 
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 // and a delete of a task that only left the user's sight.
 #include "tst_sync_fixture.h"
 
-#include "services/share_service.h"
+#include "services/net/share_service.h"
 
 #include <QSignalSpy>
 
@@ -227,8 +227,10 @@ private slots:
         Account account;
         SignedInClient bea(account.server, QStringLiteral("bea"));
         TodoService alice(&account.owner.api);
-        const Category shared = resultOf(alice.createCategory(QStringLiteral("Shared"), QStringLiteral("#14b8a6"), {}));
-        const Category own = resultOf(alice.createCategory(QStringLiteral("Own"), QStringLiteral("#14b8a6"), {}));
+        const Category shared =
+            resultOf(alice.createCategory(QStringLiteral("Shared"), QStringLiteral("#14b8a6"), {}));
+        const Category own =
+            resultOf(alice.createCategory(QStringLiteral("Own"), QStringLiteral("#14b8a6"), {}));
         NewTodo rent;
         rent.title = QStringLiteral("Pay rent");
         rent.categoryId = shared.id();

@@ -1,5 +1,5 @@
-#include "models/schedule_week.h"
-#include "models/timeline_geometry.h"
+#include "models/planning/schedule_week.h"
+#include "models/planning/timeline_geometry.h"
 #include "tst_schedule_fixtures.h"
 
 #include <QtTest>

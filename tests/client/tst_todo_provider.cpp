@@ -1,8 +1,8 @@
 #include "platform/in_memory_key_value_store.h"
 #include "providers/todo_provider.h"
-#include "services/api_exception.h"
-#include "services/settings_service.h"
-#include "services/todo_service.h"
+#include "services/desktop/settings_service.h"
+#include "services/net/api_exception.h"
+#include "services/net/todo_service.h"
 #include "tst_store_fixture.h"
 #include "tst_todo_service_fixture.h"
 

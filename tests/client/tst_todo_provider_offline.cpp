@@ -3,9 +3,9 @@
 // local copy; refusals and conflicts reach the rows.
 #include "platform/in_memory_key_value_store.h"
 #include "providers/todo_provider.h"
-#include "services/auth_service.h"
-#include "services/settings_service.h"
-#include "services/sync_engine.h"
+#include "services/desktop/settings_service.h"
+#include "services/net/auth_service.h"
+#include "services/sync/sync_engine.h"
 #include "tst_store_fixture.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "models/parse_exception.h"
-#include "services/api_exception.h"
-#include "services/todo_service.h"
+#include "models/records/parse_exception.h"
+#include "services/net/api_exception.h"
+#include "services/net/todo_service.h"
 #include "time_zone.h"
 #include "tst_todo_service_fixture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/in_memory_secure_storage.h"
-#include "services/api_client.h"
-#include "services/auth_service.h"
+#include "services/net/api_client.h"
+#include "services/net/auth_service.h"
 #include "test_server.h"
 
 #include <QCoroTask>

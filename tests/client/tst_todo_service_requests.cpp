@@ -1,9 +1,9 @@
-#include "models/iso_date_time.h"
-#include "models/local_time.h"
-#include "models/parse_exception.h"
-#include "services/todo_requests.h"
-#include "services/todo_service.h"
-#include "services/wire_format.h"
+#include "models/records/iso_date_time.h"
+#include "models/records/local_time.h"
+#include "models/records/parse_exception.h"
+#include "services/net/todo_requests.h"
+#include "services/net/todo_service.h"
+#include "services/net/wire_format.h"
 #include "time_zone.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "platform/in_memory_secure_storage.h"
-#include "services/api_client.h"
-#include "services/api_exception.h"
-#include "services/share_service.h"
-#include "services/todo_service.h"
+#include "services/net/api_client.h"
+#include "services/net/api_exception.h"
+#include "services/net/share_service.h"
+#include "services/net/todo_service.h"
 #include "tst_todo_service_fixture.h"
 
 #include "wait_for.h"

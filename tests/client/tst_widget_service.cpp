@@ -1,6 +1,6 @@
 #include "doubles/in_memory_widget_bridge.h"
-#include "services/settings_service.h"
-#include "services/widget_service.h"
+#include "services/desktop/settings_service.h"
+#include "services/desktop/widget_service.h"
 #include "wait_for.h"
 
 #include <QJsonObject>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The client's includes run one way only: screens, then widgets, then providers, then services, then
-# platform and models. Lists every include that reaches up a layer and fails if there is one.
+# platform and models; and screens and widgets hold no network class. Lists every include that
+# breaks either and fails if there is one.
 set -euo pipefail
 src="${1:?usage: check_layers.sh SRC_DIR}"
 cd "$src"
@@ -34,6 +35,19 @@ while IFS= read -r file; do
     if [[ "$from" -lt 4 ]] && grep -qE '^#include "(brenu_app|theme|link_command|self_test[a-z_]*|qml_[a-z_]*)\.h"' "$file"; then
         echo "$file includes the app's top-level code"
         upward=1
+    fi
+    # Screens and widgets reach the service through a store: of the network layer they see only
+    # the sentence for a failure and the shapes of a change (NewTodo, TodoChanges, ShareTarget).
+    if [[ "$from" -ge 4 ]]; then
+        while IFS= read -r header; do
+            case "$header" in
+            failure_sentence.h | todo_requests.h | share_requests.h) ;;
+            *)
+                echo "$file includes services/net/$header: screens reach the service through a store"
+                upward=1
+                ;;
+            esac
+        done < <(sed -n 's|^#include "services/net/\(.*\)"|\1|p' "$file")
     fi
 done < <(find models platform services providers widgets screens -name '*.h' -o -name '*.cpp' | sort)
 

@@ -2,7 +2,7 @@
 #include "app_under_test.h"
 #include "providers/auth_provider.h"
 #include "providers/todo_provider.h"
-#include "services/todo_service.h"
+#include "services/net/todo_service.h"
 
 #include <QElapsedTimer>
 #include <QFile>

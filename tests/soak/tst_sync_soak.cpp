@@ -13,7 +13,7 @@
 #include "../client/tst_sync_fixture.h"
 #include "faulty_proxy.h"
 
-#include "services/share_service.h"
+#include "services/net/share_service.h"
 
 #include <QHash>
 #include <QSet>

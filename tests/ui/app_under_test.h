@@ -5,9 +5,9 @@
 #include "platform/in_memory_secure_storage.h"
 #include "providers/todo_provider.h"
 #include "screens/tasks/todo_list_controller.h"
-#include "services/api_client.h"
-#include "services/settings_service.h"
-#include "services/sync_engine.h"
+#include "services/desktop/settings_service.h"
+#include "services/net/api_client.h"
+#include "services/sync/sync_engine.h"
 
 #include <QAccessible>
 #include <QNetworkAccessManager>

@@ -3,8 +3,8 @@
 // address in it is fetched, no hidden control character disguises it. A local HTTP server stands
 // where a sharer's image would be fetched from and counts every connection to it.
 
-#include "services/auth_service.h"
-#include "services/settings_choices.h"
+#include "services/desktop/settings_choices.h"
+#include "services/net/auth_service.h"
 #include "task_screens_fixture.h"
 
 #include <QQmlComponent>

@@ -1,5 +1,5 @@
 #include "../client/tst_schedule_fixtures.h"
-#include "models/schedule_week.h"
+#include "models/planning/schedule_week.h"
 #include "providers/plan_source.h"
 #include "screens/immersive/immersive_controller.h"
 #include "widgets/planner/week_view_state.h"

@@ -8,8 +8,8 @@
 #include "providers/auth_provider.h"
 #include "providers/command_list.h"
 #include "providers/todo_provider.h"
-#include "services/local_store.h"
-#include "services/sync_engine.h"
+#include "services/sync/local_store.h"
+#include "services/sync/sync_engine.h"
 
 #include "silent_server.h"
 #include <QFile>

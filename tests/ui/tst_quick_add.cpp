@@ -1,6 +1,6 @@
 #include "task_screens_fixture.h"
 
-#include "models/date_format.h"
+#include "models/text/date_format.h"
 #include "screens/quick_add/quick_add_controller.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "task_screens_fixture.h"
 
-#include "models/date_format.h"
-#include "models/repeat_rule.h"
-#include "models/schedule_deadlines.h"
+#include "models/planning/schedule_deadlines.h"
+#include "models/records/repeat_rule.h"
+#include "models/text/date_format.h"
 #include "screens/editor/todo_editor_repeat.h"
 #include "screens/editor/todo_editor_rules.h"
 #include "widgets/planner/week_grid_state.h"

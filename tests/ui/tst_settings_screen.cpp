@@ -8,9 +8,9 @@
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
-#include "services/api_exception.h"
-#include "services/auth_service.h"
-#include "services/todo_service.h"
+#include "services/net/api_exception.h"
+#include "services/net/auth_service.h"
+#include "services/net/todo_service.h"
 #include "test_server.h"
 #include "theme.h"
 

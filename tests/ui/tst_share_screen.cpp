@@ -1,5 +1,6 @@
 #include "doubles/in_memory_clipboard.h"
 #include "providers/settings_provider.h"
+#include "providers/share_store.h"
 #include "providers/todo_provider.h"
 #include "screens/sharing/share_controller.h"
 #include "tst_todo_list_fixture.h"
@@ -491,7 +492,8 @@ void TestShareScreen::oneChangeAtATime() {
 void TestShareScreen::copiesThroughTheClipboardItIsGiven() {
     SignedInClient owner(*m_server, QStringLiteral("max"));
     InMemoryClipboard clipboard;
-    ShareController controller(&owner.api, nullptr, &clipboard);
+    ShareStore shares(&owner.api, nullptr);
+    ShareController controller(&shares, nullptr, &clipboard);
     QSignalSpy toasts(&controller, &ShareController::toastRequested);
     controller.copy(QStringLiteral("http://127.0.0.1/p/abc/"));
     controller.copy(QStringLiteral("http://127.0.0.1/invite/def/"), QStringLiteral("Invite link"));

@@ -1,8 +1,8 @@
 #include "app_under_test.h"
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
-#include "services/api_exception.h"
-#include "services/auth_service.h"
+#include "services/net/api_exception.h"
+#include "services/net/auth_service.h"
 #include "test_server.h"
 #include "theme.h"
 

@@ -1,6 +1,6 @@
 #include "task_screens_fixture.h"
 
-#include "models/schedule_duration.h"
+#include "models/planning/schedule_duration.h"
 
 #include <QSignalSpy>
 #include <QTest>

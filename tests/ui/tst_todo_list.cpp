@@ -1,6 +1,6 @@
 #include "tst_todo_list_fixture.h"
 
-#include "models/todo_filter.h"
+#include "models/records/todo_filter.h"
 #include "platform/app_activation.h"
 
 #include <QAbstractItemModelTester>

@@ -1,5 +1,5 @@
-#include "models/todo_filter.h"
-#include "services/settings_choices.h"
+#include "models/records/todo_filter.h"
+#include "services/desktop/settings_choices.h"
 #include "tst_todo_list_fixture.h"
 
 #include <QAbstractItemModelTester>

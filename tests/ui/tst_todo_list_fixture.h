@@ -3,10 +3,10 @@
 #include "../client/tst_todo_service_fixture.h"
 #include "app_under_test.h"
 #include "providers/todo_list_model.h"
-#include "services/api_client.h"
-#include "services/api_exception.h"
-#include "services/share_service.h"
-#include "services/todo_service.h"
+#include "services/net/api_client.h"
+#include "services/net/api_exception.h"
+#include "services/net/share_service.h"
+#include "services/net/todo_service.h"
 #include "test_server.h"
 
 #include <QQuickItem>

@@ -1,4 +1,4 @@
-#include "models/visible_text.h"
+#include "models/text/visible_text.h"
 #include "screens/tasks/todo_list_rules.h"
 #include "widgets/groups/group_sheet_texts.h"
 #include "widgets/sharing/invitation_texts.h"

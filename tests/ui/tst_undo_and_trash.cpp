@@ -1,7 +1,8 @@
 #include "../client/tst_store_fixture.h"
 #include "doubles/in_memory_clipboard.h"
+#include "providers/share_store.h"
 #include "screens/sharing/share_controller.h"
-#include "services/trash_service.h"
+#include "services/net/trash_service.h"
 #include "tst_todo_list_fixture.h"
 
 #include <QSignalSpy>
@@ -219,7 +220,8 @@ void TestUndoAndTrash::sharingChangesAreUndone() {
         resultOf(ShareService(&owner.client.api).publish(target));
 
     InMemoryClipboard clipboard;
-    ShareController controller(&owner.client.api, &owner.store, &clipboard);
+    ShareStore shares(&owner.client.api, &owner.store);
+    ShareController controller(&shares, &owner.store, &clipboard);
     controller.setTitle(QStringLiteral("Garden"));
     controller.setCategoryId(garden.id());
     controller.load();

@@ -1,5 +1,5 @@
 #include "../client/tst_schedule_fixtures.h"
-#include "models/schedule_week.h"
+#include "models/planning/schedule_week.h"
 #include "providers/plan_source.h"
 #include "time_zone.h"
 #include "widgets/planner/week_grid_state.h"

@@ -1,4 +1,4 @@
-#include "models/schedule_deadlines.h"
+#include "models/planning/schedule_deadlines.h"
 #include "providers/settings_provider.h"
 #include "theme.h"
 #include "tst_todo_list_fixture.h"

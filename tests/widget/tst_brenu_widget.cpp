@@ -1,9 +1,9 @@
-#include "platform/desktop_widget_bridge.h"
 #include "doubles/in_memory_widget_bridge.h"
+#include "platform/desktop_widget_bridge.h"
 #include "platform/ini_key_value_store.h"
 #include "platform/widget_channel.h"
-#include "services/settings_service.h"
-#include "services/widget_service.h"
+#include "services/desktop/settings_service.h"
+#include "services/desktop/widget_service.h"
 #include "wait_for.h"
 #include "widget_feed.h"
 

@@ -1,7 +1,7 @@
 #include "screens/account/account_edit_controller.h"
 
 #include "providers/auth_provider.h"
-#include "services/failure_sentence.h"
+#include "services/net/failure_sentence.h"
 
 void AccountEditController::prepare() {
     const std::optional<User> user = m_auth ? m_auth->user() : std::nullopt;

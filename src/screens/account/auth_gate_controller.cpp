@@ -1,7 +1,7 @@
 #include "screens/account/auth_gate_controller.h"
 
 #include "platform/device_startup.h"
-#include "services/update_service.h"
+#include "services/desktop/update_service.h"
 
 #include <QCoroTask>
 #include <QPointer>

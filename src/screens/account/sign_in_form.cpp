@@ -1,7 +1,7 @@
 #include "screens/account/sign_in_form.h"
 
 #include "providers/auth_provider.h"
-#include "services/failure_sentence.h"
+#include "services/net/failure_sentence.h"
 
 void SignInForm::setAuth(AuthProvider* auth) {
     if (m_auth == auth)

@@ -1,6 +1,6 @@
 #include "screens/common/reported_request.h"
 
-#include "services/failure_sentence.h"
+#include "services/net/failure_sentence.h"
 
 #include <QCoroTask>
 

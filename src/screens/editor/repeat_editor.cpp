@@ -1,6 +1,6 @@
 #include "repeat_editor.h"
 
-#include "models/date_format.h"
+#include "models/text/date_format.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "todo_editor_controller.h"
 
 #include "brenu_app.h"
-#include "models/colour_value.h"
-#include "models/date_format.h"
-#include "models/schedule_duration.h"
-#include "models/visible_text.h"
+#include "models/planning/schedule_duration.h"
+#include "models/records/colour_value.h"
+#include "models/text/date_format.h"
+#include "models/text/visible_text.h"
 #include "providers/todo_provider.h"
-#include "services/failure_sentence.h"
+#include "services/net/failure_sentence.h"
 #include "todo_editor_rules.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/todo.h"
+#include "models/records/todo.h"
 #include "repeat_editor.h"
 #include "todo_editor_rules.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/repeat_rule.h"
+#include "models/records/repeat_rule.h"
 
 #include <QDate>
 #include <QList>

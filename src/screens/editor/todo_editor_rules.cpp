@@ -1,6 +1,6 @@
 #include "todo_editor_rules.h"
 
-#include "models/date_format.h"
+#include "models/text/date_format.h"
 
 #include <algorithm>
 

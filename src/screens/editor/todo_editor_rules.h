@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/category.h"
-#include "models/todo.h"
-#include "services/todo_requests.h"
+#include "models/records/category.h"
+#include "models/records/todo.h"
+#include "services/net/todo_requests.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "immersive_controller.h"
 
 #include "brenu_app.h"
-#include "models/local_time.h"
-#include "models/schedule_duration.h"
-#include "models/timeline_geometry.h"
+#include "models/planning/schedule_duration.h"
+#include "models/planning/timeline_geometry.h"
+#include "models/records/local_time.h"
 #include "providers/plan_source.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "quick_add_controller.h"
 
 #include "brenu_app.h"
-#include "models/schedule_duration.h"
+#include "models/planning/schedule_duration.h"
 #include "platform/log_categories.h"
 #include "providers/todo_provider.h"
 #include "screens/common/reported_request.h"
 #include "screens/editor/todo_editor_rules.h"
-#include "services/failure_sentence.h"
+#include "services/net/failure_sentence.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/quick_add_parser.h"
+#include "models/text/quick_add_parser.h"
 
 #include <QObject>
 #include <QPointer>

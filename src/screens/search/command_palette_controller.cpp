@@ -1,8 +1,8 @@
 #include "command_palette_controller.h"
 
 #include "brenu_app.h"
-#include "models/fuzzy_match.h"
-#include "models/palette_ranking.h"
+#include "models/text/fuzzy_match.h"
+#include "models/text/palette_ranking.h"
 #include "providers/command_list.h"
 #include "providers/todo_provider.h"
 

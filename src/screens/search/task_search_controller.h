@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/task_search.h"
+#include "models/text/task_search.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,12 +1,10 @@
 #include "screens/settings/app_passwords_controller.h"
 
 #include "brenu_app.h"
-#include "models/date_format.h"
+#include "models/text/date_format.h"
 #include "platform/system_clipboard.h"
-#include "providers/auth_provider.h"
-#include "services/api_client.h"
-#include "services/app_password_service.h"
-#include "services/failure_sentence.h"
+#include "providers/app_password_store.h"
+#include "services/net/failure_sentence.h"
 
 #include <QPointer>
 
@@ -36,12 +34,13 @@ AppPasswordsController::AppPasswordsController(QObject* parent)
     : QObject(parent)
     , m_clipboard(SystemClipboard::instance()) {
     if (BrenuApp* app = BrenuApp::current())
-        m_api = app->authProvider()->api();
+        m_passwordStore = app->appPasswordStore();
 }
 
-AppPasswordsController::AppPasswordsController(ApiClient* api, Clipboard* clipboard, QObject* parent)
+AppPasswordsController::AppPasswordsController(AppPasswordStore* passwords, Clipboard* clipboard,
+                                               QObject* parent)
     : QObject(parent)
-    , m_api(api)
+    , m_passwordStore(passwords)
     , m_clipboard(clipboard) {}
 
 QVariantList AppPasswordsController::passwords() const {
@@ -56,17 +55,7 @@ QVariantList AppPasswordsController::passwords() const {
 }
 
 QString AppPasswordsController::serverAddress() const {
-    if (!m_api)
-        return {};
-    QUrl url = m_api->apiUrl();
-    QString path = url.path();
-    if (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    if (path.endsWith(QLatin1String("/api")))
-        path.chop(4);
-    url.setPath(path + QStringLiteral("/dav/"));
-    url.setQuery(QString());
-    return url.toString();
+    return m_passwordStore ? m_passwordStore->calendarAddress() : QString();
 }
 
 void AppPasswordsController::copy(const QString& text) {
@@ -87,7 +76,7 @@ void AppPasswordsController::revoke(int id) {
 }
 
 QCoro::Task<> AppPasswordsController::loadNow() {
-    if (!m_api)
+    if (!m_passwordStore)
         co_return;
     QPointer<AppPasswordsController> self(this);
     m_loading = true;
@@ -95,7 +84,7 @@ QCoro::Task<> AppPasswordsController::loadNow() {
     QList<AppPassword> passwords;
     QString failure;
     try {
-        passwords = co_await AppPasswordService(m_api).fetchAppPasswords();
+        passwords = co_await m_passwordStore->fetch();
     } catch (const std::exception& error) {
         failure = failureSentence(error, u"An app password request");
     }
@@ -108,7 +97,7 @@ QCoro::Task<> AppPasswordsController::loadNow() {
 }
 
 QCoro::Task<> AppPasswordsController::createNow(QString name) {
-    if (!m_api || m_busy)
+    if (!m_passwordStore || m_busy)
         co_return;
     name = name.trimmed();
     if (name.isEmpty()) {
@@ -118,10 +107,10 @@ QCoro::Task<> AppPasswordsController::createNow(QString name) {
     QPointer<AppPasswordsController> self(this);
     m_busy = true;
     emit changed();
-    AppPasswordService::Made made;
+    AppPasswordStore::Made made;
     QString failure;
     try {
-        made = co_await AppPasswordService(m_api).createAppPassword(name);
+        made = co_await m_passwordStore->create(name);
     } catch (const std::exception& error) {
         failure = failureSentence(error, u"An app password request");
     }
@@ -136,7 +125,7 @@ QCoro::Task<> AppPasswordsController::createNow(QString name) {
 }
 
 QCoro::Task<> AppPasswordsController::revokeNow(int id) {
-    if (!m_api || m_busy)
+    if (!m_passwordStore || m_busy)
         co_return;
     const auto found = std::find_if(m_passwords.cbegin(), m_passwords.cend(),
                                     [id](const AppPassword& password) { return password.id() == id; });
@@ -148,7 +137,7 @@ QCoro::Task<> AppPasswordsController::revokeNow(int id) {
     emit changed();
     QString failure;
     try {
-        co_await AppPasswordService(m_api).revokeAppPassword(id);
+        co_await m_passwordStore->revoke(id);
     } catch (const std::exception& error) {
         failure = failureSentence(error, u"An app password request");
     }

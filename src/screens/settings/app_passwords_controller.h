@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/app_password.h"
+#include "models/records/app_password.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -8,7 +8,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class ApiClient;
+class AppPasswordStore;
 class Clipboard;
 
 // "App passwords" in the account settings: the passwords CalDAV clients (a phone's task app, a
@@ -28,7 +28,7 @@ class AppPasswordsController : public QObject {
 public:
     explicit AppPasswordsController(QObject* parent = nullptr);
     // For tests: the client to ask and the clipboard to copy to.
-    AppPasswordsController(ApiClient* api, Clipboard* clipboard, QObject* parent = nullptr);
+    AppPasswordsController(AppPasswordStore* passwords, Clipboard* clipboard, QObject* parent = nullptr);
 
     QVariantList passwords() const;
     QList<AppPassword> records() const { return m_passwords; }
@@ -57,7 +57,7 @@ signals:
 private:
     void finish(const QString& failure);
 
-    ApiClient* m_api = nullptr;
+    AppPasswordStore* m_passwordStore = nullptr;
     Clipboard* m_clipboard = nullptr;
     QList<AppPassword> m_passwords;
     bool m_loading = false;

@@ -1,9 +1,9 @@
 #include "screens/settings/settings_controller.h"
 
 #include "providers/auth_provider.h"
-#include "services/failure_sentence.h"
-#include "services/notification_service.h"
-#include "services/update_service.h"
+#include "services/desktop/notification_service.h"
+#include "services/desktop/update_service.h"
+#include "services/net/failure_sentence.h"
 
 #include <QVariantMap>
 

@@ -2,67 +2,12 @@
 
 #include "brenu_app.h"
 #include "platform/system_clipboard.h"
-#include "providers/auth_provider.h"
-#include "providers/share_steps.h"
+#include "providers/share_store.h"
 #include "providers/todo_provider.h"
 #include "screens/sharing/share_screen_rules.h"
-#include "services/api_client.h"
-#include "services/failure_sentence.h"
-#include "services/share_service.h"
+#include "services/net/failure_sentence.h"
 
 namespace {
-
-// The changes answer with the changed record, which the screen does not use: it fetches again.
-template <typename T> QCoro::Task<> ignoringResult(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
-
-// Each change, once the service has taken it, hands its step to the history.
-using share_steps::Recorder;
-using share_steps::Reload;
-
-QCoro::Task<> invited(QCoro::Task<Share> request, Recorder record) {
-    const Share made = co_await std::move(request);
-    record([made](ShareTarget target, QString name, ApiClient* api, Reload reload) {
-        return share_steps::invited(made, target, name, api, reload);
-    });
-}
-
-QCoro::Task<> accessSet(QCoro::Task<Share> request, Share before, QString access, Recorder record) {
-    co_await std::move(request);
-    record([before, access](ShareTarget target, QString, ApiClient* api, Reload reload) {
-        return share_steps::accessChanged(before, access, target, api, reload);
-    });
-}
-
-QCoro::Task<> revokedShare(QCoro::Task<> request, Share share, Recorder record) {
-    co_await std::move(request);
-    record([share](ShareTarget target, QString name, ApiClient* api, Reload reload) {
-        return share_steps::revoked(share, target, name, api, reload);
-    });
-}
-
-QCoro::Task<> publishedLink(QCoro::Task<PublicLink> request, Recorder record) {
-    const PublicLink made = co_await std::move(request);
-    record([made](ShareTarget target, QString name, ApiClient* api, Reload reload) {
-        return share_steps::published(made, target, name, api, reload);
-    });
-}
-
-QCoro::Task<> unpublishedLink(QCoro::Task<> request, PublicLink link, Recorder record) {
-    co_await std::move(request);
-    record([link](ShareTarget target, QString name, ApiClient* api, Reload reload) {
-        return share_steps::unpublished(link, target, name, api, reload);
-    });
-}
-
-QCoro::Task<> completedShownOnLink(QCoro::Task<PublicLink> request, PublicLink link, bool show,
-                                   Recorder record) {
-    co_await std::move(request);
-    record([link, show](ShareTarget target, QString, ApiClient* api, Reload reload) {
-        return share_steps::completedShown(link, show, target, api, reload);
-    });
-}
 
 std::optional<int> idFrom(const QVariant& value) {
     if (!value.isValid() || value.isNull())
@@ -82,7 +27,7 @@ ShareController::ShareController(QObject* parent)
     : QObject(parent)
     , m_clipboard(SystemClipboard::instance()) {
     if (BrenuApp* app = BrenuApp::current()) {
-        m_api = app->authProvider()->api();
+        m_shares = app->shareStore();
         m_store = app->todoProvider();
     }
     followHistory();
@@ -98,9 +43,10 @@ void ShareController::followHistory() {
     });
 }
 
-ShareController::ShareController(ApiClient* api, TodoProvider* store, Clipboard* clipboard, QObject* parent)
+ShareController::ShareController(ShareStore* shares, TodoProvider* store, Clipboard* clipboard,
+                                 QObject* parent)
     : QObject(parent)
-    , m_api(api)
+    , m_shares(shares)
     , m_store(store)
     , m_clipboard(clipboard) {
     followHistory();
@@ -190,7 +136,7 @@ void ShareController::load() {
 }
 
 QCoro::Task<> ShareController::fetchInto(QPointer<ShareController> self) {
-    if (!self || !self->m_api)
+    if (!self || !self->m_shares)
         co_return;
     // Fetches may overlap (a refresh while a change reloads); only the last one started reports,
     // so an older answer never replaces a newer one.
@@ -199,11 +145,10 @@ QCoro::Task<> ShareController::fetchInto(QPointer<ShareController> self) {
     self->m_error.reset();
     emit self->changed();
 
-    ShareService service(self->m_api);
     std::optional<SharingInfo> fetched;
     QString failure;
     try {
-        fetched = co_await service.fetch(self->m_target);
+        fetched = co_await self->m_shares->fetch(self->m_target);
     } catch (const std::exception& error) {
         failure = failureSentence(error, u"Loading the sharing");
     }
@@ -219,7 +164,7 @@ QCoro::Task<> ShareController::fetchInto(QPointer<ShareController> self) {
 
 bool ShareController::run(Action action, QString done, std::function<void(bool)> finished) {
     // A second change never starts while one runs, whichever control asked for it.
-    if (m_busy || !m_api)
+    if (m_busy || !m_shares)
         return false;
     setBusy(true);
     m_stepRecorded = false;
@@ -229,11 +174,10 @@ bool ShareController::run(Action action, QString done, std::function<void(bool)>
 
 QCoro::Task<> ShareController::runChange(QPointer<ShareController> self, Action action, QString done,
                                          std::function<void(bool)> finished) {
-    ShareService service(self->m_api);
     QPointer<TodoProvider> store = self->m_store;
     std::optional<QString> failure;
     try {
-        co_await action(&service);
+        co_await action();
     } catch (const std::exception& error) {
         failure = failureSentence(error, u"Changing the sharing");
     }
@@ -278,14 +222,6 @@ std::optional<Share> ShareController::findShare(int shareId) const {
     return std::nullopt;
 }
 
-share_steps::Recorder ShareController::recorder() const {
-    return [store = m_store, api = m_api.data(), target = m_target,
-            name = m_title](share_steps::StepMaker make) {
-        if (store)
-            store->record(make(target, name, api, store->reloader()));
-    };
-}
-
 // Each change below is a step of the store's history, and its toast offers to undo it.
 
 bool ShareController::invite(const QString& typed, const QString& access) {
@@ -294,11 +230,9 @@ bool ShareController::invite(const QString& typed, const QString& access) {
         emit toastRequested(QStringLiteral("Enter an email address."));
         return false;
     }
-    const ShareTarget target = m_target;
-    const QString email = *address;
-    return run([email, access, target, record = recorder()](
-                   ShareService* service) { return invited(service->invite(email, access, target), record); },
-               QStringLiteral("Shared with %1.").arg(email),
+    return run([shares = m_shares, target = m_target, name = m_title, email = *address,
+                access] { return shares->invite(target, name, email, access); },
+               QStringLiteral("Shared with %1.").arg(*address),
                [this](bool succeeded) { emit inviteFinished(succeeded); });
 }
 
@@ -306,10 +240,8 @@ void ShareController::setAccess(int shareId, const QString& access) {
     const std::optional<Share> share = findShare(shareId);
     if (!share || share->access() == access)
         return;
-    run(
-        [before = *share, access, record = recorder()](ShareService* service) {
-            return accessSet(service->setAccess(before.id(), access), before, access, record);
-        },
+    run([shares = m_shares, target = m_target, before = *share,
+         access] { return shares->setAccess(target, before, access); },
         QString());
 }
 
@@ -317,24 +249,21 @@ void ShareController::revoke(int shareId) {
     const std::optional<Share> share = findShare(shareId);
     if (!share)
         return;
-    run([share = *share, record = recorder()](
-            ShareService* service) { return revokedShare(service->revoke(share.id()), share, record); },
+    run([shares = m_shares, target = m_target, name = m_title,
+         share = *share] { return shares->revoke(target, name, share); },
         QStringLiteral("Access removed."));
 }
 
 void ShareController::publish() {
-    const ShareTarget target = m_target;
-    run([target, record = recorder()](
-            ShareService* service) { return publishedLink(service->publish(target), record); },
+    run([shares = m_shares, target = m_target, name = m_title] { return shares->publish(target, name); },
         QStringLiteral("Public link created."));
 }
 
 void ShareController::unpublish() {
     if (!hasLink())
         return;
-    const PublicLink link = *m_info->link();
-    run([link, record = recorder()](
-            ShareService* service) { return unpublishedLink(service->unpublish(link.id()), link, record); },
+    run([shares = m_shares, target = m_target, name = m_title,
+         link = *m_info->link()] { return shares->unpublish(target, name, link); },
         QStringLiteral("Public link switched off."));
 }
 
@@ -342,18 +271,14 @@ void ShareController::rotate() {
     if (!hasLink())
         return;
     const int linkId = m_info->link()->id();
-    run([linkId](ShareService* service) { return ignoringResult(service->rotate(linkId)); },
-        QStringLiteral("New link issued."));
+    run([shares = m_shares, linkId] { return shares->rotate(linkId); }, QStringLiteral("New link issued."));
 }
 
 void ShareController::setShowCompleted(bool show) {
     if (!hasLink())
         return;
-    const PublicLink link = *m_info->link();
-    run(
-        [link, show, record = recorder()](ShareService* service) {
-            return completedShownOnLink(service->setShowCompleted(link.id(), show), link, show, record);
-        },
+    run([shares = m_shares, target = m_target, link = *m_info->link(),
+         show] { return shares->setShowCompleted(target, link, show); },
         QString());
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "models/share.h"
-#include "providers/share_steps.h"
-#include "services/share_requests.h"
+#include "models/records/share.h"
+#include "services/net/share_requests.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -13,9 +12,8 @@
 #include <functional>
 #include <optional>
 
-class ApiClient;
 class Clipboard;
-class ShareService;
+class ShareStore;
 class TodoProvider;
 
 // The state and operations of the share screen for one group or one task: the sharing state last
@@ -47,8 +45,8 @@ class ShareController : public QObject, public QQmlParserStatus {
 
 public:
     explicit ShareController(QObject* parent = nullptr);
-    // For tests: the client, the store to reload after changes, and the clipboard to copy to.
-    ShareController(ApiClient* api, TodoProvider* store, Clipboard* clipboard, QObject* parent = nullptr);
+    // For tests: the sharing, the task store to reload after changes, and the clipboard to copy to.
+    ShareController(ShareStore* shares, TodoProvider* store, Clipboard* clipboard, QObject* parent = nullptr);
     ~ShareController() override;
 
     QString title() const { return m_title; }
@@ -107,7 +105,7 @@ signals:
     void changeFinished();
 
 private:
-    using Action = std::function<QCoro::Task<>(ShareService*)>;
+    using Action = std::function<QCoro::Task<>()>;
 
     // Runs one change unless one is running: the action, then a fresh fetch and a reload of the
     // task store, then the success message; a failure shows the service's sentence instead.
@@ -118,12 +116,10 @@ private:
                                    std::function<void(bool)> finished);
     std::optional<Share> findShare(int shareId) const;
     void setBusy(bool busy);
-    // Hands the steps of this screen's changes to the task store's history.
-    share_steps::Recorder recorder() const;
     // An undo or redo may change what this screen shows: it fetches again after each.
     void followHistory();
 
-    QPointer<ApiClient> m_api;
+    ShareStore* m_shares = nullptr;
     QPointer<TodoProvider> m_store;
     Clipboard* m_clipboard;
     QString m_title;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/share.h"
+#include "models/records/share.h"
 
 #include <QDateTime>
 #include <QString>

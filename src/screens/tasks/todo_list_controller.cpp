@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "brenu_app.h"
-#include "models/date_format.h"
+#include "models/text/date_format.h"
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_list_model.h"

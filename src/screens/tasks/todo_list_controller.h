@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/share.h"
-#include "models/todo.h"
+#include "models/records/share.h"
+#include "models/records/todo.h"
 #include "todo_list_rules.h"
 #include "widgets/tasks/todo_tile_facts.h"
 

@@ -2,7 +2,7 @@
 
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
-#include "services/failure_sentence.h"
+#include "services/net/failure_sentence.h"
 #include "todo_list_store_calls.h"
 #include "widgets/sharing/invitation_texts.h"
 

@@ -1,9 +1,9 @@
 #include "todo_list_rules.h"
 
-#include "models/date_format.h"
-#include "models/local_time.h"
-#include "models/schedule_deadlines.h"
-#include "models/visible_text.h"
+#include "models/planning/schedule_deadlines.h"
+#include "models/records/local_time.h"
+#include "models/text/date_format.h"
+#include "models/text/visible_text.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/category.h"
-#include "models/todo.h"
-#include "services/settings_choices.h"
+#include "models/records/category.h"
+#include "models/records/todo.h"
+#include "services/desktop/settings_choices.h"
 #include "widgets/groups/group_sheet_texts.h"
 
 #include <QDateTime>

@@ -1,11 +1,10 @@
 #include "recently_deleted_controller.h"
 
 #include "brenu_app.h"
-#include "models/date_format.h"
-#include "providers/auth_provider.h"
+#include "models/text/date_format.h"
 #include "providers/todo_provider.h"
-#include "services/failure_sentence.h"
-#include "services/trash_service.h"
+#include "providers/trash_store.h"
+#include "services/net/failure_sentence.h"
 
 #include <QCoroTask>
 
@@ -33,14 +32,14 @@ QString deletedWhen(const QDateTime& deletedAt, const QDateTime& now) {
 RecentlyDeletedController::RecentlyDeletedController(QObject* parent)
     : QObject(parent) {
     if (BrenuApp* app = BrenuApp::current()) {
-        m_api = app->authProvider()->api();
+        m_trash = app->trashStore();
         m_store = app->todoProvider();
     }
 }
 
-RecentlyDeletedController::RecentlyDeletedController(ApiClient* api, TodoProvider* store, QObject* parent)
+RecentlyDeletedController::RecentlyDeletedController(TrashStore* trash, TodoProvider* store, QObject* parent)
     : QObject(parent)
-    , m_api(api)
+    , m_trash(trash)
     , m_store(store) {}
 
 QVariantList RecentlyDeletedController::items() const {
@@ -75,7 +74,7 @@ void RecentlyDeletedController::emptyTrash() {
 }
 
 QCoro::Task<> RecentlyDeletedController::loadNow() {
-    if (!m_api)
+    if (!m_trash)
         co_return;
     QPointer<RecentlyDeletedController> self(this);
     m_loading = true;
@@ -83,7 +82,7 @@ QCoro::Task<> RecentlyDeletedController::loadNow() {
     QList<DeletedItem> items;
     QString failure;
     try {
-        items = co_await TrashService(m_api).fetchTrash();
+        items = co_await m_trash->fetch();
     } catch (const std::exception& error) {
         failure = failureSentence(error, u"A trash request");
     }
@@ -133,14 +132,14 @@ QCoro::Task<> RecentlyDeletedController::restoreNow(QList<DeletedItem> items) {
 }
 
 QCoro::Task<> RecentlyDeletedController::emptyNow() {
-    if (m_busy || !m_api)
+    if (m_busy || !m_trash)
         co_return;
     QPointer<RecentlyDeletedController> self(this);
     m_busy = true;
     emit changed();
     QString failure;
     try {
-        co_await TrashService(m_api).emptyTrash();
+        co_await m_trash->empty();
     } catch (const std::exception& error) {
         failure = failureSentence(error, u"A trash request");
     }

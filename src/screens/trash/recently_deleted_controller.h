@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "models/deleted_item.h"
+#include "models/records/deleted_item.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -11,7 +11,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class ApiClient;
+class TrashStore;
 class TodoProvider;
 
 // What the "Recently deleted" sheet shows and does: the trash as the service has it, restoring one
@@ -30,7 +30,7 @@ class RecentlyDeletedController : public QObject {
 public:
     explicit RecentlyDeletedController(QObject* parent = nullptr);
     // For tests: the client and the store that restores.
-    RecentlyDeletedController(ApiClient* api, TodoProvider* store, QObject* parent = nullptr);
+    RecentlyDeletedController(TrashStore* trash, TodoProvider* store, QObject* parent = nullptr);
 
     QVariantList items() const;
     QList<DeletedItem> deletedItems() const { return m_items; }
@@ -55,7 +55,7 @@ signals:
     void toastRequested(const QString& message);
 
 private:
-    ApiClient* m_api = nullptr;
+    TrashStore* m_trash = nullptr;
     QPointer<TodoProvider> m_store;
     QList<DeletedItem> m_items;
     bool m_loading = false;

@@ -1,10 +1,10 @@
 #include "attachment_list_controller.h"
 
 #include "brenu_app.h"
-#include "models/visible_text.h"
+#include "models/text/visible_text.h"
 #include "platform/document_files.h"
 #include "providers/todo_provider.h"
-#include "services/failure_sentence.h"
+#include "services/net/failure_sentence.h"
 
 #include <QDir>
 #include <QFileInfo>

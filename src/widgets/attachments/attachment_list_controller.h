@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/attachment.h"
-#include "models/todo.h"
+#include "models/records/attachment.h"
+#include "models/records/todo.h"
 #include "platform/document_files.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "group_sheet_texts.h"
 
-#include "models/visible_text.h"
+#include "models/text/visible_text.h"
 
 QString sharedByLine(const Category& group) {
     const QString owner = group.ownerName() ? isolated(*group.ownerName()) : QStringLiteral("someone");

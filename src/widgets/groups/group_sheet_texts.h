@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/category.h"
+#include "models/records/category.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/schedule_plan.h"
+#include "models/planning/schedule_plan.h"
 
 #include <QAbstractListModel>
 #include <QColor>

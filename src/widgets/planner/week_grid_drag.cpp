@@ -1,6 +1,6 @@
 #include "week_grid_state.h"
 
-#include "models/local_time.h"
+#include "models/records/local_time.h"
 
 #include <algorithm>
 #include <cmath>

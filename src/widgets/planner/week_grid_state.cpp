@@ -1,8 +1,8 @@
 #include "week_grid_state.h"
 
-#include "models/date_format.h"
-#include "models/local_time.h"
-#include "models/schedule_deadlines.h"
+#include "models/planning/schedule_deadlines.h"
+#include "models/records/local_time.h"
+#include "models/text/date_format.h"
 #include "week_view_texts.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/schedule_plan.h"
-#include "models/timeline_geometry.h"
+#include "models/planning/schedule_plan.h"
+#include "models/planning/timeline_geometry.h"
 #include "plan_item_model.h"
 
 #include <QDateTime>

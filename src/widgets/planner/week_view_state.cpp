@@ -1,10 +1,10 @@
 #include "week_view_state.h"
 
 #include "brenu_app.h"
-#include "models/local_time.h"
+#include "models/records/local_time.h"
 #include "providers/plan_source.h"
 #include "providers/todo_provider.h"
-#include "services/failure_sentence.h"
+#include "services/net/failure_sentence.h"
 #include "week_view_texts.h"
 
 WeekViewState::WeekViewState(QObject* parent)

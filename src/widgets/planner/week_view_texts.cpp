@@ -1,7 +1,7 @@
 #include "week_view_texts.h"
 
-#include "models/date_format.h"
-#include "models/schedule_duration.h"
+#include "models/planning/schedule_duration.h"
+#include "models/text/date_format.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/schedule_plan.h"
+#include "models/planning/schedule_plan.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "invitation_texts.h"
 
-#include "models/visible_text.h"
+#include "models/text/visible_text.h"
 
 InvitationSentence invitationSentence(const Invitation& invitation) {
     // The record already reads a null or absent kind as "list"; any text, even an empty one, is

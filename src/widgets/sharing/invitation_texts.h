@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/category.h"
-#include "models/share.h"
+#include "models/records/category.h"
+#include "models/records/share.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "task_detail_facts.h"
 
-#include "models/colour_value.h"
-#include "models/date_format.h"
-#include "models/schedule_deadlines.h"
-#include "models/schedule_duration.h"
-#include "models/schedule_week.h"
-#include "models/visible_text.h"
+#include "models/planning/schedule_deadlines.h"
+#include "models/planning/schedule_duration.h"
+#include "models/planning/schedule_week.h"
+#include "models/records/colour_value.h"
+#include "models/text/date_format.h"
+#include "models/text/visible_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "todo_tile_facts.h"
 
-#include "models/date_format.h"
-#include "models/schedule_deadlines.h"
-#include "models/schedule_duration.h"
+#include "models/planning/schedule_deadlines.h"
+#include "models/planning/schedule_duration.h"
+#include "models/text/date_format.h"
 
 namespace {
 constexpr QRgb defaultGroupColor = 0x14B8A6;

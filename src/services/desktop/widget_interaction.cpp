@@ -1,0 +1,107 @@
+#include "services/desktop/widget_interaction.h"
+
+#include "platform/log_categories.h"
+#include "platform/renewal_lock.h"
+#include "services/desktop/notification_service.h"
+#include "services/desktop/widget_service.h"
+#include "services/net/api_client.h"
+#include "services/net/todo_service.h"
+
+#include <QPointer>
+#include <QUrlQuery>
+#include <exception>
+
+namespace {
+
+void ignore(const QString& why) {
+    qCDebug(lcDesktop).noquote() << QStringLiteral("Link ignored: %1").arg(why);
+}
+
+void logFailure(const std::exception& error) {
+    qCDebug(lcDesktop).noquote()
+        << QStringLiteral("Widget tick failed: %1").arg(QString::fromUtf8(error.what()));
+}
+
+QCoro::Task<> complete(TodoService& todos, int id, std::optional<QDate> occurrence) {
+    TodoChanges changes;
+    changes.completed = true;
+    changes.occurrence = occurrence;
+    co_await todos.updateTodo(id, changes);
+}
+
+} // namespace
+
+std::optional<int> completionTaskId(const QString& text) {
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (text.isEmpty() || !ok || id <= 0) {
+        qCDebug(lcDesktop).noquote()
+            << QStringLiteral("Widget tick ignored: %1 is not a task number").arg(text.left(20));
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::optional<QDate> completionOccurrence(const QString& text) {
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (text.size() != 10 || !day.isValid()) {
+        qCDebug(lcDesktop).noquote()
+            << QStringLiteral("Widget tick ignored: %1 is not a date").arg(text.left(20));
+        return std::nullopt;
+    }
+    return day;
+}
+
+std::optional<int> linkTaskId(const QUrl& link) {
+    if (!link.isValid() || (link.host() != QLatin1String("open") && link.host() != QLatin1String("toggle"))) {
+        ignore(QStringLiteral("not a task link"));
+        return std::nullopt;
+    }
+    const QString text = QUrlQuery(link).queryItemValue(QStringLiteral("id"));
+    if (text.isEmpty()) {
+        ignore(QStringLiteral("no task id"));
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (!ok || id <= 0) {
+        ignore(QStringLiteral("the task id %1 is not a task number").arg(text.left(20)));
+        return std::nullopt;
+    }
+    return id;
+}
+
+QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence, QUrl apiUrl,
+                                    SecureStorage* storage) {
+    try {
+        ApiClient api(apiUrl, storage);
+        api.setRenewalLockPath(renewal_lock::defaultPath());
+        co_await api.loadTokens();
+        if (!api.access() || !api.refresh()) {
+            qCDebug(lcDesktop).noquote() << "Widget tick ignored: nobody is signed in";
+            co_return;
+        }
+        TodoService todos(&api);
+        co_await complete(todos, taskId, occurrence);
+        const QList<Todo> tasks = co_await todos.fetchTodos();
+        co_await WidgetService::instance().update(tasks);
+        co_await NotificationService::instance().sync(tasks);
+    } catch (const std::exception& error) {
+        logFailure(error);
+    }
+}
+
+QCoro::Task<bool> completeInTheApp(int taskId, std::optional<QDate> occurrence, ApiClient* api) {
+    if (!api->access()) {
+        qCDebug(lcDesktop).noquote() << "Widget tick ignored: nobody is signed in";
+        co_return false;
+    }
+    try {
+        TodoService service(api);
+        co_await complete(service, taskId, occurrence);
+    } catch (const std::exception& error) {
+        logFailure(error);
+        co_return false;
+    }
+    co_return true;
+}

@@ -1,0 +1,93 @@
+#include "services/sync/local_accounts.h"
+
+#include "platform/log_categories.h"
+#include "platform/private_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString markPath(const QUrl& apiUrl) {
+    return local_accounts::serviceFolder(apiUrl) + QStringLiteral("/signed-in");
+}
+
+} // namespace
+
+namespace local_accounts {
+
+QString serviceFolder(const QUrl& apiUrl) {
+    const int defaultPort = apiUrl.scheme() == u"https" ? 443 : 80;
+    const QString service = QStringLiteral("%1-%2").arg(apiUrl.host()).arg(apiUrl.port(defaultPort));
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/brenu/accounts/") + service;
+}
+
+QString accountFolder(const QUrl& apiUrl, qint64 userId) {
+    return serviceFolder(apiUrl) + QLatin1Char('/') + QString::number(userId);
+}
+
+QString profilePath(const QUrl& apiUrl, qint64 userId) {
+    return accountFolder(apiUrl, userId) + QStringLiteral("/profile.json");
+}
+
+std::optional<qint64> lastSignedIn(const QUrl& apiUrl) {
+    QFile mark(markPath(apiUrl));
+    if (!mark.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = mark.read(32).trimmed().toLongLong(&ok);
+    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+void rememberSignedIn(const QUrl& apiUrl, qint64 userId) {
+    if (lastSignedIn(apiUrl) == userId)
+        return;
+    QDir().mkpath(serviceFolder(apiUrl));
+    QSaveFile mark(markPath(apiUrl));
+    if (!mark.open(QIODevice::WriteOnly) || mark.write(QByteArray::number(userId)) < 0 || !mark.commit())
+        qCDebug(lcSync).noquote() << "Could not note the signed-in account:" << mark.errorString();
+}
+
+void rememberProfile(const QUrl& apiUrl, const User& user) {
+    QDir().mkpath(accountFolder(apiUrl, user.id()));
+    // The account's address and name, like its tasks, are the user's alone.
+    QString error;
+    if (!writePrivateFile(profilePath(apiUrl, user.id()),
+                          QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact), &error))
+        qCDebug(lcSync).noquote() << "Could not keep the account's profile:" << error;
+}
+
+std::optional<User> rememberedProfile(const QUrl& apiUrl) {
+    const std::optional<qint64> account = lastSignedIn(apiUrl);
+    if (!account)
+        return std::nullopt;
+    QFile profile(profilePath(apiUrl, *account));
+    if (!profile.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(profile.read(64 * 1024));
+    try {
+        const User user = User::fromJson(document.object());
+        return user.id() == *account ? std::optional<User>(user) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool forget(const QUrl& apiUrl, qint64 userId) {
+    bool removed = true;
+    if (lastSignedIn(apiUrl) == userId && !QFile::remove(markPath(apiUrl)))
+        removed = false;
+    QDir folder(accountFolder(apiUrl, userId));
+    if (folder.exists() && !folder.removeRecursively())
+        removed = false;
+    if (!removed)
+        qCDebug(lcSync).noquote() << "Could not remove the local copy of a signed-out account in"
+                                  << folder.path();
+    return removed;
+}
+
+} // namespace local_accounts

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "models/records/user.h"
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+// Where each account's local copy lives on this device, and which account last signed in to a
+// service. A start without network cannot ask the service who is signed in, so it opens the copy
+// of the account remembered here.
+namespace local_accounts {
+
+// One folder per service (host and port), so two services' accounts never share a copy.
+QString serviceFolder(const QUrl& apiUrl);
+QString accountFolder(const QUrl& apiUrl, qint64 userId);
+QString profilePath(const QUrl& apiUrl, qint64 userId);
+
+std::optional<qint64> lastSignedIn(const QUrl& apiUrl);
+void rememberSignedIn(const QUrl& apiUrl, qint64 userId);
+// The account as the service last described it, kept beside its copy, so that a start can show
+// the account's name and list before the service has answered.
+void rememberProfile(const QUrl& apiUrl, const User& user);
+// The profile of the account that last signed in, when both are still here and agree.
+std::optional<User> rememberedProfile(const QUrl& apiUrl);
+// Removes the account's copy and the mark: after a sign-out nothing of the account stays on the
+// device. False when something could not be removed (it is logged).
+bool forget(const QUrl& apiUrl, qint64 userId);
+
+} // namespace local_accounts
