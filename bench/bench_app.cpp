@@ -442,7 +442,7 @@ void BM_MemoryOverSwitches(benchmark::State& state) {
     TodoProvider* store = started.app.root->todoProvider();
     const QList<ViewChoice> views{ViewChoice::List, ViewChoice::Week, ViewChoice::Day};
     const auto switchOnce = [&](int i) {
-        controller->chooseView(int(views[i % views.size()]));
+        controller->chooseView(views[i % views.size()]);
         const QVariant group =
             i % (groupCount + 1) == groupCount ? QVariant() : QVariant(seed.groupIds[i % groupCount]);
         controller->chooseGroup(group);

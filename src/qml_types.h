@@ -2,9 +2,10 @@
 
 // Types from the non-QML libraries that QML code names: the task list model handed out by the
 // list screen, the store's change history, the settings choices, which QML reads as Choices.Dark,
-// Choices.Week and so on, and the item model base class, which Qt 6.4 describes to no QML module, so the
-// tooling could not follow our models down to it.
+// Choices.Week and so on, the list filters (TodoFilters.Today, ...), and the item model base class, which
+// Qt 6.4 describes to no QML module, so the tooling could not follow our models down to it.
 
+#include "models/records/todo_filter.h"
 #include "providers/change_history.h"
 #include "providers/todo_list_model.h"
 #include "services/desktop/settings_choices.h"
@@ -29,6 +30,12 @@ struct AbstractItemModelForeign {
     QML_FOREIGN(QAbstractItemModel)
     QML_ANONYMOUS
 };
+
+namespace TodoFiltersForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(TodoFilters)
+QML_NAMED_ELEMENT(TodoFilters)
+} // namespace TodoFiltersForeign
 
 namespace ChoicesForeign {
 Q_NAMESPACE

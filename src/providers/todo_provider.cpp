@@ -243,15 +243,15 @@ QList<Todo> TodoProvider::visibleTodos() const {
     for (const Todo& todo : m_todos) {
         bool shown = true;
         switch (m_filter) {
-        case TodoFilter::all:
+        case TodoFilter::All:
             break;
-        case TodoFilter::today:
+        case TodoFilter::Today:
             shown = !todo.completed() && todo.hasDueDate() && todo.dueDate() == today;
             break;
-        case TodoFilter::active:
+        case TodoFilter::Active:
             shown = !todo.completed();
             break;
-        case TodoFilter::completed:
+        case TodoFilter::Completed:
             shown = todo.completed();
             break;
         }
@@ -325,7 +325,7 @@ void TodoProvider::reset() {
     m_events.clear();
     m_loading = false;
     m_error.clear();
-    m_filter = TodoFilter::all;
+    m_filter = TodoFilter::All;
     m_categoryFilter.reset();
     m_offline = false;
     m_lastLoaded = QDateTime();

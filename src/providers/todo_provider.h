@@ -247,7 +247,7 @@ private:
     QList<CalendarEvent> m_events;
     bool m_loading = false;
     QString m_error;
-    TodoFilter m_filter = TodoFilter::all;
+    TodoFilter m_filter = TodoFilter::All;
     std::optional<int> m_categoryFilter;
     QSet<int> m_collapsedGroups;
     bool m_offline = false;

@@ -73,12 +73,12 @@ void TodoProviderTest::filtersWhatIsShownWithoutReloading_data() {
     QTest::addColumn<TodoFilter>("filter");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("all") << TodoFilter::all << QStringList{"due today", "done today", "yesterday",
+    QTest::newRow("all") << TodoFilter::All << QStringList{"due today", "done today", "yesterday",
                                                            "tomorrow",  "undated",    "done undated"};
-    QTest::newRow("today: open and due today only") << TodoFilter::today << QStringList{"due today"};
-    QTest::newRow("active") << TodoFilter::active
+    QTest::newRow("today: open and due today only") << TodoFilter::Today << QStringList{"due today"};
+    QTest::newRow("active") << TodoFilter::Active
                             << QStringList{"due today", "yesterday", "tomorrow", "undated"};
-    QTest::newRow("completed") << TodoFilter::completed << QStringList{"done today", "done undated"};
+    QTest::newRow("completed") << TodoFilter::Completed << QStringList{"done today", "done undated"};
 }
 
 void TodoProviderTest::filtersWhatIsShownWithoutReloading() {

@@ -120,7 +120,7 @@ void TestFindAnything::searchFindsAWordInTheNotes() {
     signedIn.reloadUntil(3);
     signedIn.activate();
     // Only open tasks are listed; search still finds the done one.
-    signedIn.controller()->chooseFilter(2);
+    signedIn.controller()->chooseFilter(TodoFilter::Active);
 
     app.press(Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(isOpen(app, "searchSheet"));
@@ -158,7 +158,7 @@ void TestFindAnything::searchFindsAWordInTheNotes() {
     app.press(Qt::Key_Return);
     QTRY_VERIFY(!isOpen(app, "searchSheet"));
     QTRY_COMPARE(signedIn.controller()->selectedTodo().value<Todo>().id(), milk.id());
-    QVERIFY(signedIn.controller()->filter() != 2);
+    QVERIFY(signedIn.controller()->filter() != TodoFilter::Active);
 
     // Words no task has.
     app.press(Qt::Key_F, Qt::ControlModifier);

@@ -119,7 +119,7 @@ void TestHostileContent::othersTextIsShownAsTyped() {
     QCOMPARE(textOf(app.find("attachmentName")), file.name());
 
     // The week, where the task sits before its deadline tonight.
-    app.controller()->chooseView(int(ViewChoice::Week));
+    app.controller()->chooseView(ViewChoice::Week);
     QTRY_VERIFY(app.find(QStringLiteral("block_%1").arg(task.id())));
     QCOMPARE(app.find(QStringLiteral("block_%1").arg(task.id()))->property("title").toString(), shown);
 

@@ -162,7 +162,7 @@ void SessionStateTest::aSignOutLeavesNothingForTheNextAccount() {
     resultOf(app.auth()->login(first.email, password));
     resultOf(app.store()->load());
     resultOf(app.store()->setCategoryFilter(first.groupId));
-    app.store()->setFilter(TodoFilter::active);
+    app.store()->setFilter(TodoFilter::Active);
     QCOMPARE(sortedTitles(app.store()->todos()), QStringList{first.inGroup.title()});
     QCOMPARE(app.widgetOpenCount(), 2);
 
@@ -179,7 +179,7 @@ void SessionStateTest::aSignOutLeavesNothingForTheNextAccount() {
     QVERIFY(store->allTodos().isEmpty());
     QVERIFY(store->categories().isEmpty());
     QCOMPARE(store->categoryFilter(), std::nullopt);
-    QCOMPARE(store->filter(), TodoFilter::all);
+    QCOMPARE(store->filter(), TodoFilter::All);
     QCOMPARE(app.widgetOpenCount(), 0);
     QVERIFY(app.remindedTasks().isEmpty());
 

@@ -217,7 +217,7 @@ void TestTodoList::sidePanelFiltersKeepOrClearTheGroup() {
     QTRY_COMPARE(textOf(app.find("headerTitle")), QStringLiteral("My todos"));
     QTRY_COMPARE(signedIn.controller()->totalCount(), 2);
     QVERIFY(app.find("navAllTasks")->property("selected").toBool());
-    QCOMPARE(signedIn.controller()->filter(), 0);
+    QCOMPARE(signedIn.controller()->filter(), TodoFilter::All);
 }
 
 void TestTodoList::keyboardMovesTicksAndOpens() {
@@ -309,7 +309,7 @@ void TestTodoList::aClickedReminderOpensItsTaskWhateverHidesIt() {
     if (hiddenByGroup)
         controller->chooseGroup(errands.id());
     else
-        controller->chooseFilter(int(TodoFilter::completed));
+        controller->chooseFilter(TodoFilter::Completed);
     QTRY_COMPARE(controller->visibleTodos()->rowOf(reminded.id()), -1);
 
     AppActivation::instance().OpenTask(reminded.id());

@@ -127,7 +127,7 @@ void TestTodoListClock::aTaskTurnsLateAtATick() {
     const Todo task = resultOf(TodoService(&signedIn.account.api).createTodo(draft));
 
     // The list view, whatever the automatic choice would make of a week with a deadline in it.
-    controller->chooseView(int(ViewChoice::List));
+    controller->chooseView(ViewChoice::List);
     QDateTime now(day, QTime(9, 59));
     controller->setClock([&now] { return now; });
     tick(controller);
@@ -170,10 +170,10 @@ void TestTodoListClock::selectionOutlivesAGroupThatHidesIt() {
     QCOMPARE(textOf(app.find("detailTitle")), QStringLiteral("Report"));
 
     // A filter that hides the row keeps the panel: the task is still loaded.
-    controller->chooseFilter(int(TodoFilter::completed));
+    controller->chooseFilter(TodoFilter::Completed);
     QTRY_VERIFY(!app.find(tileName(report.id())));
     QVERIFY(app.find("detailPanel"));
-    controller->chooseFilter(int(TodoFilter::all));
+    controller->chooseFilter(TodoFilter::All);
 
     // A group without the task hides the panel; back to all tasks, the same task shows again.
     controller->chooseGroup(home.id());

@@ -155,6 +155,8 @@ void TestUndoAndTrash::editedGroupIsUndoneWithCtrlZ() {
 
     app.press(Qt::Key_Z, Qt::ControlModifier);
     QTRY_VERIFY(app.find("groupRow_Errands"));
+    // Shown at once; the service has it once the round that takes it out is done.
+    app.waitUntilSent();
     QCOMPARE(resultOf(service.fetchCategories()).first().name(), QStringLiteral("Errands"));
 }
 

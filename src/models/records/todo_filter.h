@@ -5,7 +5,7 @@
 // The filter of the task list, in the order the filter pills show them.
 namespace TodoFilters {
 Q_NAMESPACE
-enum class TodoFilter { all, today, active, completed };
+enum class TodoFilter { All, Today, Active, Completed };
 Q_ENUM_NS(TodoFilter)
 } // namespace TodoFilters
 

@@ -55,7 +55,7 @@ ColumnLayout {
     }
 
     Flow {
-        visible: field.repeat.custom && field.repeat.unit === 1
+        visible: field.repeat.custom && field.repeat.unit === RepeatEditor.Weeks
         Layout.fillWidth: true
         spacing: 6
         Repeater {
@@ -109,7 +109,7 @@ ColumnLayout {
         }
         SpinBox {
             objectName: "repeatCount"
-            visible: field.repeat.end === 1
+            visible: field.repeat.end === RepeatEditor.AfterCount
             from: 1
             to: 1000
             editable: true
@@ -119,7 +119,7 @@ ColumnLayout {
         }
         Text {
             textFormat: Text.PlainText
-            visible: field.repeat.end === 1
+            visible: field.repeat.end === RepeatEditor.AfterCount
             text: "times"
             color: Theme.palette.text
             font.family: Theme.fontFamily
@@ -127,7 +127,7 @@ ColumnLayout {
         }
         PickerButton {
             objectName: "repeatUntil"
-            visible: field.repeat.end === 2
+            visible: field.repeat.end === RepeatEditor.OnDate
             Layout.fillWidth: true
             glyph: "\ue878" // event
             label: field.repeat.untilLabel

@@ -99,8 +99,13 @@ void RepeatEditor::setInterval(int interval) {
     changeCustom([&](CustomRepeat& custom) { custom.interval = std::clamp(interval, 1, 999); });
 }
 
-void RepeatEditor::setUnit(int unit) {
-    if (unit < 0 || unit > 3)
+// The units and ends run in the same order as the rule's frequencies and the form's ends.
+static_assert(int(RepeatEditor::Unit::Years) == int(RepeatRule::Frequency::Yearly));
+static_assert(int(RepeatEditor::End::OnDate) == int(CustomRepeat::End::OnDate));
+
+void RepeatEditor::setUnit(Unit unit) {
+    // QML hands over any number.
+    if (int(unit) < int(Unit::Days) || int(unit) > int(Unit::Years))
         return;
     changeCustom([&](CustomRepeat& custom) { custom.unit = static_cast<RepeatRule::Frequency>(unit); });
 }
@@ -145,8 +150,8 @@ void RepeatEditor::toggleWeekday(int day) {
     });
 }
 
-void RepeatEditor::setEnd(int end) {
-    if (end < 0 || end > 2)
+void RepeatEditor::setEnd(End end) {
+    if (int(end) < int(End::Never) || int(end) > int(End::OnDate))
         return;
     changeCustom([&](CustomRepeat& custom) {
         custom.end = static_cast<CustomRepeat::End>(end);

@@ -25,17 +25,22 @@ class RepeatEditor : public QObject {
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(bool fromCompletion READ fromCompletion WRITE setFromCompletion NOTIFY changed)
     Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY changed)
-    // 0 days, 1 weeks, 2 months, 3 years.
-    Q_PROPERTY(int unit READ unit WRITE setUnit NOTIFY changed)
+    Q_PROPERTY(Unit unit READ unit WRITE setUnit NOTIFY changed)
     Q_PROPERTY(QStringList unitLabels READ unitLabels NOTIFY changed)
     // Monday first: {day (1 to 7), label ("Mon"), chosen}.
     Q_PROPERTY(QVariantList weekdays READ weekdays NOTIFY changed)
-    // 0 never, 1 after a number of times, 2 on a date.
-    Q_PROPERTY(int end READ end WRITE setEnd NOTIFY changed)
+    Q_PROPERTY(End end READ end WRITE setEnd NOTIFY changed)
     Q_PROPERTY(int count READ count WRITE setCount NOTIFY changed)
     Q_PROPERTY(QString untilLabel READ untilLabel NOTIFY changed)
 
 public:
+    // In the order the unit list shows them.
+    enum class Unit { Days, Weeks, Months, Years };
+    Q_ENUM(Unit)
+    // In the order the end list shows them.
+    enum class End { Never, AfterCount, OnDate };
+    Q_ENUM(End)
+
     explicit RepeatEditor(QObject* parent = nullptr);
 
     // Starts from a task's rule text (none when it does not repeat) for a task due on `due`.
@@ -56,12 +61,12 @@ public:
     void setFromCompletion(bool on);
     int interval() const { return m_form.custom.interval; }
     void setInterval(int interval);
-    int unit() const { return static_cast<int>(m_form.custom.unit); }
-    void setUnit(int unit);
+    Unit unit() const { return static_cast<Unit>(m_form.custom.unit); }
+    void setUnit(Unit unit);
     QStringList unitLabels() const;
     QVariantList weekdays() const;
-    int end() const { return static_cast<int>(m_form.custom.end); }
-    void setEnd(int end);
+    End end() const { return static_cast<End>(m_form.custom.end); }
+    void setEnd(End end);
     int count() const { return m_form.custom.count; }
     void setCount(int count);
     QString untilLabel() const;

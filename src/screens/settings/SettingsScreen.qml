@@ -291,16 +291,16 @@ Page {
                     objectName: "weekStartMonday"
                     title: "Monday"
                     subtitle: "The week runs Monday to Sunday"
-                    selected: settings.weekStartsOn === 1
-                    onClicked: settings.saveWeekStart(1)
+                    selected: settings.weekStartsOn === Qt.Monday
+                    onClicked: settings.saveWeekStart(Qt.Monday)
                 }
 
                 SettingsPickRow {
                     objectName: "weekStartSunday"
                     title: "Sunday"
                     subtitle: "The week runs Sunday to Saturday"
-                    selected: settings.weekStartsOn === 7
-                    onClicked: settings.saveWeekStart(7)
+                    selected: settings.weekStartsOn === Qt.Sunday
+                    onClicked: settings.saveWeekStart(Qt.Sunday)
                 }
 
                 RowLayout {

@@ -17,13 +17,13 @@ Item {
         focus: true
         sourceComponent: {
             switch (body.controller.bodyCase) {
-            case "loading":
+            case TaskListBody.Loading:
                 return loading
-            case "failed":
+            case TaskListBody.LoadFailed:
                 return failed
-            case "invitations":
+            case TaskListBody.Invitations:
                 return invitationsOnly
-            case "allClear":
+            case TaskListBody.AllClear:
                 return allClear
             default:
                 return body.controller.resolvedView === "list" ? tasks : planner

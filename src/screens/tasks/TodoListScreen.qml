@@ -479,8 +479,10 @@ FocusScope {
     }
 
     function runCommand(id: string) {
-        const view = ({ viewAutomatic: 0, viewList: 1, viewWeek: 2, viewDay: 3 })[id]
-        const filter = ({ showToday: 1, showActive: 2, showCompleted: 3 })[id]
+        const view = ({ viewAutomatic: Choices.Auto, viewList: Choices.List, viewWeek: Choices.Week,
+                        viewDay: Choices.Day })[id]
+        const filter = ({ showToday: TodoFilters.Today, showActive: TodoFilters.Active,
+                          showCompleted: TodoFilters.Completed })[id]
         if (view !== undefined) {
             listController.chooseView(view)
             return

@@ -159,9 +159,9 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 sourceComponent: {
-                    if (wide.controller.bodyCase === "loading")
+                    if (wide.controller.bodyCase === TaskListBody.Loading)
                         return loading
-                    if (wide.controller.bodyCase === "failed")
+                    if (wide.controller.bodyCase === TaskListBody.LoadFailed)
                         return failed
                     if (wide.controller.resolvedView !== "list")
                         return planner

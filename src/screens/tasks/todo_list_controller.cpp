@@ -75,8 +75,8 @@ std::optional<Todo> TodoListController::findTodo(int todoId) const {
     return m_store ? m_store->loadedTodo(todoId) : std::nullopt;
 }
 
-int TodoListController::filter() const {
-    return m_store ? int(m_store->filter()) : 0;
+TodoFilter TodoListController::filter() const {
+    return m_store ? m_store->filter() : TodoFilter::All;
 }
 
 QString TodoListController::autoHint() const {
@@ -88,22 +88,6 @@ BodyCase TodoListController::bodyCase() const {
         return BodyCase::AllClear;
     return bodyCaseFor({m_store->loading(), errorText(), !m_store->todos().isEmpty(),
                         !m_store->visibleTodos().isEmpty(), !m_store->invitations().isEmpty()});
-}
-
-QString TodoListController::bodyCaseName() const {
-    switch (bodyCase()) {
-    case BodyCase::Loading:
-        return QStringLiteral("loading");
-    case BodyCase::LoadFailed:
-        return QStringLiteral("failed");
-    case BodyCase::Invitations:
-        return QStringLiteral("invitations");
-    case BodyCase::AllClear:
-        return QStringLiteral("allClear");
-    case BodyCase::List:
-        break;
-    }
-    return QStringLiteral("list");
 }
 
 QString TodoListController::errorText() const {

@@ -2,6 +2,7 @@
 
 #include "models/records/share.h"
 #include "models/records/todo.h"
+#include "models/records/todo_filter.h"
 #include "todo_list_rules.h"
 #include "widgets/tasks/todo_tile_facts.h"
 
@@ -34,11 +35,11 @@ class TodoListController : public QObject {
     // so rows bound to it follow the clock without the model or its delegates being rebuilt.
     Q_PROPERTY(QDateTime now READ now NOTIFY clockChanged)
 
-    Q_PROPERTY(int filter READ filter NOTIFY changed)
-    Q_PROPERTY(int viewChoice READ viewChoice NOTIFY changed)
+    Q_PROPERTY(TodoFilters::TodoFilter filter READ filter NOTIFY changed)
+    Q_PROPERTY(Choices::ViewChoice viewChoice READ viewChoice NOTIFY changed)
     Q_PROPERTY(QString resolvedView READ resolvedView NOTIFY changed)
     Q_PROPERTY(QString autoHint READ autoHint NOTIFY changed)
-    Q_PROPERTY(QString bodyCase READ bodyCaseName NOTIFY changed)
+    Q_PROPERTY(TaskListBody::Case bodyCase READ bodyCase NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString syncNote READ syncNoteText NOTIFY changed)
     // Changes made here that the service has not taken yet: "Sync now" shows while there are any.
@@ -85,12 +86,11 @@ public:
     static QStringList viewLabels();
     TodoListModel* visibleTodos() const;
 
-    int filter() const;
-    int viewChoice() const { return int(currentChoice()); }
+    TodoFilter filter() const;
+    ViewChoice viewChoice() const { return currentChoice(); }
     QString resolvedView() const { return m_resolvedView; }
     QString autoHint() const;
     BodyCase bodyCase() const;
-    QString bodyCaseName() const;
     QString errorText() const;
     QString syncNoteText() const;
     int waitingChanges() const;
@@ -128,8 +128,8 @@ public:
     // The application went to the background or came back.
     Q_INVOKABLE void applicationStateChanged(Qt::ApplicationState state);
 
-    Q_INVOKABLE void chooseFilter(int filter);
-    Q_INVOKABLE void chooseView(int choice);
+    Q_INVOKABLE void chooseFilter(TodoFilters::TodoFilter filter);
+    Q_INVOKABLE void chooseView(Choices::ViewChoice choice);
     Q_INVOKABLE void chooseGroup(const QVariant& groupId);
     // "All tasks": every task of every group.
     Q_INVOKABLE void showAllTasks();

@@ -11,16 +11,16 @@
 // What the user does on the task list screen: choosing a filter, view or group, ticking,
 // deleting and revealing tasks, adding, changing and deleting groups and answering invitations.
 
-void TodoListController::chooseFilter(int filter) {
-    if (m_store && filter >= 0 && filter <= int(TodoFilter::completed))
-        m_store->setFilter(TodoFilter(filter));
+void TodoListController::chooseFilter(TodoFilter filter) {
+    // QML hands over any number; only the filters there are count.
+    if (m_store && int(filter) >= int(TodoFilter::All) && int(filter) <= int(TodoFilter::Completed))
+        m_store->setFilter(filter);
 }
 
-void TodoListController::chooseView(int choice) {
-    const QList<ViewChoice> choices = Choices::values<ViewChoice>();
-    if (choice < 0 || choice >= choices.size())
+void TodoListController::chooseView(ViewChoice choice) {
+    if (!Choices::values<ViewChoice>().contains(choice))
         return;
-    m_viewOverride = choices[choice];
+    m_viewOverride = choice;
     rebuild();
 }
 
@@ -32,7 +32,7 @@ void TodoListController::chooseGroup(const QVariant& groupId) {
 void TodoListController::showAllTasks() {
     if (!m_store)
         return;
-    m_store->setFilter(TodoFilter::all);
+    m_store->setFilter(TodoFilter::All);
     withoutWaiting(m_store->setCategoryFilter(std::nullopt), QStringLiteral("Choosing all tasks"));
 }
 
@@ -138,7 +138,7 @@ QVariant TodoListController::revealTask(int todoId) {
     if (m_store->visibleTodosModel()->rowOf(todoId) < 0) {
         const bool inChosenGroup = std::any_of(m_store->todos().cbegin(), m_store->todos().cend(),
                                                [todoId](const Todo& t) { return t.id() == todoId; });
-        m_store->setFilter(TodoFilter::all);
+        m_store->setFilter(TodoFilter::All);
         if (!inChosenGroup)
             withoutWaiting(m_store->setCategoryFilter(std::nullopt), QStringLiteral("Choosing all tasks"));
     }

@@ -7,7 +7,9 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 // The decisions of the task list screen that depend only on data: which view and layout to show,
@@ -24,8 +26,16 @@ inline bool isWideLayout(double windowWidth) {
 // and group in force apply): four or more today give the day, else seven or more this week the week.
 QString resolveView(ViewChoice choice, const QList<Todo>& visible, const QDateTime& now, int weekStartsOn);
 
-// What the compact body shows, the first case that applies.
-enum class BodyCase { Loading, LoadFailed, Invitations, AllClear, List };
+// What the compact body shows, the first case that applies; QML reads TaskListBody.Loading and
+// so on.
+namespace TaskListBody {
+Q_NAMESPACE
+QML_ELEMENT
+enum class Case { Loading, LoadFailed, Invitations, AllClear, List };
+Q_ENUM_NS(Case)
+} // namespace TaskListBody
+
+using BodyCase = TaskListBody::Case;
 
 struct BodyInputs {
     bool loading = false;

@@ -15,7 +15,7 @@ Rectangle {
     property bool collapsed: false
     property bool showToggle: false
     property int total: 0
-    property int accessMark: 0 // 0 none, 1 shared editable, 2 shared view-only, 3 shared by me
+    property int accessMark: GroupAccessMarks.None
     signal tapped
     signal toggled
     signal menuRequested
@@ -91,9 +91,10 @@ Rectangle {
 
         IconGlyph {
             objectName: "groupAccessMark"
-            visible: row.accessMark !== 0
+            visible: row.accessMark !== GroupAccessMarks.None
             // people : visibility : link
-            text: row.accessMark === 1 ? "\ue7fb" : (row.accessMark === 2 ? "\ue8f4" : "\ue157")
+            text: row.accessMark === GroupAccessMarks.SharedEditable
+                  ? "\ue7fb" : (row.accessMark === GroupAccessMarks.SharedViewOnly ? "\ue8f4" : "\ue157")
             size: 14
             color: Theme.palette.faint
         }

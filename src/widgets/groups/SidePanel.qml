@@ -57,7 +57,7 @@ Rectangle {
             glyph: "\ue156" // inbox
             label: "All tasks"
             count: panel.totalCount
-            selected: panel.filter === 0 && !panel.groupActive
+            selected: panel.filter === TodoFilters.All && !panel.groupActive
             onTapped: panel.allTasksChosen()
         }
 
@@ -67,8 +67,8 @@ Rectangle {
             glyph: "\ue83a" // star_border
             label: "Today"
             count: panel.dueTodayCount
-            selected: panel.filter === 1
-            onTapped: panel.filterChosen(1)
+            selected: panel.filter === TodoFilters.Today
+            onTapped: panel.filterChosen(TodoFilters.Today)
         }
 
         NavItem {
@@ -77,8 +77,8 @@ Rectangle {
             glyph: "\ue836" // radio_button_unchecked
             label: "Active"
             count: panel.openCount
-            selected: panel.filter === 2
-            onTapped: panel.filterChosen(2)
+            selected: panel.filter === TodoFilters.Active
+            onTapped: panel.filterChosen(TodoFilters.Active)
         }
 
         NavItem {
@@ -87,8 +87,8 @@ Rectangle {
             glyph: "\ue92d" // check_circle_outline
             label: "Completed"
             count: panel.doneCount
-            selected: panel.filter === 3
-            onTapped: panel.filterChosen(3)
+            selected: panel.filter === TodoFilters.Completed
+            onTapped: panel.filterChosen(TodoFilters.Completed)
         }
 
         NavItem {

@@ -3,8 +3,10 @@
 #include "models/records/category.h"
 
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 // One group with its sub-groups, sorted by name.
@@ -21,8 +23,15 @@ struct GroupNode {
 // sorted by name without regard to case.
 QList<GroupNode> buildGroupTree(const QList<Category>& groups);
 
-// The small mark after a group's name.
-enum class GroupAccessMark { None, SharedEditable, SharedViewOnly, SharedByMe };
+// The small mark after a group's name; QML reads GroupAccessMarks.SharedEditable and so on.
+namespace GroupAccessMarks {
+Q_NAMESPACE
+QML_ELEMENT
+enum class Mark { None, SharedEditable, SharedViewOnly, SharedByMe };
+Q_ENUM_NS(Mark)
+} // namespace GroupAccessMarks
+
+using GroupAccessMark = GroupAccessMarks::Mark;
 
 GroupAccessMark accessMarkFor(const Category& group);
 

@@ -58,7 +58,7 @@ Flow {
                 required property string modelData
                 objectName: "viewPill_" + modelData
                 label: modelData
-                hint: index === 0 && index === bar.viewChoice ? bar.autoHint : ""
+                hint: index === Choices.Auto && index === bar.viewChoice ? bar.autoHint : ""
                 selected: index === bar.viewChoice
                 onTapped: bar.viewChosen(index)
             }
