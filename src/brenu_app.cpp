@@ -3,14 +3,19 @@
 #include "platform/log_categories.h"
 #include "platform/reminder_agent_launcher.h"
 #include "providers/app_password_store.h"
+#include "providers/attachment_store.h"
 #include "providers/auth_provider.h"
 #include "providers/command_list.h"
+#include "providers/event_store.h"
+#include "providers/group_store.h"
+#include "providers/invitation_store.h"
 #include "providers/plan_source.h"
 #include "providers/settings_provider.h"
 #include "providers/share_store.h"
 #include "providers/todo_provider.h"
 #include "providers/trash_store.h"
 #include "services/desktop/notification_service.h"
+#include "services/desktop/widget_service.h"
 #include "services/net/api_client.h"
 #include "services/sync/local_accounts.h"
 #include "services/sync/local_store.h"
@@ -37,12 +42,22 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     // The stores in their fixed order: account, tasks, settings.
     m_auth = std::make_unique<AuthProvider>(api);
     // Created empty; the task list starts its loading.
-    m_todos = std::make_unique<TodoProvider>(api, settings);
+    m_todos = std::make_unique<TodoProvider>();
+    m_todos->setHandOver([](const QList<Todo>& todos) {
+        // Started and not awaited: reminders and the widget catch their own failures, and a later
+        // hand-over may overtake this one.
+        NotificationService::instance().sync(todos);
+        WidgetService::instance().update(todos);
+    });
+    m_groups = std::make_unique<GroupStore>(m_todos.get(), settings);
+    m_invitations = std::make_unique<InvitationStore>(api, m_todos.get());
+    m_events = std::make_unique<EventStore>();
+    m_attachments = std::make_unique<AttachmentStore>(api, m_todos.get());
     m_settings = std::make_unique<SettingsProvider>(settings);
     m_settings->load();
     m_theme = std::make_unique<Theme>(m_settings.get());
     m_commands = std::make_unique<CommandList>();
-    m_plans = std::make_unique<PlanSource>(m_auth.get(), m_todos.get());
+    m_plans = std::make_unique<PlanSource>(m_auth.get(), m_todos.get(), m_events.get());
     m_shares = std::make_unique<ShareStore>(api, m_todos.get());
     m_appPasswords = std::make_unique<AppPasswordStore>(api);
     m_trash = std::make_unique<TrashStore>(api);
@@ -120,7 +135,8 @@ void BrenuApp::openLocalCopy() {
     }
     m_localUser = *account;
     m_sync = std::make_unique<SyncEngine>(m_api, m_localStore.get());
-    m_todos->attachSync(m_sync.get());
+    for (CopyStore* store : copyStores())
+        store->attachSync(m_sync.get());
     // Signed in before the account was known (a start without network and without a copy): the
     // list already showed, so the copy is filled now rather than at the next poll.
     if (m_signInStatus == int(AuthProvider::AuthStatus::Authenticated))
@@ -140,7 +156,8 @@ void BrenuApp::closeLocalCopy() {
     const bool forget = std::exchange(m_forgetLocalCopy, false);
     if (!m_localUser)
         return;
-    m_todos->attachSync(nullptr);
+    for (CopyStore* store : copyStores())
+        store->attachSync(nullptr);
     m_sync.reset();
     m_localStore.reset();
     m_rememberedProfile.reset();
@@ -149,6 +166,10 @@ void BrenuApp::closeLocalCopy() {
     if (forget)
         local_accounts::forget(m_api->apiUrl(), m_localUser);
     m_localUser = 0;
+}
+
+QList<CopyStore*> BrenuApp::copyStores() const {
+    return {m_todos.get(), m_groups.get(), m_invitations.get(), m_events.get()};
 }
 
 BrenuApp::~BrenuApp() {

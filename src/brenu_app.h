@@ -2,6 +2,7 @@
 
 #include "models/records/user.h"
 
+#include <QList>
 #include <QObject>
 #include <QUrl>
 #include <memory>
@@ -15,6 +16,11 @@ class LocalStore;
 class SyncEngine;
 class CommandList;
 class AppPasswordStore;
+class AttachmentStore;
+class CopyStore;
+class EventStore;
+class GroupStore;
+class InvitationStore;
 class PlanSource;
 class ShareStore;
 class TrashStore;
@@ -45,6 +51,11 @@ public:
     ApiClient* api() const { return m_api; }
     AuthProvider* authProvider() const { return m_auth.get(); }
     TodoProvider* todoProvider() const { return m_todos.get(); }
+    // The stores beside the task store, over the same copy.
+    GroupStore* groupStore() const { return m_groups.get(); }
+    InvitationStore* invitationStore() const { return m_invitations.get(); }
+    EventStore* eventStore() const { return m_events.get(); }
+    AttachmentStore* attachmentStore() const { return m_attachments.get(); }
     SettingsProvider* settingsProvider() const { return m_settings.get(); }
     Theme* theme() const { return m_theme.get(); }
     CommandList* commandList() const { return m_commands.get(); }
@@ -69,6 +80,8 @@ private:
     void closeLocalCopy();
     // Keeps the account's profile beside its copy whenever the service describes it anew.
     void rememberProfile();
+    // Every store that shows the copy, the task store first.
+    QList<CopyStore*> copyStores() const;
 
     ApiClient* m_api;
     std::unique_ptr<AuthProvider> m_auth;
@@ -76,6 +89,10 @@ private:
     std::unique_ptr<SettingsProvider> m_settings;
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<CommandList> m_commands;
+    std::unique_ptr<GroupStore> m_groups;
+    std::unique_ptr<InvitationStore> m_invitations;
+    std::unique_ptr<EventStore> m_events;
+    std::unique_ptr<AttachmentStore> m_attachments;
     std::unique_ptr<PlanSource> m_plans;
     std::unique_ptr<ShareStore> m_shares;
     std::unique_ptr<AppPasswordStore> m_appPasswords;

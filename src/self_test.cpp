@@ -10,6 +10,8 @@
 #include "self_test_cases.h"
 #include "services/desktop/settings_service.h"
 #include "services/net/api_client.h"
+#include "services/sync/local_store.h"
+#include "services/sync/sync_engine.h"
 #include "theme.h"
 
 #include <QCoroTask>
@@ -108,11 +110,12 @@ bool signInAndLoad() {
     // The stores alone, without the app's root: a check must not start the reminder agent or
     // touch the desktop's reminders and widget.
     InMemorySecureStorage secrets;
-    InMemoryKeyValueStore preferences;
-    SettingsService settings(&preferences);
     ApiClient api(QUrl(AppConfig::apiUrl()), &secrets);
     AuthProvider auth(&api);
-    TodoProvider store(&api, &settings);
+    LocalStore copy(QString::fromLatin1(LocalStore::inMemory));
+    SyncEngine engine(&api, &copy);
+    TodoProvider store;
+    store.attachSync(&engine);
     int handedOver = 0;
     store.setHandOver([&handedOver](const QList<Todo>& todos) { handedOver = int(todos.size()); });
     const QString password = qEnvironmentVariable("BRENU_SELF_TEST_PASSWORD");

@@ -4,20 +4,24 @@
 #include "models/planning/schedule_week.h"
 #include "models/records/local_time.h"
 #include "providers/auth_provider.h"
+#include "providers/event_store.h"
 #include "providers/todo_provider.h"
 
-PlanSource::PlanSource(AuthProvider* auth, TodoProvider* todos, QObject* parent)
+PlanSource::PlanSource(AuthProvider* auth, TodoProvider* todos, EventStore* events, QObject* parent)
     : QObject(parent)
     , m_auth(auth)
-    , m_store(todos) {
+    , m_store(todos)
+    , m_events(events) {
     if (m_auth)
         connect(m_auth, &AuthProvider::changed, this, &PlanSource::changed);
     if (m_store)
         connect(m_store, &TodoProvider::changed, this, &PlanSource::changed);
+    if (m_events)
+        connect(m_events, &EventStore::eventsChanged, this, &PlanSource::changed);
 }
 
 PlanSource::PlanSource(QObject* parent)
-    : PlanSource(nullptr, nullptr, parent) {}
+    : PlanSource(nullptr, nullptr, nullptr, parent) {}
 
 void PlanSource::setInputs(QList<Todo> todos, QList<CalendarEvent> events, int weekStartsOn,
                            bool showWeekend) {
@@ -56,6 +60,6 @@ QDateTime PlanSource::periodStart(const QDateTime& when, bool singleDay) const {
 WeekPlan PlanSource::plan(const QDateTime& start, bool singleDay, const QDateTime& now) const {
     const QList<Todo> todos = m_fixed ? m_fixed->todos : (m_store ? m_store->visibleTodos() : QList<Todo>());
     const QList<CalendarEvent> events =
-        m_fixed ? m_fixed->events : (m_store ? m_store->events() : QList<CalendarEvent>());
+        m_fixed ? m_fixed->events : (m_events ? m_events->events() : QList<CalendarEvent>());
     return buildWeek(todos, start, events, now, singleDay ? 1 : 7, showWeekend());
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class AuthProvider;
+class EventStore;
 class TodoProvider;
 
 // What every planner surface draws from: the tasks on show, the calendar events, the user's first
@@ -23,7 +24,7 @@ class PlanSource : public QObject {
 
 public:
     // Follows the app's stores: `changed` fires whenever either of them does.
-    PlanSource(AuthProvider* auth, TodoProvider* todos, QObject* parent = nullptr);
+    PlanSource(AuthProvider* auth, TodoProvider* todos, EventStore* events, QObject* parent = nullptr);
     // Nothing planned until setInputs; for tests and benchmarks.
     explicit PlanSource(QObject* parent = nullptr);
 
@@ -48,6 +49,7 @@ signals:
 private:
     QPointer<AuthProvider> m_auth;
     QPointer<TodoProvider> m_store;
+    QPointer<EventStore> m_events;
     struct FixedInputs {
         QList<Todo> todos;
         QList<CalendarEvent> events;

@@ -3,9 +3,6 @@
 #include "models/records/optional_variant.h"
 #include "models/records/parse_exception.h"
 #include "providers/copy_reading.h"
-#include "services/desktop/notification_service.h"
-#include "services/desktop/settings_service.h"
-#include "services/desktop/widget_service.h"
 #include "services/net/api_exception.h"
 #include "services/net/failure_sentence.h"
 #include "services/sync/sync_engine.h"
@@ -41,79 +38,41 @@ QString readableFieldName(const QString& field) {
 
 } // namespace
 
-TodoProvider::TodoProvider(ApiClient* api, QObject* parent)
-    : TodoProvider(api, &SettingsService::instance(), parent) {}
-
-TodoProvider::TodoProvider(ApiClient* api, SettingsService* settings, QObject* parent)
-    : QObject(parent)
-    , m_api(api)
-    , m_todoService(api)
-    , m_shareService(api)
-    , m_settings(settings)
+TodoProvider::TodoProvider(QObject* parent)
+    : CopyStore(parent)
     , m_visibleTodos(new TodoListModel(this))
-    , m_history(new ChangeHistory(this))
-    , m_handOver([](const QList<Todo>& todos) {
-        // Started and not awaited: reminders and the widget catch their own failures, and a later
-        // hand-over may overtake this one.
-        NotificationService::instance().sync(todos);
-        WidgetService::instance().update(todos);
-    }) {}
+    , m_history(new ChangeHistory(this)) {
+    setHistory(m_history, reloader());
+}
 
-void TodoProvider::attachSync(SyncEngine* engine) {
-    if (m_sync)
-        disconnect(m_sync, nullptr, this, nullptr);
-    m_sync = engine;
-    if (!m_sync)
-        return;
-    // Answers come one at a time during a round (a thousand, after a long day offline): the lists
-    // are read again once, at its end. Changes made here are read at once by their own calls.
-    connect(m_sync, &SyncEngine::recordsChanged, this, [this] {
-        if (m_sync->syncing()) {
-            m_readAfterRound = true;
-            return;
-        }
-        if (!m_changingLocally)
-            showStore();
-    });
-    connect(m_sync, &SyncEngine::roundFinished, this, [this] {
-        if (std::exchange(m_readAfterRound, false))
-            showStore();
-    });
-    connect(m_sync, &SyncEngine::stateChanged, this, [this] {
-        m_offline = m_sync->offline();
-        if (m_sync->lastSynced().isValid())
-            m_lastLoaded = m_sync->lastSynced();
+void TodoProvider::followEngine(SyncEngine* engine) {
+    connect(engine, &SyncEngine::stateChanged, this, [this, engine] {
+        m_offline = engine->offline();
+        if (engine->lastSynced().isValid())
+            m_lastLoaded = engine->lastSynced();
         notify();
     });
-    connect(m_sync, &SyncEngine::conflictsChanged, this, &TodoProvider::notify);
+    connect(engine, &SyncEngine::conflictsChanged, this, &TodoProvider::notify);
     // A group made here and chosen stays chosen once the service gives it its own id.
-    connect(m_sync, &SyncEngine::idAssigned, this,
+    connect(engine, &SyncEngine::idAssigned, this,
             [this](const QString& kind, qint64 temporaryId, qint64 serverId) {
                 if (kind == groupKind && m_categoryFilter == temporaryId)
                     m_categoryFilter = int(serverId);
             });
-    connect(m_sync, &SyncEngine::changeRefused, this,
+    connect(engine, &SyncEngine::changeRefused, this,
             [this](const QString&, qint64, const QString& sentence, bool kept) {
                 emit changeRefused(kept ? QStringLiteral("Couldn't save: %1").arg(sentence) : sentence);
             });
-    connect(m_sync, &SyncEngine::deleteDidNotHappen, this,
+    connect(engine, &SyncEngine::deleteDidNotHappen, this,
             [this](const QString&, qint64, const QString& sentence) { emit changeRefused(sentence); });
-    connect(m_sync, &QObject::destroyed, this, [this] { m_sync = nullptr; });
-    showStore();
-}
-
-SyncEngine& TodoProvider::engine() const {
-    if (!m_sync)
-        throw TransportException(QStringLiteral("no local copy of the account is open"));
-    return *m_sync;
 }
 
 int TodoProvider::waitingChanges() const {
-    return m_sync ? m_sync->waitingCount() : 0;
+    return sync() ? sync()->waitingCount() : 0;
 }
 
 bool TodoProvider::copyInMemory() const {
-    return m_sync && m_sync->store()->isInMemory();
+    return sync() && sync()->store()->isInMemory();
 }
 
 void TodoProvider::syncNow() {
@@ -121,14 +80,14 @@ void TodoProvider::syncNow() {
 }
 
 QList<SyncConflict> TodoProvider::conflicts() const {
-    return m_sync ? m_sync->store()->conflicts() : QList<SyncConflict>();
+    return sync() ? sync()->store()->conflicts() : QList<SyncConflict>();
 }
 
 // The lists already hold what the copy holds: every change to it is read as it happens, and what
-// the round brings is read once at its end (see attachSync). Reading a thousand tasks again here
+// the round brings is read once at its end (see CopyStore::attachSync). Reading a thousand tasks again here
 // would cost a start and every poll the time of a frame or two.
 QCoro::Task<> TodoProvider::load() {
-    if (!m_sync) {
+    if (!sync()) {
         // Signed in, and the service could not even say who is: nothing to show yet.
         m_error = unreachableSentence();
         m_offline = true;
@@ -140,43 +99,18 @@ QCoro::Task<> TodoProvider::load() {
     const int generation = m_generation;
     m_loading = true;
     notify();
-    co_await m_sync->syncNow();
-    if (!self || generation != m_generation || !m_sync)
+    co_await sync()->syncNow();
+    if (!self || generation != m_generation || !sync())
         co_return;
-    m_offline = m_sync->offline();
-    m_error = m_sync->offline() ? QString() : m_sync->error();
+    m_offline = sync()->offline();
+    m_error = sync()->offline() ? QString() : sync()->error();
     // A copy that has never received the account's list holds nothing of it: offline, that is a
     // list that could not be loaded, not an empty one.
-    if (m_offline && m_sync->store()->cursor().isEmpty())
+    if (m_offline && sync()->store()->cursor().isEmpty())
         m_error = unreachableSentence();
-    if (m_sync->lastSynced().isValid())
-        m_lastLoaded = m_sync->lastSynced();
+    if (sync()->lastSynced().isValid())
+        m_lastLoaded = sync()->lastSynced();
     m_loading = false;
-    notify();
-}
-
-QCoro::Task<> TodoProvider::loadEvents(QDateTime from, QDateTime to) {
-    // The change feed brings every event; the planner asks for the days it shows.
-    QList<CalendarEvent> events;
-    if (m_sync) {
-        for (const QJsonObject& json : m_sync->store()->records(QStringLiteral("event"))) {
-            try {
-                const CalendarEvent event = CalendarEvent::fromJson(json);
-                if (event.endsAt() >= from && event.startsAt() < to)
-                    events.append(event);
-            } catch (const ParseException&) {
-            }
-        }
-    }
-    std::sort(events.begin(), events.end(),
-              [](const CalendarEvent& a, const CalendarEvent& b) { return a.startsAt() < b.startsAt(); });
-    m_events = std::move(events);
-    notify();
-    co_return;
-}
-
-void TodoProvider::loadCollapsedGroups() {
-    m_collapsedGroups = m_settings->collapsedGroups();
     notify();
 }
 
@@ -187,28 +121,20 @@ void TodoProvider::setFilter(TodoFilters::TodoFilter filter) {
 
 QCoro::Task<> TodoProvider::setCategoryFilter(std::optional<int> groupId) {
     m_categoryFilter = groupId;
-    if (m_sync)
+    if (sync())
         readStore();
     notify();
     co_return;
 }
 
-void TodoProvider::toggleGroupExpanded(int groupId) {
-    if (!m_collapsedGroups.remove(groupId))
-        m_collapsedGroups.insert(groupId);
-    notify();
-    m_settings->setCollapsedGroups(m_collapsedGroups);
-}
-
 void TodoProvider::readStore() {
-    const LocalStore& store = *m_sync->store();
+    const LocalStore& store = *sync()->store();
     QList<Category> groups = copy_reading::records<Category>(store, groupKind);
     copy_reading::sortGroups(groups);
     QList<Todo> todos = copy_reading::records<Todo>(store, todoKind);
     copy_reading::sortInReadingOrder(todos);
-    m_categories = std::move(groups);
+    m_groups = std::move(groups);
     m_allTodos = std::move(todos);
-    m_invitations = copy_reading::records<Invitation>(store, QStringLiteral("invitation"));
 
     // A chosen group that is gone (deleted here, by an undo, or on another device) leaves every
     // task shown rather than an error.
@@ -230,7 +156,9 @@ void TodoProvider::readStore() {
     }
 }
 
-void TodoProvider::showStore() {
+void TodoProvider::showCopy() {
+    if (!sync())
+        return;
     readStore();
     handOverTodos();
     notify();
@@ -293,7 +221,7 @@ std::optional<Todo> TodoProvider::knownTodo(int id) const {
 }
 
 std::optional<Category> TodoProvider::knownCategory(int id) const {
-    for (const Category& category : m_categories) {
+    for (const Category& category : m_groups) {
         if (category.id() == id)
             return category;
     }
@@ -302,9 +230,9 @@ std::optional<Category> TodoProvider::knownCategory(int id) const {
 
 QHash<int, QString> TodoProvider::parkedErrors() const {
     QHash<int, QString> errors;
-    if (!m_sync)
+    if (!sync())
         return errors;
-    for (const OutboxOperation& operation : m_sync->store()->outbox()) {
+    for (const OutboxOperation& operation : sync()->store()->outbox()) {
         if (operation.parked && operation.kind == todoKind)
             errors.insert(int(operation.target),
                           QStringLiteral("Couldn't save: %1").arg(operation.lastError));
@@ -320,9 +248,7 @@ void TodoProvider::reset() {
     ++m_generation;
     m_todos.clear();
     m_allTodos.clear();
-    m_categories.clear();
-    m_invitations.clear();
-    m_events.clear();
+    m_groups.clear();
     m_loading = false;
     m_error.clear();
     m_filter = TodoFilter::All;
@@ -358,24 +284,6 @@ void TodoProvider::handOverTodos() {
 
 QVariantList TodoProvider::todoList() const {
     return variantList(m_todos);
-}
-
-QVariantList TodoProvider::categoryList() const {
-    return variantList(m_categories);
-}
-
-QVariantList TodoProvider::invitationList() const {
-    return variantList(m_invitations);
-}
-
-QVariantList TodoProvider::eventList() const {
-    return variantList(m_events);
-}
-
-QVariantList TodoProvider::collapsedGroupList() const {
-    QList<int> ids = m_collapsedGroups.values();
-    std::sort(ids.begin(), ids.end());
-    return variantList(ids);
 }
 
 QVariant TodoProvider::categoryFilterOrNull() const {

@@ -1,5 +1,6 @@
-// The task store's changes of tasks and groups: each is made in the local copy and its outbox,
-// shown at once, becomes a step of the history, and goes to the service with the next round.
+// The task store's changes of tasks: each is made in the local copy and its outbox, shown at
+// once, becomes a step of the history, and goes to the service with the next round; and what
+// the user does about a change the service refused or another device changed too.
 
 #include "models/text/visible_text.h"
 #include "providers/change_steps.h"
@@ -11,21 +12,11 @@
 
 #include <QJsonArray>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QSet>
 
 namespace {
 
 const QString todoKind = QStringLiteral("todo");
-const QString groupKind = QStringLiteral("category");
-
-QString groupStepText(const Category& before, const QString& name, std::optional<int> parent) {
-    const bool renamed = before.name() != name;
-    const bool moved = before.parent() != parent;
-    return moved && !renamed ? QStringLiteral("Move group %1")
-           : renamed         ? QStringLiteral("Rename group %1")
-                             : QStringLiteral("Change group %1");
-}
 
 QString nameOf(const QJsonObject& record) {
     return record.value(QStringLiteral("title")).toString(record.value(QStringLiteral("name")).toString());
@@ -33,68 +24,11 @@ QString nameOf(const QJsonObject& record) {
 
 } // namespace
 
-void TodoProvider::record(ChangeStep step) {
-    m_history->record(std::move(step));
-}
-
 std::function<QCoro::Task<>()> TodoProvider::reloader() {
     return [store = QPointer<TodoProvider>(this)]() -> QCoro::Task<> {
         if (store)
             co_await store->load();
     };
-}
-
-std::optional<change_steps::StepRecord> TodoProvider::stepRecord(const QString& kind, qint64 id) const {
-    if (const std::optional<QJsonObject> record =
-            engine().store()->record(kind, engine().currentId(kind, id)))
-        return change_steps::StepRecord{kind, *record};
-    return std::nullopt;
-}
-
-void TodoProvider::changeLocally(const std::function<void()>& change) {
-    SyncEngine& sync = engine();
-    {
-        const QScopedValueRollback<bool> local(m_changingLocally, true);
-        change();
-    }
-    showStore();
-    // Sent behind the user's back; what it brings arrives through recordsChanged.
-    sync.syncNow();
-}
-
-void TodoProvider::createLocally(const QString& kind, const QString& name, const QJsonObject& shown,
-                                 const QJsonObject& fields, const QString& stepLabel) {
-    changeLocally([&] {
-        const qint64 made = m_sync->create(kind, shown, fields);
-        if (const auto created = stepRecord(kind, made))
-            record(
-                change_steps::recordCreated(stepLabel.arg(change_steps::quoted(withoutHiddenControls(name))),
-                                            *created, m_sync, reloader()));
-    });
-}
-
-void TodoProvider::updateLocally(const QString& kind, qint64 id, const QJsonObject& fields,
-                                 const QString& stepLabel) {
-    changeLocally([&] {
-        const auto before = stepRecord(kind, id);
-        m_sync->update(kind, id, fields);
-        const auto after = stepRecord(kind, id);
-        if (before && after && !stepLabel.isEmpty())
-            record(change_steps::recordChanged(
-                stepLabel.arg(change_steps::quoted(withoutHiddenControls(nameOf(after->fields)))), *before,
-                *after, m_sync, reloader()));
-    });
-}
-
-void TodoProvider::removeLocally(const QString& kind, qint64 id, const QString& stepLabel) {
-    changeLocally([&] {
-        const auto removed = stepRecord(kind, id);
-        m_sync->remove(kind, id);
-        if (removed)
-            record(change_steps::recordDeleted(
-                stepLabel.arg(change_steps::quoted(withoutHiddenControls(nameOf(removed->fields)))), *removed,
-                m_sync, reloader()));
-    });
 }
 
 QJsonObject TodoProvider::newTaskRecord(const QJsonObject& fields) const {
@@ -124,7 +58,7 @@ QCoro::Task<> TodoProvider::addTodo(NewTodo todo) {
     if (withoutHiddenControls(todo.title).trimmed().isEmpty())
         throw ApiException(QStringLiteral("Give the task a title."));
     const QJsonObject fields = todo_requests::createTodoBody(todo).toObject();
-    createLocally(todoKind, todo.title, newTaskRecord(fields), fields, QStringLiteral("Add %1"));
+    createLocally(todoKind, newTaskRecord(fields), fields, QStringLiteral("Add %1"));
     co_return;
 }
 
@@ -175,75 +109,15 @@ void TodoProvider::discardUnsaved(int todoId) {
     discardRefused(todoKind, todoId);
 }
 
-QCoro::Task<> TodoProvider::addCategory(QString name, QString color, std::optional<int> parent) {
-    if (withoutHiddenControls(name).trimmed().isEmpty())
-        throw ApiException(QStringLiteral("Give the group a name."));
-    const QJsonObject fields = todo_requests::createCategoryBody(name, color, parent).toObject();
-    QJsonObject shown = fields;
-    shown.insert(QStringLiteral("access"), QStringLiteral("owner"));
-    shown.insert(QStringLiteral("is_shared"), false);
-    shown.insert(QStringLiteral("share_count"), 0);
-    shown.insert(QStringLiteral("todo_count"), 0);
-    shown.insert(QStringLiteral("owner_name"), QJsonValue::Null);
-    if (!shown.value(QStringLiteral("color")).isString())
-        shown.insert(QStringLiteral("color"), QStringLiteral("#14b8a6"));
-    createLocally(groupKind, name, shown, fields, QStringLiteral("Add group %1"));
-    co_return;
-}
-
-QCoro::Task<> TodoProvider::editCategory(int id, QString name, QString color, std::optional<int> parent) {
-    const std::optional<Category> before = knownCategory(id);
-    updateLocally(groupKind, id, todo_requests::updateCategoryBody(name, color, parent).toObject(),
-                  before ? groupStepText(*before, name, parent) : QString());
-    co_return;
-}
-
-QCoro::Task<> TodoProvider::deleteCategory(int id) {
-    removeLocally(groupKind, id, QStringLiteral("Delete group %1"));
-    co_return;
-}
-
 QCoro::Task<> TodoProvider::restoreTodo(int id) {
-    co_await restore(todoKind, id, QStringLiteral("Restore %1"));
-}
-
-QCoro::Task<> TodoProvider::restoreCategory(int id) {
-    co_await restore(groupKind, id, QStringLiteral("Restore group %1"));
-}
-
-QCoro::Task<> TodoProvider::restore(QString kind, qint64 id, QString stepLabel) {
-    QPointer<TodoProvider> self(this);
-    QPointer<SyncEngine> sync(&engine());
-    // The service's word on this restore, when it does not take it.
-    auto refusal = std::make_shared<QString>();
-    const QMetaObject::Connection hearing =
-        connect(sync, &SyncEngine::changeRefused, this,
-                [=](const QString& refusedKind, qint64 refusedId, const QString& sentence, bool) {
-                    if (refusedKind == kind && refusedId == id)
-                        *refusal = sentence;
-                });
-    changeLocally([&] { m_sync->restore(kind, id, std::nullopt); });
-    co_await load();
-    disconnect(hearing);
-    if (!self || !sync)
-        co_return;
-    if (!refusal->isEmpty()) {
-        // Nothing to retry: the trash is gone or the record is not the user's to take back.
-        changeLocally([&] { m_sync->discard(kind, id); });
-        throw ApiException(*refusal);
-    }
-    // Offline, the restore waits in the outbox; the step comes with the record.
-    if (const auto restored = stepRecord(kind, id))
-        record(change_steps::recordRestored(
-            stepLabel.arg(change_steps::quoted(withoutHiddenControls(nameOf(restored->fields)))), *restored,
-            m_sync, reloader()));
+    co_await restoreLocally(todoKind, id, QStringLiteral("Restore %1"));
 }
 
 QVariantList TodoProvider::refusalList() const {
     QVariantList found;
-    if (!m_sync)
+    if (!sync())
         return found;
-    const LocalStore& store = *m_sync->store();
+    const LocalStore& store = *sync()->store();
     QSet<QPair<QString, qint64>> listed;
     for (const OutboxOperation& operation : store.outbox()) {
         if (!operation.parked || listed.contains({operation.kind, operation.target}))
@@ -264,21 +138,21 @@ QVariantList TodoProvider::refusalList() const {
 }
 
 void TodoProvider::retryRefused(QString kind, qint64 id) {
-    if (m_sync)
-        changeLocally([&] { m_sync->retry(kind, id); });
+    if (sync())
+        changeLocally([&] { sync()->retry(kind, id); });
 }
 
 void TodoProvider::discardRefused(QString kind, qint64 id) {
-    if (m_sync)
-        changeLocally([&] { m_sync->discard(kind, id); });
+    if (sync())
+        changeLocally([&] { sync()->discard(kind, id); });
 }
 
 void TodoProvider::keepMine(QString kind, qint64 id, QString field) {
-    if (m_sync)
-        changeLocally([&] { m_sync->keepMine(kind, id, field); });
+    if (sync())
+        changeLocally([&] { sync()->keepMine(kind, id, field); });
 }
 
 void TodoProvider::dismissConflict(QString kind, qint64 id, QString field) {
-    if (m_sync)
-        m_sync->dismissConflict(kind, id, field);
+    if (sync())
+        sync()->dismissConflict(kind, id, field);
 }

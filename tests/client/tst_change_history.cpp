@@ -130,17 +130,17 @@ private slots:
             resultOf(f.store.reschedule(payRent, payRent.dueAt(), 90));
             break;
         case Change::AddGroup:
-            resultOf(f.store.addCategory(QStringLiteral("Garden"), QStringLiteral("#10b981"), std::nullopt));
+            resultOf(f.groups.addCategory(QStringLiteral("Garden"), QStringLiteral("#10b981"), std::nullopt));
             break;
         case Change::RenameGroup:
-            resultOf(f.store.editCategory(home.id(), QStringLiteral("House"), QStringLiteral("#f43f5e"),
-                                          std::nullopt));
+            resultOf(f.groups.editCategory(home.id(), QStringLiteral("House"), QStringLiteral("#f43f5e"),
+                                           std::nullopt));
             break;
         case Change::MoveGroup:
-            resultOf(f.store.editCategory(bills.id(), bills.name(), bills.color(), work.id()));
+            resultOf(f.groups.editCategory(bills.id(), bills.name(), bills.color(), work.id()));
             break;
         case Change::DeleteGroup:
-            resultOf(f.store.deleteCategory(home.id()));
+            resultOf(f.groups.deleteCategory(home.id()));
             break;
         case Change::RestoreTask:
             resultOf(f.store.restoreTodo(receipt.id()));
@@ -192,7 +192,7 @@ private slots:
         StoreFixture f(*m_server, QStringLiteral("gone"));
         const Category group = addGroup(f.server, QStringLiteral("Errands"));
         resultOf(f.store.load());
-        resultOf(f.store.editCategory(group.id(), QStringLiteral("Chores"), group.color(), std::nullopt));
+        resultOf(f.groups.editCategory(group.id(), QStringLiteral("Chores"), group.color(), std::nullopt));
         f.settle();
         resultOf(f.server.deleteCategory(group.id()));
         QSignalSpy reported(f.store.history(), &ChangeHistory::reported);
@@ -210,7 +210,7 @@ private slots:
         resultOf(f.store.setCategoryFilter(home.id()));
         QCOMPARE(titles(f.store.todos()), QStringList{QStringLiteral("In Home")});
 
-        resultOf(f.store.deleteCategory(home.id()));
+        resultOf(f.groups.deleteCategory(home.id()));
         QCOMPARE(f.store.categoryFilter(), std::nullopt);
         QCOMPARE(f.store.error(), QString());
         QCOMPARE(titles(f.store.todos()), QStringList{QStringLiteral("Loose")});

@@ -134,7 +134,7 @@ void TestConditionalRequests::aPollThatChangesNothingMovesNoRow() {
     SettingsService settings(&preferences);
     LocalStore copy(QString::fromLatin1(LocalStore::inMemory));
     SyncEngine engine(&client.api, &copy);
-    TodoProvider store(&client.api, &settings);
+    TodoProvider store;
     store.attachSync(&engine);
     QAbstractItemModelTester tester(store.visibleTodosModel(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -178,7 +178,7 @@ void TestConditionalRequests::aLocalChangeTheServiceRefusedIsReadAgain() {
     SettingsService settings(&preferences);
     LocalStore copy(QString::fromLatin1(LocalStore::inMemory));
     SyncEngine engine(&viewer.api, &copy);
-    TodoProvider store(&viewer.api, &settings);
+    TodoProvider store;
     store.attachSync(&engine);
     resultOf(store.load());
     QCOMPARE(store.todos().size(), 1);

@@ -4,6 +4,10 @@
 // behind its back.
 
 #include "platform/in_memory_key_value_store.h"
+#include "providers/attachment_store.h"
+#include "providers/event_store.h"
+#include "providers/group_store.h"
+#include "providers/invitation_store.h"
 #include "providers/todo_provider.h"
 #include "services/desktop/settings_service.h"
 #include "services/net/todo_service.h"
@@ -36,10 +40,13 @@ struct StoreFixture {
         , settings(&keyValues)
         , copy(QString::fromLatin1(LocalStore::inMemory))
         , engine(&client.api, &copy)
-        , store(&client.api, &settings)
+        , groups(&store, &settings)
+        , invitations(&client.api, &store)
+        , files(&client.api, &store)
         , server(&client.api)
         , tester(store.visibleTodosModel(), QAbstractItemModelTester::FailureReportingMode::QtTest) {
-        store.attachSync(&engine);
+        for (CopyStore* each : std::initializer_list<CopyStore*>{&store, &groups, &invitations, &events})
+            each->attachSync(&engine);
     }
 
     // Lets the round that a change started end, and one more run: the service has every change
@@ -71,6 +78,10 @@ struct StoreFixture {
     LocalStore copy;
     SyncEngine engine;
     TodoProvider store;
+    GroupStore groups;
+    InvitationStore invitations;
+    EventStore events;
+    AttachmentStore files;
     TodoService server;
     QAbstractItemModelTester tester;
 };

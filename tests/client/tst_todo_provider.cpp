@@ -129,7 +129,7 @@ void TodoProviderTest::groupFilterReloadsOnlyThatGroupsTasks() {
 
     resultOf(f.store.setCategoryFilter(work.id()));
     QCOMPARE(titles(f.store.todos()), QStringList{"report"});
-    QCOMPARE(f.store.categories().size(), 2);
+    QCOMPARE(f.groups.categories().size(), 2);
     QCOMPARE(f.store.categoryFilter(), std::optional<int>(work.id()));
     QCOMPARE(f.store.activeCategory()->name(), QStringLiteral("Work"));
     QVERIFY(f.modelMatchesStore());
@@ -190,8 +190,8 @@ void TodoProviderTest::aRefusedTickForAReadOnlyShareGoesBack() {
     const Share share = resultOf(
         ownersShares.invite(guestEmail(guest), QStringLiteral("write"), ShareTarget::task(task.id())));
     resultOf(guest.store.load());
-    QCOMPARE(guest.store.invitations().size(), 1);
-    resultOf(guest.store.acceptInvitation(guest.store.invitations().first()));
+    QCOMPARE(guest.invitations.invitations().size(), 1);
+    resultOf(guest.invitations.acceptInvitation(guest.invitations.invitations().first()));
     const Todo* seen = findTodo(guest.store.todos(), task.id());
     QVERIFY(seen);
     QVERIFY(seen->canEdit());
@@ -223,35 +223,37 @@ void TodoProviderTest::invitationsLeaveAtOnceAndAcceptingLoadsTheGroup() {
     resultOf(ownersShares.invite(guestEmail(guest), QStringLiteral("write"), ShareTarget::group(trip.id())));
     resultOf(ownersShares.invite(guestEmail(guest), QStringLiteral("read"), ShareTarget::group(chores.id())));
     resultOf(guest.store.load());
-    QCOMPARE(guest.store.invitations().size(), 2);
+    QCOMPARE(guest.invitations.invitations().size(), 2);
     const auto named = [&](const QString& name) {
-        const QList<Invitation> pending = guest.store.invitations();
+        const QList<Invitation> pending = guest.invitations.invitations();
         return *std::find_if(pending.begin(), pending.end(),
                              [&](const Invitation& i) { return i.targetName() == name; });
     };
 
-    QCoro::Task<> accepting = guest.store.acceptInvitation(named(QStringLiteral("Trip")));
-    QCOMPARE(guest.store.invitations().size(), 1);
+    QCoro::Task<> accepting = guest.invitations.acceptInvitation(named(QStringLiteral("Trip")));
+    QCOMPARE(guest.invitations.invitations().size(), 1);
     resultOf(std::move(accepting));
     QCOMPARE(titles(guest.store.todos()), QStringList{"pack"});
-    const QList<Category> groups = guest.store.categories();
+    const QList<Category> groups = guest.groups.categories();
     QVERIFY(std::any_of(groups.begin(), groups.end(), [&](const Category& group) {
         return group.id() == trip.id() && group.sharedWithMe();
     }));
 
-    QSignalSpy changed(&guest.store, &TodoProvider::changed);
-    resultOf(guest.store.declineInvitation(named(QStringLiteral("Chores"))));
-    QVERIFY(guest.store.invitations().isEmpty());
+    QSignalSpy changed(&guest.invitations, &InvitationStore::invitationsChanged);
+    QSignalSpy tasksChanged(&guest.store, &TodoProvider::changed);
+    resultOf(guest.invitations.declineInvitation(named(QStringLiteral("Chores"))));
+    QVERIFY(guest.invitations.invitations().isEmpty());
     QCOMPARE(changed.count(), 1); // removed and notified once; no reload follows
+    QCOMPARE(tasksChanged.count(), 0);
     QVERIFY(resultOf(ShareService(&guest.client.api).fetchInvitations()).isEmpty());
 
     // A refused answer reaches the caller with the card already gone.
     resultOf(ownersShares.invite(guestEmail(guest), QStringLiteral("read"), ShareTarget::group(chores.id())));
     resultOf(guest.store.load());
-    const Invitation again = guest.store.invitations().first();
+    const Invitation again = guest.invitations.invitations().first();
     resultOf(ShareService(&guest.client.api).declineInvitation(again.id()));
-    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(guest.store.acceptInvitation(again)));
-    QVERIFY(guest.store.invitations().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(guest.invitations.acceptInvitation(again)));
+    QVERIFY(guest.invitations.invitations().isEmpty());
 }
 
 void TodoProviderTest::aTickOfAReadOnlyTaskChangesNothing() {
@@ -325,9 +327,9 @@ void TodoProviderTest::rescheduleMovesTheDeadlineAndKeepsTheEstimate() {
 
 void TodoProviderTest::changesGoThroughTheServiceAndReload() {
     StoreFixture f(*m_server, nextName());
-    resultOf(f.store.addCategory(QStringLiteral("Garden"), QStringLiteral("#10b981"), std::nullopt));
-    QCOMPARE(f.store.categories().size(), 1);
-    const int groupId = f.store.categories().first().id();
+    resultOf(f.groups.addCategory(QStringLiteral("Garden"), QStringLiteral("#10b981"), std::nullopt));
+    QCOMPARE(f.groups.categories().size(), 1);
+    const int groupId = f.groups.categories().first().id();
 
     NewTodo draft;
     draft.title = QStringLiteral("seeds");
@@ -350,11 +352,11 @@ void TodoProviderTest::changesGoThroughTheServiceAndReload() {
     QCOMPARE(sent.category(), std::nullopt);
 
     // A file goes to the task made here, also by the id it had before the service had it.
-    resultOf(f.store.attach(id, QStringLiteral("list.txt"), QByteArray("tomatoes")));
+    resultOf(f.files.attach(id, QStringLiteral("list.txt"), QByteArray("tomatoes")));
     QCOMPARE(f.store.todos().first().attachments().size(), 1);
     const Attachment attachment = f.store.todos().first().attachments().first();
-    QCOMPARE(resultOf(f.store.downloadAttachment(attachment)), QByteArray("tomatoes"));
-    resultOf(f.store.removeAttachment(attachment.id()));
+    QCOMPARE(resultOf(f.files.downloadAttachment(attachment)), QByteArray("tomatoes"));
+    resultOf(f.files.removeAttachment(attachment.id()));
     QVERIFY(f.store.todos().first().attachments().isEmpty());
 
     NewTodo untitled;
@@ -373,7 +375,7 @@ void TodoProviderTest::loadSucceedsWhenInvitationsCannotBeHad() {
 
     resultOf(f.store.load());
     QCOMPARE(titles(f.store.todos()), QStringList{"still here"});
-    QVERIFY(f.store.invitations().isEmpty());
+    QVERIFY(f.invitations.invitations().isEmpty());
     QVERIFY(f.store.error().isEmpty());
     QCOMPARE(f.store.loading(), false);
 }
@@ -413,18 +415,18 @@ void TodoProviderTest::eventsStayWhenTheServerIsGone() {
     const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
     const QDateTime to(QDate(2026, 3, 31), QTime(0, 0));
     f.settle();
-    resultOf(f.store.loadEvents(from, to));
-    const QList<CalendarEvent> events = f.store.events();
+    resultOf(f.events.loadEvents(from, to));
+    const QList<CalendarEvent> events = f.events.events();
     QVERIFY(!events.isEmpty());
     // Only the days asked for.
-    resultOf(f.store.loadEvents(from.addYears(5), to.addYears(5)));
-    QVERIFY(f.store.events().isEmpty());
+    resultOf(f.events.loadEvents(from.addYears(5), to.addYears(5)));
+    QVERIFY(f.events.events().isEmpty());
 
     doomed.reset();
     f.settle();
-    QSignalSpy changed(&f.store, &TodoProvider::changed);
-    resultOf(f.store.loadEvents(from, to));
-    QCOMPARE(f.store.events(), events);
+    QSignalSpy changed(&f.events, &EventStore::eventsChanged);
+    resultOf(f.events.loadEvents(from, to));
+    QCOMPARE(f.events.events(), events);
     QCOMPARE(changed.count(), 1);
     QVERIFY(f.store.error().isEmpty());
 }
@@ -432,17 +434,17 @@ void TodoProviderTest::eventsStayWhenTheServerIsGone() {
 void TodoProviderTest::foldingTwiceUnfoldsAndStoresBothTimes() {
     StoreFixture f(*m_server, nextName());
     f.settings.setCollapsedGroups({3});
-    f.store.loadCollapsedGroups();
-    QCOMPARE(f.store.collapsedGroups(), QSet<int>{3});
+    f.groups.loadCollapsedGroups();
+    QCOMPARE(f.groups.collapsedGroups(), QSet<int>{3});
 
-    f.store.toggleGroupExpanded(8);
-    QCOMPARE(f.store.collapsedGroups(), (QSet<int>{3, 8}));
+    f.groups.toggleGroupExpanded(8);
+    QCOMPARE(f.groups.collapsedGroups(), (QSet<int>{3, 8}));
     QCOMPARE(f.settings.collapsedGroups(), (QSet<int>{3, 8}));
 
-    f.store.toggleGroupExpanded(8);
-    QCOMPARE(f.store.collapsedGroups(), QSet<int>{3});
+    f.groups.toggleGroupExpanded(8);
+    QCOMPARE(f.groups.collapsedGroups(), QSet<int>{3});
     QCOMPARE(f.settings.collapsedGroups(), QSet<int>{3});
-    QVERIFY(!f.store.isCollapsed(8));
+    QVERIFY(!f.groups.isCollapsed(8));
 }
 
 void TodoProviderTest::aReloadThatChangesNothingMovesNoRows() {
@@ -475,18 +477,16 @@ void TodoProviderTest::aStoreGoneMidRequestIsLeftAlone() {
     const Todo task = f.addTask(QStringLiteral("outlives the store"));
     resultOf(f.store.load());
 
-    auto store = std::make_unique<TodoProvider>(&f.client.api, &f.settings);
+    auto store = std::make_unique<TodoProvider>();
     store->attachSync(&f.engine);
     QCoro::Task<> loading = store->load();
     QCoro::Task<> ticking = store->toggle(*store->loadedTodo(task.id()));
-    QCoro::Task<> events = store->loadEvents(QDateTime::currentDateTime(), QDateTime::currentDateTime());
     QVERIFY(store->loading());
     store.reset();
 
     // Each finishes without touching the store that is gone; the tick still reached the server.
     resultOf(std::move(loading));
     resultOf(std::move(ticking));
-    resultOf(std::move(events));
     f.settle();
     QCOMPARE(findTodo(resultOf(TodoService(&f.client.api).fetchTodos()), task.id())->completed(), true);
 }

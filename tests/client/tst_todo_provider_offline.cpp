@@ -2,6 +2,7 @@
 // at once and wait while there is no server, and reach it once it is back; reminders follow the
 // local copy; refusals and conflicts reach the rows.
 #include "platform/in_memory_key_value_store.h"
+#include "providers/group_store.h"
 #include "providers/todo_provider.h"
 #include "services/desktop/settings_service.h"
 #include "services/net/auth_service.h"
@@ -22,7 +23,7 @@ struct App {
     App(const QString& apiUrl, const QString& storePath, const ApiClient* signedIn = nullptr)
         : api(QUrl(apiUrl), &tokens)
         , settings(&keyValues)
-        , tasks(&api, &settings) {
+        , groups(&tasks, &settings) {
         if (signedIn)
             resultOf(api.saveTokens(*signedIn->access(), signedIn->refresh()));
         else
@@ -31,6 +32,7 @@ struct App {
         store = std::make_unique<LocalStore>(storePath);
         engine = std::make_unique<SyncEngine>(&api, store.get());
         tasks.attachSync(engine.get());
+        groups.attachSync(engine.get());
     }
 
     void load() { resultOf(tasks.load()); }
@@ -51,6 +53,7 @@ struct App {
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<SyncEngine> engine;
     TodoProvider tasks;
+    GroupStore groups;
     QStringList handedOver;
 };
 
@@ -175,9 +178,9 @@ private slots:
         app->load();
         const quint16 port = account.server.port();
         account.server.kill();
-        resultOf(app->tasks.deleteCategory(account.home));
+        resultOf(app->groups.deleteCategory(account.home));
         QCOMPARE(app->shown(), QStringList{"Buy milk"});
-        QVERIFY(app->tasks.categories().isEmpty());
+        QVERIFY(app->groups.categories().isEmpty());
         QVERIFY(!app->handedOver.contains(QStringLiteral("Mow the lawn")));
 
         QVERIFY(account.server.startOnPort(port));
@@ -254,8 +257,8 @@ private slots:
         // undo waits in the outbox like the change it takes back.
         const quint16 port = account.server.port();
         account.server.kill();
-        resultOf(app->tasks.addCategory(QStringLiteral("Shed"), QStringLiteral("#f59e0b"), std::nullopt));
-        const int shed = app->tasks.categories().last().id();
+        resultOf(app->groups.addCategory(QStringLiteral("Shed"), QStringLiteral("#f59e0b"), std::nullopt));
+        const int shed = app->groups.categories().last().id();
         QVERIFY(shed < 0);
         NewTodo oil;
         oil.title = QStringLiteral("Oil the hinges");
@@ -266,7 +269,7 @@ private slots:
         QVERIFY(!app->shown().contains(QStringLiteral("Oil the hinges")));
         QCOMPARE(history.undoText(), QStringLiteral("Undo: Add group 'Shed'"));
         QVERIFY(resultOf(history.undoNow()));
-        QCOMPARE(app->tasks.categories().size(), 2);
+        QCOMPARE(app->groups.categories().size(), 2);
         QVERIFY(app->tasks.waitingChanges() > 0);
 
         QVERIFY(account.server.startOnPort(port));
@@ -278,14 +281,15 @@ private slots:
         const QList<Category> groups = resultOf(account.service.fetchCategories());
         QVERIFY(std::none_of(groups.cbegin(), groups.cend(),
                              [](const Category& group) { return group.name() == QStringLiteral("Shed"); }));
-        QCOMPARE(app->tasks.categories().size(), 2);
+        QCOMPARE(app->groups.categories().size(), 2);
 
         // Made again, the group first: the task goes back into it.
         QVERIFY(resultOf(history.redoNow()));
         QVERIFY(resultOf(history.redoNow()));
         QVERIFY(account.serverTitles().contains(QStringLiteral("Oil the hinges")));
-        QCOMPARE(app->task(QStringLiteral("Oil the hinges")).category(), app->tasks.categories().last().id());
-        QCOMPARE(app->tasks.categories().last().name(), QStringLiteral("Shed"));
+        QCOMPARE(app->task(QStringLiteral("Oil the hinges")).category(),
+                 app->groups.categories().last().id());
+        QCOMPARE(app->groups.categories().last().name(), QStringLiteral("Shed"));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "providers/group_store.h"
 #include "providers/todo_provider.h"
 #include "screens/editor/todo_editor_controller.h"
 #include "screens/tasks/task_screens.h"
@@ -50,7 +51,7 @@ struct SignedInApp {
         if (made)
             *made = group;
         const auto holdsIt = [&] {
-            const QList<Category> groups = app.root->todoProvider()->categories();
+            const QList<Category> groups = app.root->groupStore()->categories();
             return std::any_of(groups.begin(), groups.end(),
                                [&](const Category& g) { return g.id() == group.id(); });
         };

@@ -57,7 +57,7 @@ void TestFindAnything::paletteReachesGroupsViewsAndScreens() {
     resultOf(
         signedIn.service.createTodo(newTask(QStringLiteral("Post the parcel"), std::nullopt, errands.id())));
     signedIn.reloadUntil(1);
-    QTRY_COMPARE(app.root->todoProvider()->categories().size(), 2);
+    QTRY_COMPARE(app.root->groupStore()->categories().size(), 2);
     signedIn.activate();
 
     // A group's name lands in its list.

@@ -7,6 +7,7 @@
 
 #include "providers/auth_provider.h"
 #include "providers/command_list.h"
+#include "providers/group_store.h"
 #include "providers/todo_provider.h"
 #include "services/sync/local_store.h"
 #include "services/sync/sync_engine.h"
@@ -176,12 +177,14 @@ private slots:
         AppUnderTest app(server.apiUrl(), &account.storage);
         QTRY_VERIFY(app.root->syncEngine());
         TodoProvider* tasks = app.root->todoProvider();
+        GroupStore* groups = app.root->groupStore();
         resultOf(tasks->load());
         resultOf(phone.deleteCategory(home.id()));
-        resultOf(tasks->addCategory(QStringLiteral("Kitchen"), QStringLiteral("#f59e0b"), home.id()));
-        const auto kitchen = std::find_if(tasks->categories().cbegin(), tasks->categories().cend(),
+        resultOf(groups->addCategory(QStringLiteral("Kitchen"), QStringLiteral("#f59e0b"), home.id()));
+        const QList<Category> shown = groups->categories();
+        const auto kitchen = std::find_if(shown.cbegin(), shown.cend(),
                                           [](const Category& group) { return group.name() == u"Kitchen"; });
-        QVERIFY(kitchen != tasks->categories().cend());
+        QVERIFY(kitchen != shown.cend());
         resultOf(tasks->addTodo(newTask(QStringLiteral("Paint the wall"), std::nullopt, kitchen->id())));
         resultOf(tasks->load());
 

@@ -6,6 +6,8 @@
 #include "platform/in_memory_secure_storage.h"
 #include "platform/keychain_secure_storage.h"
 #include "providers/auth_provider.h"
+#include "providers/group_store.h"
+#include "providers/invitation_store.h"
 #include "providers/todo_provider.h"
 #include "services/desktop/notification_service.h"
 #include "services/desktop/settings_service.h"
@@ -177,7 +179,8 @@ void SessionStateTest::aSignOutLeavesNothingForTheNextAccount() {
     const TodoProvider* store = app.store();
     QVERIFY(store->todos().isEmpty());
     QVERIFY(store->allTodos().isEmpty());
-    QVERIFY(store->categories().isEmpty());
+    QVERIFY(app.root.groupStore()->categories().isEmpty());
+    QVERIFY(app.root.invitationStore()->invitations().isEmpty());
     QCOMPARE(store->categoryFilter(), std::nullopt);
     QCOMPARE(store->filter(), TodoFilter::All);
     QCOMPARE(app.widgetOpenCount(), 0);
@@ -394,7 +397,7 @@ void SessionStateTest::aServerThatNeverAnswersFailsTheLoadAtItsDeadline() {
     SettingsService settings(&preferences);
     LocalStore copy(QString::fromLatin1(LocalStore::inMemory));
     SyncEngine engine(&api, &copy);
-    TodoProvider store(&api, &settings);
+    TodoProvider store;
     store.setHandOver([](const QList<Todo>&) {});
     store.attachSync(&engine);
 

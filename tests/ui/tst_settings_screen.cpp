@@ -6,6 +6,7 @@
 #include "platform/pending_reminder_file.h"
 #include "platform/reminder_agent_launcher.h"
 #include "providers/auth_provider.h"
+#include "providers/invitation_store.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
 #include "services/net/api_exception.h"
@@ -289,7 +290,7 @@ void TestSettingsScreen::joinWithAnInvitationLink() {
                  QStringLiteral("The invitation is waiting for your answer in the task list."));
     QCOMPARE(field->property("text").toString(), QString());
     QVERIFY(!app.find("invitationLinkError"));
-    const QList<Invitation> invitations = app.root->todoProvider()->invitations();
+    const QList<Invitation> invitations = app.root->invitationStore()->invitations();
     QCOMPARE(invitations.size(), 1);
     QCOMPARE(invitations.first().targetName(), QStringLiteral("Garden"));
 }

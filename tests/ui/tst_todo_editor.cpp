@@ -151,7 +151,7 @@ void TestTodoEditor::clearingGroupDateTimeAndEstimate() {
     values.estimatedMinutes = 90;
     const Todo todo = resultOf(signedIn.service.createTodo(values));
     signedIn.reloadUntil(1);
-    QTRY_COMPARE(app.root->todoProvider()->categories().size(), 1);
+    QTRY_COMPARE(app.root->groupStore()->categories().size(), 1);
     signedIn.activate();
 
     // The row opens in the docked panel, and "Edit" there opens the editor on it.
@@ -422,7 +422,7 @@ void TestTodoEditor::anEditSendsOnlyWhatTheUserChanged() {
     draft.priority = 2;
     const Todo task = resultOf(signedIn.service.createTodo(draft));
 
-    TodoEditorController form(signedIn.app.root->todoProvider());
+    TodoEditorController form(signedIn.app.root->todoProvider(), signedIn.app.root->groupStore());
     form.start(task);
     // Meanwhile, on the phone, the same task gets other notes and a higher priority.
     TodoChanges fromThePhone;

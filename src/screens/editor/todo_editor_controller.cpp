@@ -5,6 +5,7 @@
 #include "models/records/colour_value.h"
 #include "models/text/date_format.h"
 #include "models/text/visible_text.h"
+#include "providers/group_store.h"
 #include "providers/todo_provider.h"
 #include "services/net/failure_sentence.h"
 #include "todo_editor_rules.h"
@@ -24,21 +25,25 @@ QVariantMap timeParts(QTime time) {
 } // namespace
 
 TodoEditorController::TodoEditorController(QObject* parent)
-    : TodoEditorController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr, parent) {}
+    : TodoEditorController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr,
+                           BrenuApp::current() ? BrenuApp::current()->groupStore() : nullptr, parent) {}
 
-TodoEditorController::TodoEditorController(TodoProvider* store, QObject* parent)
+TodoEditorController::TodoEditorController(TodoProvider* store, GroupStore* groups, QObject* parent)
     : QObject(parent)
     , m_store(store)
+    , m_groups(groups)
     , m_repeat(new RepeatEditor(this)) {
     if (m_store)
         connect(m_store, &TodoProvider::changed, this, &TodoEditorController::refresh);
+    if (m_groups)
+        connect(m_groups, &GroupStore::groupsChanged, this, &TodoEditorController::refresh);
     refresh();
 }
 
 void TodoEditorController::refresh() {
     QVariantList groups;
-    if (m_store) {
-        for (const Category& group : ::groupChoices(m_store->categories(), m_categoryId)) {
+    if (m_groups) {
+        for (const Category& group : ::groupChoices(m_groups->categories(), m_categoryId)) {
             groups.append(QVariantMap{{QStringLiteral("id"), group.id()},
                                       {QStringLiteral("label"), group.pathLabel()},
                                       {QStringLiteral("color"), colourValueName(group.colorValue())}});
@@ -208,7 +213,8 @@ QVariant TodoEditorController::categoryId() const {
 int TodoEditorController::groupIndex() const {
     if (!m_categoryId || !m_store)
         return 0;
-    const QList<Category> choices = ::groupChoices(m_store->categories(), m_categoryId);
+    const QList<Category> choices =
+        ::groupChoices(m_groups ? m_groups->categories() : QList<Category>(), m_categoryId);
     for (int i = 0; i < choices.size(); ++i) {
         if (choices.at(i).id() == *m_categoryId)
             return i + 1;
@@ -222,7 +228,8 @@ void TodoEditorController::chooseGroupAt(int index) {
     if (index <= 0) {
         m_categoryId.reset();
     } else {
-        const QList<Category> choices = ::groupChoices(m_store->categories(), m_categoryId);
+        const QList<Category> choices =
+            ::groupChoices(m_groups ? m_groups->categories() : QList<Category>(), m_categoryId);
         if (index > choices.size())
             return;
         m_categoryId = choices.at(index - 1).id();

@@ -15,6 +15,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+class GroupStore;
 class TodoProvider;
 
 // The task editor's form: what each field holds, what the form shows because of it, the checks and
@@ -64,7 +65,7 @@ class TodoEditorController : public QObject {
 public:
     explicit TodoEditorController(QObject* parent = nullptr);
     // For tests: a store other than the app's.
-    TodoEditorController(TodoProvider* store, QObject* parent = nullptr);
+    TodoEditorController(TodoProvider* store, GroupStore* groups, QObject* parent = nullptr);
 
     QVariant todo() const;
     void setTodo(const QVariant& todo);
@@ -154,6 +155,7 @@ private:
     void fillFromDraft();
 
     QPointer<TodoProvider> m_store;
+    QPointer<GroupStore> m_groups;
     RepeatEditor* m_repeat = nullptr;
     std::optional<Todo> m_given;
     QVariantMap m_draft;

@@ -3,6 +3,7 @@
 #include "brenu_app.h"
 #include "models/planning/schedule_duration.h"
 #include "platform/log_categories.h"
+#include "providers/group_store.h"
 #include "providers/todo_provider.h"
 #include "screens/common/reported_request.h"
 #include "screens/editor/todo_editor_rules.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-QList<QuickAddGroup> groupsOf(const TodoProvider* store) {
+QList<QuickAddGroup> groupsOf(const GroupStore* store) {
     QList<QuickAddGroup> groups;
     if (!store)
         return groups;
@@ -27,16 +28,18 @@ QList<QuickAddGroup> groupsOf(const TodoProvider* store) {
 } // namespace
 
 QuickAddController::QuickAddController(QObject* parent)
-    : QuickAddController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr, parent) {}
+    : QuickAddController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr,
+                         BrenuApp::current() ? BrenuApp::current()->groupStore() : nullptr, parent) {}
 
-QuickAddController::QuickAddController(TodoProvider* store, QObject* parent)
+QuickAddController::QuickAddController(TodoProvider* store, GroupStore* groups, QObject* parent)
     : QObject(parent)
     , m_store(store)
+    , m_groups(groups)
     , m_now([] { return QDateTime::currentDateTime(); })
     , m_locale(QLocale::system()) {
     // New or renamed groups change what a # names.
-    if (m_store)
-        connect(m_store, &TodoProvider::changed, this, &QuickAddController::reparse);
+    if (m_groups)
+        connect(m_groups, &GroupStore::groupsChanged, this, &QuickAddController::reparse);
 }
 
 void QuickAddController::setClock(std::function<QDateTime()> now, QLocale locale) {
@@ -56,7 +59,7 @@ void QuickAddController::setText(const QString& text) {
 }
 
 void QuickAddController::reparse() {
-    m_draft = QuickAddParser(m_now(), m_locale, groupsOf(m_store)).parse(m_text, m_released);
+    m_draft = QuickAddParser(m_now(), m_locale, groupsOf(m_groups)).parse(m_text, m_released);
     QVariantList chips;
     for (const QuickAddPiece& piece : m_draft.pieces) {
         chips.append(QVariantMap{{QStringLiteral("kind"), piece.kindName()},

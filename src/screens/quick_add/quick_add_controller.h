@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
+class GroupStore;
 class TodoProvider;
 
 // The one-line field above the task list: reads what is typed as the user types, shows it as chips,
@@ -26,7 +27,7 @@ class QuickAddController : public QObject {
 public:
     explicit QuickAddController(QObject* parent = nullptr);
     // For tests: a store other than the app's.
-    QuickAddController(TodoProvider* store, QObject* parent = nullptr);
+    QuickAddController(TodoProvider* store, GroupStore* groups, QObject* parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString& text);
@@ -64,6 +65,7 @@ private:
     void clear();
 
     QPointer<TodoProvider> m_store;
+    QPointer<GroupStore> m_groups;
     std::function<QDateTime()> m_now;
     QLocale m_locale;
     QString m_text;

@@ -4,6 +4,7 @@
 #include "models/text/fuzzy_match.h"
 #include "models/text/palette_ranking.h"
 #include "providers/command_list.h"
+#include "providers/group_store.h"
 #include "providers/todo_provider.h"
 
 namespace {
@@ -14,12 +15,14 @@ constexpr int shownRows = 50;
 
 CommandPaletteController::CommandPaletteController(QObject* parent)
     : CommandPaletteController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr,
+                               BrenuApp::current() ? BrenuApp::current()->groupStore() : nullptr,
                                BrenuApp::current() ? BrenuApp::current()->commandList() : nullptr, parent) {}
 
-CommandPaletteController::CommandPaletteController(TodoProvider* store, CommandList* commands,
-                                                   QObject* parent)
+CommandPaletteController::CommandPaletteController(TodoProvider* store, GroupStore* groups,
+                                                   CommandList* commands, QObject* parent)
     : QObject(parent)
     , m_store(store)
+    , m_groups(groups)
     , m_commands(commands) {
     const auto followIfShown = [this] {
         if (m_active)
@@ -27,6 +30,8 @@ CommandPaletteController::CommandPaletteController(TodoProvider* store, CommandL
     };
     if (m_store)
         connect(m_store, &TodoProvider::changed, this, followIfShown);
+    if (m_groups)
+        connect(m_groups, &GroupStore::groupsChanged, this, followIfShown);
     if (m_commands)
         connect(m_commands, &CommandList::changed, this, followIfShown);
 }
@@ -61,12 +66,14 @@ void CommandPaletteController::rebuild() {
             details.insert(key, CommandList::shortcutText(command.id));
         }
     }
-    if (m_store) {
-        for (const Category& group : m_store->categories()) {
+    if (m_groups) {
+        for (const Category& group : m_groups->categories()) {
             const QString key = QStringLiteral("group:%1").arg(group.id());
             items.append({Kind::Group, key, group.pathLabel()});
             details.insert(key, QStringLiteral("Group"));
         }
+    }
+    if (m_store) {
         // Every task of the account, not only the chosen group's: taking one widens the list.
         for (const Todo& todo : m_store->allTodos()) {
             const QString key = QStringLiteral("task:%1").arg(todo.id());

@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class CommandList;
+class GroupStore;
 class TodoProvider;
 
 // The command palette (Ctrl+K): what was typed, matched against the commands that can run now,
@@ -23,7 +24,8 @@ class CommandPaletteController : public QObject {
 public:
     explicit CommandPaletteController(QObject* parent = nullptr);
     // For tests: stores other than the app's.
-    CommandPaletteController(TodoProvider* store, CommandList* commands, QObject* parent = nullptr);
+    CommandPaletteController(TodoProvider* store, GroupStore* groups, CommandList* commands,
+                             QObject* parent = nullptr);
 
     QString query() const { return m_query; }
     void setQuery(const QString& query);
@@ -42,6 +44,7 @@ private:
     void rebuild();
 
     QPointer<TodoProvider> m_store;
+    QPointer<GroupStore> m_groups;
     QPointer<CommandList> m_commands;
     QString m_query;
     QVariantList m_rows;

@@ -669,7 +669,6 @@ Page {
     InvitationLink {
         id: invitationLink
         objectName: "invitationLink"
-        store: TodoProvider
         onJoined: {
             invitationLinkField.clear()
             toast.show("The invitation is waiting for your answer in the task list.")

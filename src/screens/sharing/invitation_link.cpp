@@ -1,10 +1,18 @@
 #include "screens/sharing/invitation_link.h"
 
+#include "brenu_app.h"
 #include "platform/log_categories.h"
-#include "providers/todo_provider.h"
+#include "providers/invitation_store.h"
 #include "screens/common/reported_request.h"
 
 #include <QCoroTask>
+
+InvitationLink::InvitationLink(QObject* parent)
+    : InvitationLink(BrenuApp::current() ? BrenuApp::current()->invitationStore() : nullptr, parent) {}
+
+InvitationLink::InvitationLink(InvitationStore* store, QObject* parent)
+    : QObject(parent)
+    , m_store(store) {}
 
 void InvitationLink::join(const QString& link) {
     if (!m_store || m_busy)
@@ -18,7 +26,7 @@ void InvitationLink::join(const QString& link) {
     m_error.clear();
     emit stateChanged();
     // Named values only: GCC 12 mishandles temporaries passed into a coroutine.
-    const QPointer<TodoProvider> store = m_store;
+    const QPointer<InvitationStore> store = m_store;
     const std::function<QCoro::Task<>()> call = [store, trimmed]() -> QCoro::Task<> {
         co_await store->claimInvitation(trimmed);
     };

@@ -5,6 +5,9 @@
 #include "brenu_app.h"
 #include "models/text/date_format.h"
 #include "providers/auth_provider.h"
+#include "providers/event_store.h"
+#include "providers/group_store.h"
+#include "providers/invitation_store.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_list_model.h"
 #include "providers/todo_provider.h"
@@ -31,6 +34,9 @@ TodoListController::TodoListController(QObject* parent)
         m_auth = app->authProvider();
         m_settings = app->settingsProvider();
         m_store = app->todoProvider();
+        m_groups = app->groupStore();
+        m_invitations = app->invitationStore();
+        m_events = app->eventStore();
     }
     if (m_auth)
         connect(m_auth, &AuthProvider::changed, this, &TodoListController::rebuild);
@@ -40,6 +46,12 @@ TodoListController::TodoListController(QObject* parent)
         connect(m_store, &TodoProvider::changed, this, &TodoListController::rebuild);
         connect(m_store, &TodoProvider::changeRefused, this, &TodoListController::toastRequested);
     }
+    if (m_groups) {
+        connect(m_groups, &GroupStore::groupsChanged, this, &TodoListController::rebuild);
+        connect(m_groups, &GroupStore::foldedChanged, this, &TodoListController::rebuild);
+    }
+    if (m_invitations)
+        connect(m_invitations, &InvitationStore::invitationsChanged, this, &TodoListController::rebuild);
     connect(&m_pollTimer, &QTimer::timeout, this, &TodoListController::onPollTick);
     m_dayTimer.setSingleShot(true);
     connect(&m_dayTimer, &QTimer::timeout, this, &TodoListController::onDayChanged);
@@ -87,7 +99,8 @@ BodyCase TodoListController::bodyCase() const {
     if (!m_store)
         return BodyCase::AllClear;
     return bodyCaseFor({m_store->loading(), errorText(), !m_store->todos().isEmpty(),
-                        !m_store->visibleTodos().isEmpty(), !m_store->invitations().isEmpty()});
+                        !m_store->visibleTodos().isEmpty(),
+                        m_invitations && !m_invitations->invitations().isEmpty()});
 }
 
 QString TodoListController::errorText() const {
@@ -159,13 +172,13 @@ QVariant TodoListController::activeGroupId() const {
 }
 
 QVariantList TodoListController::groups() const {
-    return m_store ? variantList(m_store->categories()) : QVariantList();
+    return m_groups ? variantList(m_groups->categories()) : QVariantList();
 }
 
 QVariantList TodoListController::collapsedGroups() const {
     QVariantList ids;
-    if (m_store) {
-        for (const int id : m_store->collapsedGroups())
+    if (m_groups) {
+        for (const int id : m_groups->collapsedGroups())
             ids.append(id);
     }
     return ids;
@@ -192,9 +205,9 @@ bool TodoListController::sharedBannerCanEdit() const {
 
 QVariantList TodoListController::invitationCards() const {
     QVariantList cards;
-    if (!m_store)
+    if (!m_invitations)
         return cards;
-    for (const Invitation& invitation : m_store->invitations()) {
+    for (const Invitation& invitation : m_invitations->invitations()) {
         const InvitationSentence runs = invitationSentence(invitation);
         const QString html = QStringLiteral("<b>%1</b>%2<b>%3</b>%4")
                                  .arg(runs.sender.toHtmlEscaped(), runs.middle.toHtmlEscaped(),

@@ -18,6 +18,9 @@
 class AuthProvider;
 class SettingsProvider;
 class TodoListModel;
+class EventStore;
+class GroupStore;
+class InvitationStore;
 class TodoProvider;
 
 // The state and operations of the task list screen: keeps the task store fresh (first load after
@@ -199,6 +202,9 @@ private:
     QPointer<AuthProvider> m_auth;
     QPointer<SettingsProvider> m_settings;
     QPointer<TodoProvider> m_store;
+    QPointer<GroupStore> m_groups;
+    QPointer<InvitationStore> m_invitations;
+    QPointer<EventStore> m_events;
     QTimer m_pollTimer;
     QTimer m_dayTimer;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };

@@ -1,5 +1,7 @@
 #include "todo_list_controller.h"
 
+#include "providers/group_store.h"
+#include "providers/invitation_store.h"
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
 #include "services/net/failure_sentence.h"
@@ -37,8 +39,8 @@ void TodoListController::showAllTasks() {
 }
 
 void TodoListController::toggleGroupFolded(int groupId) {
-    if (m_store)
-        m_store->toggleGroupExpanded(groupId);
+    if (m_groups)
+        m_groups->toggleGroupExpanded(groupId);
 }
 
 void TodoListController::reload() {
@@ -195,11 +197,11 @@ QCoro::Task<> changeGroup(QPointer<TodoListController> self, std::function<QCoro
 
 void TodoListController::addGroup(const QString& name, const QString& color, const QVariant& parentId) {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || !m_store)
+    if (trimmed.isEmpty() || !m_groups)
         return;
     changeGroup(
         this,
-        [store = m_store, trimmed, color, parent = optionalId(parentId)] {
+        [store = m_groups, trimmed, color, parent = optionalId(parentId)] {
             return store->addCategory(trimmed, color, parent);
         },
         QStringLiteral("Couldn't add the group \"%1\".").arg(trimmed));
@@ -208,29 +210,29 @@ void TodoListController::addGroup(const QString& name, const QString& color, con
 void TodoListController::editGroup(int groupId, const QString& name, const QString& color,
                                    const QVariant& parentId) {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || !m_store)
+    if (trimmed.isEmpty() || !m_groups)
         return;
     changeGroup(
         this,
-        [store = m_store, groupId, trimmed, color, parent = optionalId(parentId)] {
+        [store = m_groups, groupId, trimmed, color, parent = optionalId(parentId)] {
             return store->editCategory(groupId, trimmed, color, parent);
         },
         QStringLiteral("Couldn't change the group \"%1\".").arg(trimmed));
 }
 
 void TodoListController::deleteGroup(int groupId, const QString& name) {
-    if (!m_store)
+    if (!m_groups)
         return;
     changeGroup(
-        this, [store = m_store, groupId] { return store->deleteCategory(groupId); },
+        this, [store = m_groups, groupId] { return store->deleteCategory(groupId); },
         QStringLiteral("Couldn't delete the group \"%1\".").arg(name));
 }
 
 void TodoListController::respondToInvitation(int invitationId, bool accept) {
-    if (!m_store)
+    if (!m_store || !m_invitations)
         return;
     std::optional<Invitation> found;
-    for (const Invitation& invitation : m_store->invitations()) {
+    for (const Invitation& invitation : m_invitations->invitations()) {
         if (invitation.id() == invitationId)
             found = invitation;
     }
@@ -238,14 +240,14 @@ void TodoListController::respondToInvitation(int invitationId, bool accept) {
         return;
     // The card goes away as soon as the store drops the invitation, so the answer is carried by
     // the screen, which outlives it.
-    [](QPointer<TodoListController> self, QPointer<TodoProvider> store, Invitation invitation,
-       bool accept) -> QCoro::Task<> {
+    [](QPointer<TodoListController> self, QPointer<TodoProvider> store, QPointer<InvitationStore> invitations,
+       Invitation invitation, bool accept) -> QCoro::Task<> {
         QString failure;
         try {
             if (accept)
-                co_await store->acceptInvitation(invitation);
+                co_await invitations->acceptInvitation(invitation);
             else
-                co_await store->declineInvitation(invitation);
+                co_await invitations->declineInvitation(invitation);
         } catch (const std::exception& error) {
             failure = failureSentence(error, u"Answering an invitation");
         }
@@ -259,5 +261,5 @@ void TodoListController::respondToInvitation(int invitationId, bool accept) {
         co_await withoutWaiting(store->load(), QStringLiteral("Task load"));
         if (self)
             emit self->toastRequested(answerFailedToast(failure));
-    }(this, m_store, *found, accept);
+    }(this, m_store, m_invitations, *found, accept);
 }

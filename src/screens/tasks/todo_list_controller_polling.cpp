@@ -1,5 +1,7 @@
 #include "todo_list_controller.h"
 
+#include "providers/event_store.h"
+#include "providers/group_store.h"
 #include "providers/todo_provider.h"
 #include "todo_list_store_calls.h"
 
@@ -61,7 +63,8 @@ void TodoListController::firstFrameShown() {
     // Asking the desktop about the network loads a plugin: not before the list is on screen.
     followReachability();
     loadAndPace();
-    m_store->loadCollapsedGroups();
+    if (m_groups)
+        m_groups->loadCollapsedGroups();
     loadEvents();
 }
 
@@ -145,8 +148,8 @@ void TodoListController::onPollTick() {
 }
 
 void TodoListController::loadEvents() {
-    if (!m_store)
+    if (!m_events)
         return;
     const QDateTime now = m_now;
-    withoutWaiting(m_store->loadEvents(now.addDays(-21), now.addDays(45)), QStringLiteral("Event load"));
+    withoutWaiting(m_events->loadEvents(now.addDays(-21), now.addDays(45)), QStringLiteral("Event load"));
 }

@@ -2,6 +2,7 @@
 
 #include "brenu_app.h"
 #include "models/text/date_format.h"
+#include "providers/group_store.h"
 #include "providers/todo_provider.h"
 #include "providers/trash_store.h"
 #include "services/net/failure_sentence.h"
@@ -34,13 +35,16 @@ RecentlyDeletedController::RecentlyDeletedController(QObject* parent)
     if (BrenuApp* app = BrenuApp::current()) {
         m_trash = app->trashStore();
         m_store = app->todoProvider();
+        m_groups = app->groupStore();
     }
 }
 
-RecentlyDeletedController::RecentlyDeletedController(TrashStore* trash, TodoProvider* store, QObject* parent)
+RecentlyDeletedController::RecentlyDeletedController(TrashStore* trash, TodoProvider* store,
+                                                     GroupStore* groups, QObject* parent)
     : QObject(parent)
     , m_trash(trash)
-    , m_store(store) {}
+    , m_store(store)
+    , m_groups(groups) {}
 
 QVariantList RecentlyDeletedController::items() const {
     const QDateTime now = QDateTime::currentDateTime();
@@ -96,10 +100,11 @@ QCoro::Task<> RecentlyDeletedController::loadNow() {
 }
 
 QCoro::Task<> RecentlyDeletedController::restoreNow(QList<DeletedItem> items) {
-    if (m_busy || !m_store || items.isEmpty())
+    if (m_busy || !m_store || !m_groups || items.isEmpty())
         co_return;
     QPointer<RecentlyDeletedController> self(this);
     QPointer<TodoProvider> store = m_store;
+    QPointer<GroupStore> groups = m_groups;
     m_busy = true;
     emit changed();
     int restored = 0;
@@ -109,10 +114,10 @@ QCoro::Task<> RecentlyDeletedController::restoreNow(QList<DeletedItem> items) {
                      [](const DeletedItem& a, const DeletedItem& b) { return a.isGroup() && !b.isGroup(); });
     for (const DeletedItem& item : items) {
         try {
-            if (!store)
+            if (!store || !groups)
                 break;
             if (item.isGroup())
-                co_await store->restoreCategory(item.id());
+                co_await groups->restoreCategory(item.id());
             else
                 co_await store->restoreTodo(item.id());
             ++restored;

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class GroupStore;
 class TrashStore;
 class TodoProvider;
 
@@ -30,7 +31,8 @@ class RecentlyDeletedController : public QObject {
 public:
     explicit RecentlyDeletedController(QObject* parent = nullptr);
     // For tests: the client and the store that restores.
-    RecentlyDeletedController(TrashStore* trash, TodoProvider* store, QObject* parent = nullptr);
+    RecentlyDeletedController(TrashStore* trash, TodoProvider* store, GroupStore* groups,
+                              QObject* parent = nullptr);
 
     QVariantList items() const;
     QList<DeletedItem> deletedItems() const { return m_items; }
@@ -57,6 +59,7 @@ signals:
 private:
     TrashStore* m_trash = nullptr;
     QPointer<TodoProvider> m_store;
+    QPointer<GroupStore> m_groups;
     QList<DeletedItem> m_items;
     bool m_loading = false;
     bool m_busy = false;

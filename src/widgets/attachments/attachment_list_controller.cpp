@@ -3,6 +3,7 @@
 #include "brenu_app.h"
 #include "models/text/visible_text.h"
 #include "platform/document_files.h"
+#include "providers/attachment_store.h"
 #include "providers/todo_provider.h"
 #include "services/net/failure_sentence.h"
 
@@ -10,11 +11,15 @@
 #include <QFileInfo>
 
 AttachmentListController::AttachmentListController(QObject* parent)
-    : AttachmentListController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr, parent) {}
+    : AttachmentListController(BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr,
+                               BrenuApp::current() ? BrenuApp::current()->attachmentStore() : nullptr,
+                               parent) {}
 
-AttachmentListController::AttachmentListController(TodoProvider* store, QObject* parent)
+AttachmentListController::AttachmentListController(TodoProvider* store, AttachmentStore* files,
+                                                   QObject* parent)
     : QObject(parent)
-    , m_store(store) {
+    , m_store(store)
+    , m_files(files) {
     if (m_store)
         connect(m_store, &TodoProvider::changed, this, &AttachmentListController::refresh);
 }
@@ -94,7 +99,7 @@ void AttachmentListController::finish() {
 }
 
 void AttachmentListController::attachFile(const QUrl& file) {
-    if (m_readOnly || m_busy || !m_given || !m_store || !file.isLocalFile() || file.toLocalFile().isEmpty())
+    if (m_readOnly || m_busy || !m_given || !m_files || !file.isLocalFile() || file.toLocalFile().isEmpty())
         return;
     attachTask(file.toLocalFile());
 }
@@ -116,7 +121,7 @@ QCoro::Task<> AttachmentListController::attachTask(QString path) {
             co_return;
         m_progress = -1; // the server's part has no measure
         emit changed();
-        co_await m_store->attach(m_given->id(), name, std::move(bytes));
+        co_await m_files->attach(m_given->id(), name, std::move(bytes));
         if (!self)
             co_return;
         m_note = QStringLiteral("%1 attached.").arg(isolated(name));
@@ -138,7 +143,7 @@ QUrl AttachmentListController::proposedCopy(int attachmentId) const {
 }
 
 void AttachmentListController::saveCopyTo(int attachmentId, const QUrl& target) {
-    if (m_busy || !m_store || !target.isLocalFile())
+    if (m_busy || !m_files || !target.isLocalFile())
         return;
     const std::optional<Attachment> attachment = findAttachment(attachmentId);
     if (!attachment)
@@ -184,7 +189,7 @@ QCoro::Task<> AttachmentListController::saveTask(Attachment attachment, QString 
     m_note.clear();
     emit changed();
     try {
-        QByteArray bytes = co_await m_store->downloadAttachment(attachment);
+        QByteArray bytes = co_await m_files->downloadAttachment(attachment);
         if (!self)
             co_return;
         const TransferProgress progress = [this](qint64 done, qint64 total) { setProgress(done, total); };
@@ -201,7 +206,7 @@ QCoro::Task<> AttachmentListController::saveTask(Attachment attachment, QString 
 }
 
 void AttachmentListController::remove(int attachmentId) {
-    if (m_readOnly || m_busy || !m_store || !findAttachment(attachmentId))
+    if (m_readOnly || m_busy || !m_files || !findAttachment(attachmentId))
         return;
     removeTask(attachmentId);
 }
@@ -212,7 +217,7 @@ QCoro::Task<> AttachmentListController::removeTask(int attachmentId) {
     m_progress = -1;
     emit changed();
     try {
-        co_await m_store->removeAttachment(attachmentId);
+        co_await m_files->removeAttachment(attachmentId);
     } catch (const std::exception& failure) {
         if (!self)
             co_return;

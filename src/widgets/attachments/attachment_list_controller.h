@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+class AttachmentStore;
 class TodoProvider;
 
 // The "Files" section of one task: the files as the store has them now, and attaching, saving a copy
@@ -38,7 +39,7 @@ class AttachmentListController : public QObject {
 
 public:
     explicit AttachmentListController(QObject* parent = nullptr);
-    AttachmentListController(TodoProvider* store, QObject* parent = nullptr);
+    AttachmentListController(TodoProvider* store, AttachmentStore* files, QObject* parent = nullptr);
 
     QVariant todo() const;
     void setTodo(const QVariant& todo);
@@ -81,6 +82,7 @@ private:
     void refresh();
 
     QPointer<TodoProvider> m_store;
+    AttachmentStore* m_files = nullptr;
     std::optional<Todo> m_given;
     bool m_readOnly = false;
     bool m_busy = false;
