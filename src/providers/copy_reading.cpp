@@ -1,9 +1,13 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "providers/copy_reading.h"
 
 #include "models/records/parse_exception.h"
 #include "models/records/share.h"
 #include "platform/log_categories.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace copy_reading {
@@ -33,6 +37,26 @@ template <typename Record> QList<Record> records(const LocalStore& store, const 
 template QList<Todo> records<Todo>(const LocalStore&, const QString&);
 template QList<Category> records<Category>(const LocalStore&, const QString&);
 template QList<Invitation> records<Invitation>(const LocalStore&, const QString&);
+
+QList<Category> groupsCountingOpenTasks(const LocalStore& store) {
+    QHash<qint64, int> open;
+    for (const QJsonObject& task : store.records(QStringLiteral("todo"))) {
+        const QJsonValue group = task.value(QStringLiteral("category"));
+        if (group.isDouble() && !task.value(QStringLiteral("completed")).toBool())
+            ++open[group.toInteger()];
+    }
+    QList<Category> found;
+    for (QJsonObject json : store.records(QStringLiteral("category"))) {
+        json.insert(QStringLiteral("todo_count"), open.value(json.value(QStringLiteral("id")).toInteger()));
+        try {
+            found.append(Category::fromJson(json));
+        } catch (const ParseException& error) {
+            qCDebug(lcSync).noquote() << QStringLiteral("Skipped a stored group that could not be read: %1")
+                                             .arg(QString::fromUtf8(error.what()));
+        }
+    }
+    return found;
+}
 
 void sortInReadingOrder(QList<Todo>& todos) {
     std::stable_sort(todos.begin(), todos.end(), [](const Todo& a, const Todo& b) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "models/records/category.h"
@@ -16,6 +19,10 @@ template <typename Record> QList<Record> records(const LocalStore& store, const 
 extern template QList<Todo> records<Todo>(const LocalStore&, const QString&);
 extern template QList<Category> records<Category>(const LocalStore&, const QString&);
 extern template QList<Invitation> records<Invitation>(const LocalStore&, const QString&);
+
+// The groups with their count of open tasks as the copy has them: changes made here and not yet
+// sent count too, which the service's own count cannot know.
+QList<Category> groupsCountingOpenTasks(const LocalStore& store);
 
 // As the service lists tasks: open first, then by due day and time (those without last), higher
 // priority first, then oldest first; what was made here after the service's, in the order made.

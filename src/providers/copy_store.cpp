@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "providers/copy_store.h"
 
 #include "models/text/visible_text.h"
@@ -18,9 +21,10 @@ void CopyStore::attachSync(SyncEngine* engine) {
         return;
     }
     // Answers come one at a time during a round (a thousand, after a long day offline): the copy
-    // is read again once, at its end. Changes made here are read at once by their own calls.
+    // is read again once, at its end. Changes made here are read at once, by the store that made
+    // them once it is whole, and by the others as it is written.
     connect(m_sync, &SyncEngine::recordsChanged, this, [this] {
-        if (m_sync->syncing()) {
+        if (m_sync->syncing() && !m_sync->changingHere()) {
             m_readAfterRound = true;
             return;
         }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "providers/group_store.h"
 
 #include "models/records/optional_variant.h"
@@ -34,7 +37,7 @@ GroupStore::GroupStore(TodoProvider* tasks, SettingsService* settings, QObject* 
 void GroupStore::showCopy() {
     QList<Category> groups;
     if (sync()) {
-        groups = copy_reading::records<Category>(*sync()->store(), groupKind);
+        groups = copy_reading::groupsCountingOpenTasks(*sync()->store());
         copy_reading::sortGroups(groups);
     }
     if (groups == m_groups)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The task store over a local copy: a start shows the stored list before any answer, changes show
 // at once and wait while there is no server, and reach it once it is back; reminders follow the
 // local copy; refusals and conflicts reach the rows.
@@ -172,6 +175,38 @@ private slots:
 
     // A group deleted without network takes its sub-group and every task in either off the list
     // at once, as the service will; back online, the service has them in its trash.
+    // A group counts its open tasks as the copy has them: what was added, ticked or moved here
+    // counts at once, offline too, and the server agrees once it has the changes.
+    void groupsCountTheirOpenTasksAsShown() {
+        Account account;
+        auto app = account.app();
+        app->load();
+        const auto openIn = [&](int group) { return app->groups.knownCategory(group)->todoCount(); };
+        QCOMPARE(openIn(account.home), 1);
+        QCOMPARE(openIn(account.garden), 1);
+
+        const quint16 port = account.server.port();
+        account.server.kill();
+        NewTodo paint;
+        paint.title = QStringLiteral("Paint the fence");
+        paint.categoryId = account.garden;
+        resultOf(app->tasks.addTodo(paint));
+        QCOMPARE(openIn(account.garden), 2);
+        resultOf(app->tasks.toggle(app->task(QStringLiteral("Fix the door"))));
+        QCOMPARE(openIn(account.home), 0);
+        TodoChanges move;
+        move.categoryId = account.home;
+        resultOf(app->tasks.editTodo(app->idOf(QStringLiteral("Mow the lawn")), move));
+        QCOMPARE(openIn(account.home), 1);
+        QCOMPARE(openIn(account.garden), 1);
+
+        QVERIFY(account.server.startOnPort(port));
+        app->load();
+        QCOMPARE(app->tasks.waitingChanges(), 0);
+        for (const Category& group : resultOf(account.service.fetchCategories()))
+            QCOMPARE(openIn(group.id()), group.todoCount());
+    }
+
     void deletedGroupTakesItsTasksAlong() {
         Account account;
         auto app = account.app();

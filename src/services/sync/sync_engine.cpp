@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "services/sync/sync_engine.h"
 
 #include "models/records/parse_exception.h"
@@ -10,6 +13,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSet>
+#include <QScopedValueRollback>
 #include <QUuid>
 
 namespace {
@@ -71,6 +75,7 @@ void SyncEngine::update(const QString& kind, qint64 shownId, const QJsonObject& 
 }
 
 void SyncEngine::remove(const QString& kind, qint64 shownId) {
+    const QScopedValueRollback<bool> here(m_changingHere, true);
     const qint64 id = currentId(kind, shownId);
     // The service takes a group's sub-groups and tasks with it: they leave the screen with it,
     // not only once the round after the delete brings their tombstones.
@@ -123,6 +128,7 @@ void SyncEngine::retry(const QString& kind, qint64 shownId) {
 }
 
 void SyncEngine::discard(const QString& kind, qint64 shownId) {
+    const QScopedValueRollback<bool> here(m_changingHere, true);
     m_store->discardRecord(kind, currentId(kind, shownId));
     emit stateChanged();
     emit recordsChanged();
@@ -152,6 +158,7 @@ void SyncEngine::dismissConflict(const QString& kind, qint64 shownId, const QStr
 
 void SyncEngine::enqueue(const QString& kind, qint64 id, const std::optional<QJsonObject>& shown,
                          const QString& action, const QJsonObject& fields) {
+    const QScopedValueRollback<bool> here(m_changingHere, true);
     OutboxOperation operation;
     operation.operationId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     operation.kind = kind;

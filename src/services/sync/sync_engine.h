@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "services/net/api_client.h"
@@ -36,6 +39,9 @@ public:
     // network (offline() says that).
     QString error() const { return m_error; }
     bool syncing() const { return m_running; }
+    // True while a change made here is written to the copy: the recordsChanged() it sends comes
+    // from the user, not from a round, also while a round runs.
+    bool changingHere() const { return m_changingHere; }
 
     // One round; never throws. Asked for while a round runs, it makes that round go once more
     // and returns when it is done.
@@ -105,6 +111,7 @@ private:
     bool m_offline = false;
     bool m_running = false;
     bool m_again = false;
+    bool m_changingHere = false;
     QDateTime m_lastSynced;
     QString m_error;
 };
