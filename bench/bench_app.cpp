@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole app against a real brenu-server on loopback: launch to a settled task list (and to the
 // list shown from the local copy, against a bare window's first frame), resident
 // memory, CPU while idle with polls answered "not modified", and memory over many view and group

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What one tick of a repeating task costs the server: finding the next date of its rule. Rules
 // that match rarely, in series that began long ago, are the ones an account could use to make
 // every tick expensive; each is measured from its open occurrence, as a tick finds it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Throughput of brenu-server by storage back end, as several clients use it at once: create, tick
 // and the list of 1,000 tasks, each with 4 client threads on kept-alive connections, against
 //   /0  one node on SQLite,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // brenu-server under many clients at once, each figure beside its baseline in the same run:
 //   BM_ListUnderLoad/N   the list of 1,000 tasks with N connections asking at once: requests per
 //                        second, p99, and `x_one` (throughput against one connection's)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // brenu-server over HTTP on kept-alive loopback connections, as the app uses it: create, tick,
 // the task list with 1,000 and 10,000 tasks, the 304 answer to an unchanged poll, the change feed
 // when nothing changed, and the list while 300 slow clients trickle their headers a byte at a time.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A day's work made offline reaching the server: 1,000 changes waiting in the local store (new
 // tasks, edits of them, ticks) drained by one sync round against a local brenu-server. The goal
 // is under 10 s. Also: opening a store of 1,000 tasks and reading them back, which a signed-in

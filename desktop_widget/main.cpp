@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "build_config.h"
 #include "platform/ini_key_value_store.h"
 #include "platform/widget_channel.h"

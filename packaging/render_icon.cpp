@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // brenu-render-icon SVG SIZE OUT.png: draws the app's icon at one of the sizes the hicolor theme
 // keeps, so that the packages carry bitmaps for the desktops that do not scale the SVG themselves.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 brenu developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes files into a header as an ordered array NAME of (file name, contents) pairs, so that the
 # binary needs nothing beside itself. Called by brenu_embed_files() in CMakeLists.txt with
 # -DOUTPUT=header -DNAME=array -DSOURCE=where-they-come-from -DINPUTS=a|b|c

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // brenu-agent: the resident helper without a window that shows reminders while the app is closed,
 // and refreshes the widget feed and the reminders every 15 minutes.
 

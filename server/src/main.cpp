@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "accounts/confirm_email_command.h"
 #include "calendar/ics_import.h"
 #include "demo/seed_demo.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The task store's changes of tasks: each is made in the local copy and its outbox, shown at
 // once, becomes a step of the history, and goes to the service with the next round; and what
 // the user does about a change the service refused or another device changed too.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/in_memory_secure_storage.h"
 #include "services/net/api_client.h"
 #include "services/net/api_exception.h"

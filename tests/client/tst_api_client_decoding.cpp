@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "config.h"
 #include "models/records/parse_exception.h"
 #include "services/net/api_client_decoding.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The app's name on the session bus, through which clicked reminders and links reach the running
 // app, as the process ends.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "models/records/parse_exception.h"
 #include "models/records/user.h"
 #include "platform/in_memory_secure_storage.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undo and redo of every change the task store makes, against a real server: each change, taken
 // back and made again, leaves the service exactly as it was before and after.
 #include "providers/change_steps.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The desktop's own reminder scheduler for real: the pending file, the brenu-agent process and a
 // notification server on the test's private session bus.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the user reads for each kind of failure: the service's sentence as it was sent, ours for
 // everything else, and never the words of a network layer, a parser or a database.
 #include "models/records/parse_exception.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every file the app writes into the user's folders is readable by the user alone: the widget's
 // feed holds every open task's title, the pending reminders their times, a saved copy whatever a
 // sharer attached.

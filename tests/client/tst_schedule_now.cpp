@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "models/planning/schedule_now.h"
 #include "time_zone.h"
 #include "tst_schedule_fixtures.h"

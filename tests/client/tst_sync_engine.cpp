@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The local store and its sync against the real server: changes made without a server reach it
 // once it is back, exactly once even when answers are lost; two devices' edits merge field by
 // field; a conflict keeps the server's value and offers the user's back; a cursor the server no

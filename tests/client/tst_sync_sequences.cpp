@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The short sequences in which queued changes used to be lost, stuck or silently overwritten, each
 // against the real server: several edits of one task queued offline meet another device's change;
 // a task made in a group whose id the service replaced while a round was sending; refusals with no

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 brenu developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Real CalDAV clients against brenu-server, and the same runs against Radicale.
 
 Drives the python3-caldav library (discover, list, create, update, complete, delete, sync),

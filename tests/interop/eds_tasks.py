@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 brenu developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """evolution-data-server as a CalDAV client, driven through its own API as GNOME To Do drives it.
 
 Run inside a private D-Bus session with an unlocked keyring and a private home (caldav_clients.py

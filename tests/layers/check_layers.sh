@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 brenu developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The client's includes run one way only: screens, then widgets, then providers, then services, then
 # platform and models; and screens and widgets hold no network class. Lists every include that
 # breaks either and fails if there is one.

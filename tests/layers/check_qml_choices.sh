@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 brenu developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A choice reaches QML as a named value (TodoFilters.Today, Choices.Week, TaskListBody.Loading,
 # RepeatEditor.AfterCount, Qt.Monday), never as a bare number a reader has to look up. Lists every
 # comparison of a property with a number, and every `case` on a number, and fails if there is one.

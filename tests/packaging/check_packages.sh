@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 brenu developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the two Debian packages from the build folder $1 and checks them as Debian and the desktop
 # would: lintian, the menu entries, the AppStream data, the systemd unit and its hardening, the
 # dependencies against the archive. Then it unpacks both into a throwaway root, starts the unpacked

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A small JSON client for the server tests: one signed-in (or anonymous) session over loopback.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A mail server on loopback that accepts every message and keeps it: enough SMTP for the server's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Confirming an account's address: the link mailed over SMTP at sign-up and after a change of
 // address, asking for another, and a server that sends no mail.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What becomes of the names and types that uploads bring with them.
 #include "attachments/attachment_files.h"
 #include "attachments/attachment_names.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Files on tasks: upload, download, removal, the size limit, hostile names and who may do what.
 #include "attachment_requests.h"
 #include "server_database.h"

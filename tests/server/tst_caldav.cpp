@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CalDAV: discovery, app passwords, the task resources with their ETags, the mapping of a task's
 // fields to VTODO and back, the reports (query, multiget, sync) and the access rules of shares.
 #include "dav_requests.h"

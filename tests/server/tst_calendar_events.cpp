@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The events endpoint over imported calendar files: overlap, zones, all-day, recurrence, refusals.
 #include "server_test_client.h"
 

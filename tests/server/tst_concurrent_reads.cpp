@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reads go on while others write, each in a snapshot of its own: writers and readers at once, and
 // every list a reader gets is one moment of the database (a task's title, notes and reminder all
 // from the same change), and no write the server acknowledged is missing afterwards.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "server_test_client.h"
 
 // Names that other users see are kept without the invisible characters that disguise them: a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Attacks on accounts rather than on connections: a stolen refresh token used after the app has
 // already exchanged it, taking over a share by claiming its address, and finding out who has an
 // account by sharing with them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CalDAV used against the server and against the people a list is shared with: reports that ask
 // for one task thousands of times, a list named to shadow another person's, text that breaks the
 // XML of everyone's answers, names that are not names and rules nobody can follow.

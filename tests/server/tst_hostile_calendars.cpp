@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Calendar files made to cost the server: rules that never match or step by the second, and files
 // that unroll into more events than anyone keeps. Each is read within bounds or refused whole,
 // with a reason.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Clients that try to exhaust the server: slow and silent connections, endless and oversized
 // bodies, header floods, a burst beyond what the workers can take. A normal client must still be
 // answered, and each abuser must get a refusal or a closed connection, never the server's memory.

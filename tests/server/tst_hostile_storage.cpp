@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the server keeps on disk, and what one account can make it keep or compute: no secret in
 // the database after repeatable writes, a data folder nobody else can read whatever the umask, a
 // bound on app passwords, and repeat rules whose dates are rare or start long ago.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The calendar file reader on its own: zones, all-day and floating events, recurrence.
 #include "calendar/ics_reader.h"
 #include "test_server.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The task list is written as JSON text directly; it must read exactly as the JSON library would
 // have written it, whatever the stored text holds.
 #include "http/json_writer.h"

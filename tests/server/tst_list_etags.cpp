@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Conditional list answers: a poll that names the current ETag gets 304 with no body, and every
 // kind of change a person can see gives them a new tag, so a client's copy is never stale.
 #include "server_test_client.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a client sends ends up in the server's log one line per request, whatever it contains.
 #include "http/log_text.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // `brenu-server migrate-to-postgresql`: a SQLite data folder (the demo account, plus a second
 // account with a share, a public link and a file) moves into an empty PostgreSQL database, and a
 // node on that database answers everything as the SQLite node did. Needs the PostgreSQL cluster

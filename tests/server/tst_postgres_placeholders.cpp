@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The stores write SQLite's placeholders; the PostgreSQL back end numbers them its way, leaving
 // text in quotes and comments as it is.
 #include "storage/postgres_backend.h"

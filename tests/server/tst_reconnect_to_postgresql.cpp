@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // PostgreSQL ends the server's connections (a restart, a failover, an administrator's
 // pg_terminate_backend): the next reads go through on new connections, statements that the old
 // ones had prepared included, and the next write too.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Repeat rules mean what RFC 5545 says: a few hundred rules made at random from a fixed seed, each
 // from a random start, unrolled by the server (a tick's next date, and the later dates a task
 // shows) and by python-dateutil, an expander written apart from ours. Every row must agree.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The demo account: what the first start creates, and that later starts leave it alone.
 #include "server_test_client.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sign-in throttling: guesses from one address slow down that address only, never the owner
 // signing in from elsewhere; X-Forwarded-For counts only from a proxy named --trusted-proxy.
 #include "server_test_client.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sign-in throttle's counting windows, on a clock the test moves: limits, the wait it
 // announces, and the end of a window.
 #include "accounts/sign_in_throttle.h"

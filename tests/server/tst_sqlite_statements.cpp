@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A connection keeps the statements it compiled and runs them again. What that must not change:
 // a statement run again starts from its first row with nothing of its last bindings, two of the
 // same text can be open at once, one left half read does not hold the reader's old snapshot, and

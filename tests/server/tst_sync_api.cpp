@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a client that keeps its own copy relies on: versions with If-Match (412 on a stale copy),
 // Idempotency-Key (a repeated write is answered once), and the change feed with tombstones.
 #include "server_database.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Deleted tasks and groups: hidden from everyone, restorable by their owner for 30 days, then
 // purged with their files; and the group changes (rename, recolour, move) that come with them.
 #include "attachment_requests.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two server nodes on one database, as behind a load balancer: whatever one node did, the other
 // knows, and a node killed mid-way loses no change it acknowledged. On SQLite the nodes share the
 // data folder (two processes on one file); the real target is PostgreSQL (server-pg/tst_two_nodes).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Several devices of one account and a second account sharing a group, each with its own local
 // copy behind a network that drops requests, loses answers after the server acted, resets and
 // goes down, with restarts between, driven at random from fixed seeds. After every run, once the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 brenu developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A throwaway PostgreSQL cluster for the server tests, on a free loopback port.
 #   postgres_cluster.sh start STATE_DIR   initdb + start; writes STATE_DIR/url (a postgresql:// URL of
 #                                         the maintenance database; tests create their own databases)

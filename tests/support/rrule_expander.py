@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 brenu developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Unrolls repeat rules with python-dateutil, an expander written apart from the server's.
 
 Reads a JSON list of {"rule": RRULE text, "start": "YYYY-MM-DD", "through": "YYYY-MM-DD",

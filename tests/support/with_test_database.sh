@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 brenu developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test against the throwaway PostgreSQL cluster: with_test_database.sh URL_FILE TEST [ARGS...]
 # (postgres_cluster.sh start wrote URL_FILE).
 set -euo pipefail

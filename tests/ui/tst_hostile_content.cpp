@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a sharer writes (their display name, a group's name, a task's title and notes, a file's name)
 // lands in the receiving user's app as text and nothing more: no markup is rendered, no image or
 // address in it is fetched, no hidden control character disguises it. A local HTTP server stands

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real app over the local copy of its account: a tick made with the server down shows at once,
 // the line over the list says "1 change waiting" with "Sync now", and "Sync now" takes it to the
 // server once it is back; signing out with a change waiting asks first; a start without network

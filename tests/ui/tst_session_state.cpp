@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "../client/tst_todo_service_fixture.h"
 #include "brenu_app.h"
 #include "doubles/in_memory_notification_scheduler.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app_under_test.h"
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "models/records/todo_filter.h"
 #include "services/desktop/settings_choices.h"
 #include "tst_todo_list_fixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "../client/tst_store_fixture.h"
 #include "doubles/in_memory_clipboard.h"
 #include "providers/share_store.h"

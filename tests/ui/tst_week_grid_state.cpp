@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "../client/tst_schedule_fixtures.h"
 #include "models/planning/schedule_week.h"
 #include "providers/plan_source.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "models/planning/schedule_deadlines.h"
 #include "providers/settings_provider.h"
 #include "theme.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "doubles/in_memory_widget_bridge.h"
 #include "platform/desktop_widget_bridge.h"
 #include "platform/ini_key_value_store.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The <filter> of a calendar-query REPORT (RFC 4791, section 9.7) applied to one task.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Tasks as iCalendar VTODOs (RFC 5545), both ways. What we keep maps field by field; every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "sharing/public_link_store.h"
 
 #include "accounts/auth_tokens.h"

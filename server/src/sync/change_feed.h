@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The changes an account can see since a cursor, for clients that keep a copy of their own:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Versions of tasks, groups and shares, as HTTP sees them: an ETag on every answer that carries

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "http/app.h"
 #include "http/conditional_get.h"
 #include "http/http_error.h"

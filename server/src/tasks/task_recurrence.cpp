@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tasks/task_recurrence.h"
 
 #include "calendar/ics_rule_bounds.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // account/: signing in, signing up, and the dialogs that change the account itself.
 
 import QtQuick

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // editor/: the task form, its pickers and the repeat rule, in a sheet or a side pane.
 
 import QtQuick

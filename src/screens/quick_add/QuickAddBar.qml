@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quick_add/: one line that becomes a task, with the chips of what it will make.
 
 pragma ComponentBehavior: Bound

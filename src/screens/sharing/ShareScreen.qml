@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sharing/: who sees a group or a task, the public link and the invitations sent.
 
 import QtQuick

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // tasks/: the signed-in home screen in its compact and wide layouts, and what it opens.
 
 import QtQuick

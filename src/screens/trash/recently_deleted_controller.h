@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // trash/: "Recently deleted", where deleted tasks and groups wait 30 days to be taken back.
 
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sending the outbox: one operation at a time, in order, and the merge after a 412.
 #include "services/net/api_exception.h"
 #include "services/sync/field_merge.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // controls/: the app's own buttons, fields, banners and dialogs that every screen uses.
 
 import QtQuick

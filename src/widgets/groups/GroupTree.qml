@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // groups/: the group tree, the side panel and drawer that hold it, and the group dialogs.
 
 pragma ComponentBehavior: Bound

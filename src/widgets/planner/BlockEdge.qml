@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 import QtQuick
 
 // The top or bottom edge of an editable block: dragging it moves that end of the task's time.

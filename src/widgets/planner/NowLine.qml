@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 import QtQuick
 
 // The current time: a red dot at the left and a red line across the day.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // planner/: the week and day grids, the undated column and their state, shared with the timeline.
 
 import QtQuick

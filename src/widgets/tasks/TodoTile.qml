@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 brenu developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // tasks/: a task's row, its detail and the small parts both are made of.
 
 pragma ComponentBehavior: Bound
