@@ -24,9 +24,10 @@ struct Config {
     // --queue-limit, --max-connections).
     ServerLimits limits;
     // Connections that only read, each in a snapshot of its own, beside the one that writes
-    // (--readers); none given: 8 on SQLite, 4 on PostgreSQL, whose connections cost more.
+    // (--readers); none given: 8. A PostgreSQL list waits mostly on its round trips to the
+    // database, so fewer readers than requests in flight leave it queueing with the cores idle.
     std::size_t readers = 0;
-    std::size_t readerCount() const { return readers ? readers : usesPostgres() ? 4 : 8; }
+    std::size_t readerCount() const { return readers ? readers : 8; }
     std::string publicBase; // empty: http://HOST:PORT as actually bound
     // Reverse proxies whose X-Forwarded-For names the real client (see http/client_address.h).
     std::vector<std::string> trustedProxies;
