@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 brenu developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "attachment_requests.h"
 #include "server_test_client.h"
 
 #include <atomic>
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
@@ -55,6 +57,69 @@ private slots:
             "Jan 15",       "Feb 2 at 08:30",      "Feb 2 at 09:00", "Feb 2 no time",    "no date, high",
             "no date, low", "no date, low, newer", "done early",     "done without date"};
         QCOMPARE(titles, expected);
+    }
+
+    // What a list shows beside each task (reminders by moment, completions newest first, files in
+    // the order added, whether it or its group is shared) lands on that task and no other.
+    void everyDetailStaysWithItsTask() {
+        TestServer server;
+        ApiSession alice(server);
+        alice.signUp("alice@example.com", "alice");
+        ApiSession bob(server);
+        bob.signUp("bob@example.com", "bob");
+        auto family =
+            alice.post("/categories/", {{"name", "Family"}, {"color", "#10b981"}, {"parent", nullptr}});
+        EXPECT_STATUS(family, 201);
+        EXPECT_STATUS(
+            alice.post("/shares/",
+                       {{"email", "bob@example.com"}, {"access", "read"}, {"category", family.body["id"]}}),
+            201);
+        auto plain = alice.post("/todos/", {{"title", "Plain"}});
+        auto busy =
+            alice.post("/todos/", {{"title", "Busy"},
+                                   {"category", family.body["id"]},
+                                   {"due_date", "2031-01-06"},
+                                   {"recurrence", "FREQ=WEEKLY"},
+                                   {"reminder_times", {"2031-01-06T09:00:00Z", "2031-01-06T07:00:00Z"}}});
+        auto lone = alice.post("/todos/", {{"title", "Shared alone"}});
+        for (const auto* made : {&plain, &busy, &lone})
+            EXPECT_STATUS(*made, 201);
+        const auto busyId = busy.body["id"].get<std::int64_t>();
+        EXPECT_STATUS(alice.patch("/todos/" + std::to_string(busyId) + "/", {{"completed", true}}), 200);
+        EXPECT_STATUS(alice.patch("/todos/" + std::to_string(busyId) + "/", {{"completed", true}}), 200);
+        EXPECT_STATUS(upload(server, alice.access, busyId, "first.txt", "one"), 201);
+        EXPECT_STATUS(upload(server, alice.access, busyId, "second.txt", "two"), 201);
+        EXPECT_STATUS(
+            alice.post("/shares/",
+                       {{"email", "bob@example.com"}, {"access", "read"}, {"todo", lone.body["id"]}}),
+            201);
+
+        const auto list = alice.get("/todos/");
+        EXPECT_STATUS(list, 200);
+        std::map<std::string, json> byTitle;
+        for (const auto& task : list.body)
+            byTitle[task["title"].get<std::string>()] = task;
+        const json& b = byTitle.at("Busy");
+        QCOMPARE(b["reminders"].size(), 2u);
+        QVERIFY(b["reminders"][0]["remind_at"].get<std::string>() <
+                b["reminders"][1]["remind_at"].get<std::string>());
+        QCOMPARE(b["completions"].size(), 2u);
+        QCOMPARE(b["completions"][0]["occurrence"], json("2031-01-13"));
+        QCOMPARE(b["completions"][1]["occurrence"], json("2031-01-06"));
+        QCOMPARE(b["attachments"].size(), 2u);
+        QCOMPARE(b["attachments"][0]["name"], json("first.txt"));
+        QCOMPARE(b["attachments"][1]["name"], json("second.txt"));
+        QCOMPARE(b["is_shared"], json(true)); // through its group
+        QCOMPARE(b["share_count"], json(0));
+        const json& l = byTitle.at("Shared alone");
+        QCOMPARE(l["is_shared"], json(true));
+        QCOMPARE(l["share_count"], json(1));
+        for (const json* quiet : std::initializer_list<const json*>{&byTitle.at("Plain"), &l}) {
+            QCOMPARE((*quiet)["reminders"].size(), 0u);
+            QCOMPARE((*quiet)["completions"].size(), 0u);
+            QCOMPARE((*quiet)["attachments"].size(), 0u);
+        }
+        QCOMPARE(byTitle.at("Plain")["is_shared"], json(false));
     }
 
     void createAnswersEveryField() {

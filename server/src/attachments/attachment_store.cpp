@@ -64,19 +64,6 @@ std::map<std::int64_t, nlohmann::json> attachmentsJsonForTodos(Database& db, con
     return result;
 }
 
-std::unordered_map<std::int64_t, std::vector<AttachmentRecord>>
-attachmentsForTodoRange(Database& db, std::int64_t firstTodoId, std::int64_t lastTodoId) {
-    std::unordered_map<std::int64_t, std::vector<AttachmentRecord>> result;
-    auto rows = db.query(std::string("SELECT ") + kColumns +
-                             " FROM attachments WHERE todo_id BETWEEN ?1 AND ?2 ORDER BY todo_id, id",
-                         firstTodoId, lastTodoId);
-    while (rows.step()) {
-        AttachmentRecord attachment = recordFrom(rows);
-        result[attachment.todoId].push_back(std::move(attachment));
-    }
-    return result;
-}
-
 void writeAttachmentJson(JsonWriter& out, const AttachmentRecord& attachment, const std::string& publicBase) {
     // The same members, in the same order, as attachmentJson() dumps them.
     out.beginObject();

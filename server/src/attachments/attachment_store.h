@@ -37,11 +37,6 @@ nlohmann::json attachmentsJson(Database& db, const std::string& publicBase, std:
 std::map<std::int64_t, nlohmann::json> attachmentsJsonForTodos(Database& db, const std::string& publicBase,
                                                                const std::vector<std::int64_t>& todoIds);
 
-// The records of the attachments of every task with an id from `firstTodoId` to `lastTodoId`, with
-// one query, in the order they were added. The caller looks up only the tasks it lists.
-std::unordered_map<std::int64_t, std::vector<AttachmentRecord>>
-attachmentsForTodoRange(Database& db, std::int64_t firstTodoId, std::int64_t lastTodoId);
-
 // attachmentJson() written straight into a JSON text.
 void writeAttachmentJson(JsonWriter& out, const AttachmentRecord& attachment, const std::string& publicBase);
 

@@ -56,40 +56,61 @@ struct Reminder {
     std::int64_t remindAt;
 };
 
-std::unordered_map<std::int64_t, std::vector<Reminder>> remindersFor(Database& db, const TodoIdRange& range) {
-    std::unordered_map<std::int64_t, std::vector<Reminder>> reminders;
-    auto rows = db.query("SELECT todo_id, id, remind_at FROM reminders "
-                         "WHERE todo_id BETWEEN ?1 AND ?2 ORDER BY remind_at, id",
-                         range.first, range.last);
-    while (rows.step())
-        reminders[rows.int64(0)].push_back(Reminder{rows.int64(1), rows.int64(2)});
-    return reminders;
-}
-
 struct Completion {
     std::string occurrence;
     std::int64_t completedAt;
 };
 
-std::unordered_map<std::int64_t, std::vector<Completion>> completionsFor(Database& db,
-                                                                         const TodoIdRange& range) {
+// What a list of tasks shows beside each task's own row, by task (or group) id.
+struct TaskDetails {
+    std::unordered_map<std::int64_t, std::vector<Reminder>> reminders;
     std::unordered_map<std::int64_t, std::vector<Completion>> completions;
-    auto rows = db.query("SELECT todo_id, occurrence, completed_at FROM completions "
-                         "WHERE todo_id BETWEEN ?1 AND ?2 ORDER BY completed_at DESC, id DESC",
-                         range.first, range.last);
-    while (rows.step())
-        completions[rows.int64(0)].push_back(Completion{rows.text(1), rows.int64(2)});
-    return completions;
-}
+    std::unordered_map<std::int64_t, std::vector<AttachmentRecord>> attachments;
+    std::unordered_map<std::int64_t, std::int64_t> todoShares;
+    std::unordered_map<std::int64_t, std::int64_t> groupShares;
+};
 
-template <typename... Args>
-std::unordered_map<std::int64_t, std::int64_t> countsBy(Database& db, std::string_view sql,
-                                                        const Args&... args) {
-    std::unordered_map<std::int64_t, std::int64_t> counts;
-    auto rows = db.query(sql, args...);
-    while (rows.step())
-        counts[rows.int64(0)] = rows.int64(1);
-    return counts;
+// Every detail in one statement: on PostgreSQL each statement is a round trip, and a list waited
+// on five of them here. Each part keeps its own order (reminders by moment, completions newest
+// first, files as added) through the two sort keys.
+TaskDetails detailsFor(Database& db, const TodoIdRange& range, const std::string& categoryIds) {
+    enum Part : std::int64_t { ReminderPart, CompletionPart, AttachmentPart, TodoSharePart, GroupSharePart };
+    TaskDetails details;
+    auto rows = db.query(
+        "SELECT 0 AS part, todo_id, id, remind_at AS n, CAST(NULL AS TEXT) AS t1, CAST(NULL AS TEXT) AS t2, "
+        "CAST(NULL AS TEXT) AS t3, remind_at AS k1, id AS k2 FROM reminders WHERE todo_id BETWEEN ?1 AND ?2 "
+        "UNION ALL SELECT 1, todo_id, id, completed_at, occurrence, NULL, NULL, -completed_at, -id "
+        "FROM completions WHERE todo_id BETWEEN ?1 AND ?2 "
+        "UNION ALL SELECT 2, todo_id, id, size_bytes, name, stored_name, content_type, todo_id, id "
+        "FROM attachments WHERE todo_id BETWEEN ?1 AND ?2 "
+        "UNION ALL SELECT 3, todo_id, 0, COUNT(*), NULL, NULL, NULL, 0, 0 "
+        "FROM shares WHERE todo_id BETWEEN ?1 AND ?2 GROUP BY todo_id "
+        "UNION ALL SELECT 4, category_id, 0, COUNT(*), NULL, NULL, NULL, 0, 0 "
+        "FROM shares WHERE category_id IN (" +
+            db.jsonIds(3) + ") GROUP BY category_id ORDER BY part, k1, k2",
+        range.first, range.last, categoryIds);
+    while (rows.step()) {
+        const std::int64_t owner = rows.int64(1);
+        switch (rows.int64(0)) {
+        case ReminderPart:
+            details.reminders[owner].push_back(Reminder{rows.int64(2), rows.int64(3)});
+            break;
+        case CompletionPart:
+            details.completions[owner].push_back(Completion{rows.text(4), rows.int64(3)});
+            break;
+        case AttachmentPart:
+            details.attachments[owner].push_back(AttachmentRecord{rows.int64(2), owner, rows.text(4),
+                                                                  rows.text(5), rows.text(6), rows.int64(3)});
+            break;
+        case TodoSharePart:
+            details.todoShares[owner] = rows.int64(3);
+            break;
+        case GroupSharePart:
+            details.groupShares[owner] = rows.int64(3);
+            break;
+        }
+    }
+    return details;
 }
 
 std::int64_t countOf(const std::unordered_map<std::int64_t, std::int64_t>& counts,
@@ -241,17 +262,12 @@ void writeTodos(JsonWriter& out, Database& db, const std::string& publicBase, st
     }
     std::sort(categoryIds.begin(), categoryIds.end());
     categoryIds.erase(std::unique(categoryIds.begin(), categoryIds.end()), categoryIds.end());
-    const auto reminders = remindersFor(db, range);
-    const auto completions = completionsFor(db, range);
-    const auto attachments = attachmentsForTodoRange(db, range.first, range.last);
-    const auto todoShares =
-        countsBy(db, "SELECT todo_id, COUNT(*) FROM shares WHERE todo_id BETWEEN ?1 AND ?2 GROUP BY todo_id",
-                 range.first, range.last);
-    const auto groupShares = countsBy(db,
-                                      "SELECT category_id, COUNT(*) FROM shares "
-                                      "WHERE category_id IN (" +
-                                          db.jsonIds(1) + ") GROUP BY category_id",
-                                      idList(categoryIds));
+    const TaskDetails details = detailsFor(db, range, idList(categoryIds));
+    const auto& reminders = details.reminders;
+    const auto& completions = details.completions;
+    const auto& attachments = details.attachments;
+    const auto& todoShares = details.todoShares;
+    const auto& groupShares = details.groupShares;
     std::unordered_map<std::int64_t, std::string> ownerNames;
 
     // Written straight out, members in name order as a JSON tree would dump them: for thousands
