@@ -10,6 +10,7 @@
 
 #include "models/records/todo_filter.h"
 #include "providers/change_history.h"
+#include "providers/keyed_list_model.h"
 #include "providers/todo_list_model.h"
 #include "services/desktop/settings_choices.h"
 
@@ -19,6 +20,12 @@
 struct TodoListModelForeign {
     Q_GADGET
     QML_FOREIGN(TodoListModel)
+    QML_ANONYMOUS
+};
+
+struct KeyedListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(KeyedListModel)
     QML_ANONYMOUS
 };
 

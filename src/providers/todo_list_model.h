@@ -4,6 +4,7 @@
 #pragma once
 
 #include "models/records/todo.h"
+#include "providers/keyed_rows.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -15,7 +16,11 @@
 // rows already shown and reports only that: rows that left, rows that arrived, rows that moved and
 // rows whose task changed. A 15-second poll that changes nothing therefore redraws nothing, and a
 // view keeps its scroll position and delegates across reloads.
-class TodoListModel : public QAbstractListModel {
+struct TodoIdOf {
+    int operator()(const Todo& todo) const { return todo.id(); }
+};
+
+class TodoListModel : public KeyedRows<Todo, int, TodoIdOf> {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
@@ -35,11 +40,10 @@ public:
 
     explicit TodoListModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QList<Todo> todos() const { return m_todos; }
+    QList<Todo> todos() const { return m_rows; }
     // The task at `row`; a default Todo outside the rows.
     Q_INVOKABLE Todo todoAt(int row) const;
     // The row of the first task with this id, or -1.
@@ -55,14 +59,9 @@ signals:
     void countChanged();
 
 private:
-    void removeRowsMissingFrom(const QList<Todo>& todos);
-    void insertRun(int row, const QList<Todo>& todos, int from, int count);
-    void moveRow(int from, int to);
-    void replaceRow(int row, const Todo& todo);
     // Replaces one of the notes kept beside the rows, and tells the rows whose note changed.
     template <typename Note> void setNotes(QHash<int, Note>& notes, const QHash<int, Note>& wanted, int role);
 
-    QList<Todo> m_todos;
     QHash<int, QString> m_unsaved;
     QHash<int, QVariantList> m_conflicts;
 };

@@ -130,7 +130,8 @@ QVariantList TodoProvider::refusalList() const {
                                ? store.record(operation.kind, operation.target)
                                : store.base(operation.kind, operation.target);
         found.append(
-            QVariantMap{{QStringLiteral("kind"), operation.kind},
+            QVariantMap{{QStringLiteral("key"), QStringLiteral("%1:%2").arg(operation.kind).arg(operation.target)},
+                        {QStringLiteral("kind"), operation.kind},
                         {QStringLiteral("id"), operation.target},
                         {QStringLiteral("name"), withoutHiddenControls(shown ? nameOf(*shown) : QString())},
                         {QStringLiteral("sentence"), operation.lastError},

@@ -4,7 +4,8 @@
 # A choice reaches QML as a named value (TodoFilters.Today, Choices.Week, TaskListBody.Loading,
 # RepeatEditor.AfterCount, Qt.Monday), never as a bare number a reader has to look up. Lists every
 # comparison of a property with a number, and every `case` on a number, and fails if there is one.
-# Counts and sizes (count, length, depth, ...) are numbers, not choices, and may be compared.
+# Counts and sizes (count, length, depth, anything named ...Count) are numbers, not choices, and may
+# be compared.
 set -euo pipefail
 src="${1:?usage: check_qml_choices.sh SRC_DIR}"
 cd "$src"
@@ -15,7 +16,7 @@ while IFS= read -r hit; do
     echo "$hit"
     found=1
 done < <(grep -nHE '(\b[A-Za-z_][A-Za-z0-9_]*\.)+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*[!=]==?[[:space:]]*-?[0-9]+\b|\bcase[[:space:]]+-?[0-9]+[[:space:]]*:' \
-    $(find . -name '*.qml' | sort) | grep -vE "\.($counts)[[:space:]]*[!=]==?" || true)
+    $(find . -name '*.qml' | sort) | grep -vE "\.($counts|[A-Za-z]*Count)[[:space:]]*[!=]==?" || true)
 
 if [[ "$found" -ne 0 ]]; then
     echo "Name the choice (an enum from C++, or Qt's) instead of comparing with a number." >&2

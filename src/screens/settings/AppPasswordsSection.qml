@@ -80,7 +80,7 @@ SettingsSection {
         textFormat: Text.PlainText
         objectName: "noAppPasswords"
         Layout.fillWidth: true
-        visible: section.controller.passwords.length === 0 && !section.controller.loading
+        visible: section.controller.passwords.count === 0 && !section.controller.loading
                  && section.controller.error === ""
         text: "No app passwords yet."
         color: Theme.palette.faint

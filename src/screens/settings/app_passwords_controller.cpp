@@ -34,19 +34,19 @@ QString appPasswordDetail(const AppPassword& password, const QDateTime& now) {
 }
 
 AppPasswordsController::AppPasswordsController(QObject* parent)
-    : QObject(parent)
-    , m_clipboard(SystemClipboard::instance()) {
-    if (BrenuApp* app = BrenuApp::current())
-        m_passwordStore = app->appPasswordStore();
-}
+    : AppPasswordsController(BrenuApp::current() ? BrenuApp::current()->appPasswordStore() : nullptr,
+                             SystemClipboard::instance(), parent) {}
 
 AppPasswordsController::AppPasswordsController(AppPasswordStore* passwords, Clipboard* clipboard,
                                                QObject* parent)
     : QObject(parent)
     , m_passwordStore(passwords)
-    , m_clipboard(clipboard) {}
+    , m_clipboard(clipboard)
+    , m_rows(new KeyedListModel(this)) {
+    connect(this, &AppPasswordsController::changed, this, [this] { m_rows->setRows(passwordRows()); });
+}
 
-QVariantList AppPasswordsController::passwords() const {
+QVariantList AppPasswordsController::passwordRows() const {
     const QDateTime now = QDateTime::currentDateTime();
     QVariantList maps;
     for (const AppPassword& password : m_passwords) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "models/records/app_password.h"
+#include "providers/keyed_list_model.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -21,7 +22,7 @@ class AppPasswordsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // One map per password, the newest first: id, name, detail ("Made Dec 2 · Never used").
-    Q_PROPERTY(QVariantList passwords READ passwords NOTIFY changed)
+    Q_PROPERTY(KeyedListModel* passwords READ passwords CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
@@ -33,7 +34,8 @@ public:
     // For tests: the client to ask and the clipboard to copy to.
     AppPasswordsController(AppPasswordStore* passwords, Clipboard* clipboard, QObject* parent = nullptr);
 
-    QVariantList passwords() const;
+    // One row per password, following every change.
+    KeyedListModel* passwords() const { return m_rows; }
     QList<AppPassword> records() const { return m_passwords; }
     bool loading() const { return m_loading; }
     bool busy() const { return m_busy; }
@@ -58,11 +60,13 @@ signals:
     void revoked(const QString& name);
 
 private:
+    QVariantList passwordRows() const;
     void finish(const QString& failure);
 
     AppPasswordStore* m_passwordStore = nullptr;
     Clipboard* m_clipboard = nullptr;
     QList<AppPassword> m_passwords;
+    KeyedListModel* m_rows;
     bool m_loading = false;
     bool m_busy = false;
     QString m_error;

@@ -406,7 +406,7 @@ Page {
                     Text {
                         textFormat: Text.PlainText
                         objectName: "shareNobody"
-                        visible: controller.people.length === 0
+                        visible: controller.people.count === 0
                         text: "Nobody else yet."
                         color: Theme.palette.muted
                         font.family: Theme.fontFamily

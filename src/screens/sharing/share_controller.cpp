@@ -28,6 +28,7 @@ QVariant variantOf(const std::optional<int>& id) {
 
 ShareController::ShareController(QObject* parent)
     : QObject(parent)
+    , m_people(new KeyedListModel(this))
     , m_clipboard(SystemClipboard::instance()) {
     if (BrenuApp* app = BrenuApp::current()) {
         m_shares = app->shareStore();
@@ -37,6 +38,7 @@ ShareController::ShareController(QObject* parent)
 }
 
 void ShareController::followHistory() {
+    connect(this, &ShareController::changed, this, [this] { m_people->setRows(peopleRows()); });
     if (!m_store)
         return;
     connect(m_store->history(), &ChangeHistory::recorded, this, [this] { m_stepRecorded = true; });
@@ -50,6 +52,7 @@ ShareController::ShareController(ShareStore* shares, TodoProvider* store, Clipbo
                                  QObject* parent)
     : QObject(parent)
     , m_shares(shares)
+    , m_people(new KeyedListModel(this))
     , m_store(store)
     , m_clipboard(clipboard) {
     followHistory();
@@ -94,7 +97,7 @@ QString ShareController::bodyName() const {
     return QStringLiteral("content");
 }
 
-QVariantList ShareController::people() const {
+QVariantList ShareController::peopleRows() const {
     QVariantList rows;
     if (!m_info)
         return rows;

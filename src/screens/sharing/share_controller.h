@@ -4,6 +4,7 @@
 #pragma once
 
 #include "models/records/share.h"
+#include "providers/keyed_list_model.h"
 #include "services/net/share_requests.h"
 
 #include <QCoroTask>
@@ -38,7 +39,7 @@ class ShareController : public QObject, public QQmlParserStatus {
     // "loading", "error" or "content".
     Q_PROPERTY(QString body READ bodyName NOTIFY changed)
     // One map per person: id, name, email, badge, statusLine, access, offersInviteLink, inviteUrl.
-    Q_PROPERTY(QVariantList people READ people NOTIFY changed)
+    Q_PROPERTY(KeyedListModel* people READ people CONSTANT)
     // A fetch has succeeded once, so there are cards to show.
     Q_PROPERTY(bool hasInfo READ hasInfo NOTIFY changed)
     Q_PROPERTY(bool hasLink READ hasLink NOTIFY changed)
@@ -63,7 +64,8 @@ public:
     bool busy() const { return m_busy; }
     QString error() const { return m_error.value_or(QString()); }
     QString bodyName() const;
-    QVariantList people() const;
+    // One row per person the group or task is shared with, following every change.
+    KeyedListModel* people() const { return m_people; }
     bool hasInfo() const { return m_info.has_value(); }
     bool hasLink() const;
     QString linkUrl() const;
@@ -108,6 +110,7 @@ signals:
     void changeFinished();
 
 private:
+    QVariantList peopleRows() const;
     using Action = std::function<QCoro::Task<>()>;
 
     // Runs one change unless one is running: the action, then a fresh fetch and a reload of the
@@ -123,6 +126,7 @@ private:
     void followHistory();
 
     ShareStore* m_shares = nullptr;
+    KeyedListModel* m_people;
     QPointer<TodoProvider> m_store;
     Clipboard* m_clipboard;
     QString m_title;

@@ -82,7 +82,7 @@ ListView {
 
         Repeater {
             id: invitations
-            model: list.compact ? list.controller.invitationCards : []
+            model: list.compact ? list.controller.invitationCards : null
             delegate: InvitationCard {
                 required property var modelData
                 objectName: "invitationCard"

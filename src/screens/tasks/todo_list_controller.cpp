@@ -32,7 +32,9 @@ template <typename T> QVariantList variantList(const QList<T>& values) {
 } // namespace
 
 TodoListController::TodoListController(QObject* parent)
-    : QObject(parent) {
+    : QObject(parent)
+    , m_invitationCards(new KeyedListModel(this))
+    , m_refusals(new KeyedListModel(this)) {
     if (BrenuApp* app = BrenuApp::current()) {
         m_auth = app->authProvider();
         m_settings = app->settingsProvider();
@@ -81,6 +83,8 @@ void TodoListController::rebuild() {
     const int weekStartsOn = m_auth && m_auth->user() ? m_auth->user()->weekStartsOn() : 1;
     m_resolvedView = resolveView(currentChoice(), visible, m_now, weekStartsOn);
     m_counts = countTasks(m_store ? m_store->todos() : QList<Todo>(), m_now.date());
+    m_invitationCards->setRows(invitationCardRows());
+    m_refusals->setRows(m_store ? m_store->refusalList() : QVariantList());
     // The selection outlives a group choice that hides its task: the panel shows it again when
     // the task is back among the loaded ones.
     emit changed();
@@ -115,10 +119,6 @@ QString TodoListController::syncNoteText() const {
         return QString();
     return syncNote({m_store->offline(), m_store->lastLoaded(), m_store->error(), !m_store->todos().isEmpty(),
                      m_store->waitingChanges(), m_store->copyInMemory()});
-}
-
-QVariantList TodoListController::refusals() const {
-    return m_store ? m_store->refusalList() : QVariantList();
 }
 
 void TodoListController::retryRefused(const QString& kind, qint64 id) {
@@ -206,7 +206,7 @@ bool TodoListController::sharedBannerCanEdit() const {
     return group && group->canEdit();
 }
 
-QVariantList TodoListController::invitationCards() const {
+QVariantList TodoListController::invitationCardRows() const {
     QVariantList cards;
     if (!m_invitations)
         return cards;

@@ -6,6 +6,7 @@
 #include "models/records/share.h"
 #include "models/records/todo.h"
 #include "models/records/todo_filter.h"
+#include "providers/keyed_list_model.h"
 #include "todo_list_rules.h"
 #include "widgets/tasks/todo_tile_facts.h"
 
@@ -51,7 +52,7 @@ class TodoListController : public QObject {
     // Changes made here that the service has not taken yet: "Sync now" shows while there are any.
     Q_PROPERTY(int waitingChanges READ waitingChanges NOTIFY changed)
     // The changes the service refused, one per record: {kind, id, name, sentence, dependents}.
-    Q_PROPERTY(QVariantList refusals READ refusals NOTIFY changed)
+    Q_PROPERTY(KeyedListModel* refusals READ refusals CONSTANT)
     Q_PROPERTY(QString allClearMessage READ allClearText NOTIFY changed)
     Q_PROPERTY(QString compactTitle READ compactTitle NOTIFY changed)
     Q_PROPERTY(QString compactSubtitle READ compactSubtitle NOTIFY changed)
@@ -69,7 +70,7 @@ class TodoListController : public QObject {
     Q_PROPERTY(bool showSharedBanner READ showSharedBanner NOTIFY changed)
     Q_PROPERTY(QString sharedBannerText READ sharedBannerTextValue NOTIFY changed)
     Q_PROPERTY(bool sharedBannerCanEdit READ sharedBannerCanEdit NOTIFY changed)
-    Q_PROPERTY(QVariantList invitationCards READ invitationCards NOTIFY changed)
+    Q_PROPERTY(KeyedListModel* invitationCards READ invitationCards CONSTANT)
     Q_PROPERTY(QVariant selectedTodo READ selectedTodo NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(QString userInitials READ userInitials NOTIFY changed)
@@ -100,7 +101,7 @@ public:
     QString errorText() const;
     QString syncNoteText() const;
     int waitingChanges() const;
-    QVariantList refusals() const;
+    KeyedListModel* refusals() const { return m_refusals; }
     Q_INVOKABLE void retryRefused(const QString& kind, qint64 id);
     Q_INVOKABLE void discardRefused(const QString& kind, qint64 id);
     QString allClearText() const;
@@ -120,7 +121,7 @@ public:
     bool showSharedBanner() const;
     QString sharedBannerTextValue() const;
     bool sharedBannerCanEdit() const;
-    QVariantList invitationCards() const;
+    KeyedListModel* invitationCards() const { return m_invitationCards; }
     QVariant selectedTodo() const;
     bool refreshing() const { return m_refreshing; }
     QString userInitials() const;
@@ -188,6 +189,7 @@ signals:
     void clockChanged();
 
 private:
+    QVariantList invitationCardRows() const;
     ViewChoice currentChoice() const;
     void rebuild();
     void startPolling();
@@ -205,6 +207,9 @@ private:
     QPointer<AuthProvider> m_auth;
     QPointer<SettingsProvider> m_settings;
     QPointer<TodoProvider> m_store;
+    // The cards of the invitations, and the changes the service refused, one per record.
+    KeyedListModel* m_invitationCards;
+    KeyedListModel* m_refusals;
     QPointer<GroupStore> m_groups;
     QPointer<InvitationStore> m_invitations;
     QPointer<EventStore> m_events;

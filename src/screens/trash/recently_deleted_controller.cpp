@@ -34,31 +34,34 @@ QString deletedWhen(const QDateTime& deletedAt, const QDateTime& now) {
 }
 
 RecentlyDeletedController::RecentlyDeletedController(QObject* parent)
-    : QObject(parent) {
-    if (BrenuApp* app = BrenuApp::current()) {
-        m_trash = app->trashStore();
-        m_store = app->todoProvider();
-        m_groups = app->groupStore();
-    }
-}
+    : RecentlyDeletedController(BrenuApp::current() ? BrenuApp::current()->trashStore() : nullptr,
+                                BrenuApp::current() ? BrenuApp::current()->todoProvider() : nullptr,
+                                BrenuApp::current() ? BrenuApp::current()->groupStore() : nullptr, parent) {}
 
 RecentlyDeletedController::RecentlyDeletedController(TrashStore* trash, TodoProvider* store,
                                                      GroupStore* groups, QObject* parent)
     : QObject(parent)
     , m_trash(trash)
     , m_store(store)
-    , m_groups(groups) {}
+    , m_groups(groups)
+    , m_rows(new KeyedListModel(this)) {
+    connect(this, &RecentlyDeletedController::changed, this, [this] { m_rows->setRows(itemRows()); });
+}
 
-QVariantList RecentlyDeletedController::items() const {
+QVariantList RecentlyDeletedController::itemRows() const {
     const QDateTime now = QDateTime::currentDateTime();
     QVariantList maps;
     for (const DeletedItem& item : m_items) {
-        maps.append(QVariantMap{{QStringLiteral("id"), item.id()},
-                                {QStringLiteral("isGroup"), item.isGroup()},
-                                {QStringLiteral("name"), item.name()},
-                                {QStringLiteral("detail"), item.detail()},
-                                {QStringLiteral("when"), deletedWhen(item.deletedAt(), now)},
-                                {QStringLiteral("color"), item.color()}});
+        // A task and a group may have the same number.
+        maps.append(
+            QVariantMap{{QStringLiteral("key"),
+                         QStringLiteral("%1:%2").arg(item.isGroup() ? u"group" : u"task").arg(item.id())},
+                        {QStringLiteral("id"), item.id()},
+                        {QStringLiteral("isGroup"), item.isGroup()},
+                        {QStringLiteral("name"), item.name()},
+                        {QStringLiteral("detail"), item.detail()},
+                        {QStringLiteral("when"), deletedWhen(item.deletedAt(), now)},
+                        {QStringLiteral("color"), item.color()}});
     }
     return maps;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "models/records/deleted_item.h"
+#include "providers/keyed_list_model.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -25,7 +26,7 @@ class RecentlyDeletedController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // One map per deleted thing, the newest first: id, isGroup, name, detail, when, color.
-    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    Q_PROPERTY(KeyedListModel* items READ items CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // Why the trash could not be fetched; empty when it was.
@@ -37,7 +38,8 @@ public:
     RecentlyDeletedController(TrashStore* trash, TodoProvider* store, GroupStore* groups,
                               QObject* parent = nullptr);
 
-    QVariantList items() const;
+    // One row per thing in the trash, following every change.
+    KeyedListModel* items() const { return m_rows; }
     QList<DeletedItem> deletedItems() const { return m_items; }
     bool loading() const { return m_loading; }
     bool busy() const { return m_busy; }
@@ -60,10 +62,12 @@ signals:
     void toastRequested(const QString& message);
 
 private:
+    QVariantList itemRows() const;
     TrashStore* m_trash = nullptr;
     QPointer<TodoProvider> m_store;
     QPointer<GroupStore> m_groups;
     QList<DeletedItem> m_items;
+    KeyedListModel* m_rows;
     bool m_loading = false;
     bool m_busy = false;
     QString m_error;

@@ -14,7 +14,8 @@ import Brenu
 Popup {
     id: popup
 
-    property var refusals: []
+    // The refusals as a list model of maps ({kind, id, name, sentence, dependents}).
+    property var refusals: null
     signal retryRequested(string kind, var id)
     signal discardRequested(string kind, var id)
 
@@ -26,7 +27,14 @@ Popup {
     y: parent ? (parent.height - height) / 3 : 0
     width: Math.min(420, parent ? parent.width - 32 : 420)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onRefusalsChanged: if (refusals.length === 0) close()
+
+    Connections {
+        target: popup.refusals
+        function onCountChanged() {
+            if (popup.refusals.count === 0)
+                popup.close()
+        }
+    }
 
     background: Rectangle {
         radius: 14

@@ -14,13 +14,15 @@ RowLayout {
 
     property string text
     property int waiting: 0
-    property var refusals: []
+    // The refusals as a list model of maps, or none.
+    property var refusals: null
+    readonly property int refusalCount: refusals ? refusals.count : 0
 
     signal retryRequested
     signal retryRefusalRequested(string kind, var id)
     signal discardRefusalRequested(string kind, var id)
 
-    visible: text !== "" || refusals.length > 0
+    visible: text !== "" || refusalCount > 0
     spacing: 10
 
     Text {
@@ -42,8 +44,8 @@ RowLayout {
 
     LinkButton {
         objectName: "reviewRefusals"
-        visible: note.refusals.length > 0
-        text: note.refusals.length === 1 ? "1 couldn't be saved" : note.refusals.length + " couldn't be saved"
+        visible: note.refusalCount > 0
+        text: note.refusalCount === 1 ? "1 couldn't be saved" : note.refusalCount + " couldn't be saved"
         font.pixelSize: 12
         Accessible.name: text + ". Review"
         onClicked: refusalList.get().open()
