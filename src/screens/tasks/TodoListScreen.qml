@@ -211,7 +211,7 @@ FocusScope {
     Connections {
         target: listController
         enabled: groupSheet.opened
-        function onChanged() {
+        function onGroupsChanged() {
             const groups = listController.groups
             const shownId = (groupSheet.popup as GroupSheet).groupId
             for (let i = 0; i < groups.length; ++i) {

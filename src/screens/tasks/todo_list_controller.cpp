@@ -87,7 +87,7 @@ void TodoListController::rebuild() {
     m_refusals->setRows(m_store ? m_store->refusalList() : QVariantList());
     // The selection outlives a group choice that hides its task: the panel shows it again when
     // the task is back among the loaded ones.
-    emit changed();
+    announce();
 }
 
 std::optional<Todo> TodoListController::findTodo(int todoId) const {

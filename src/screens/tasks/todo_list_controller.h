@@ -7,6 +7,7 @@
 #include "models/records/todo.h"
 #include "models/records/todo_filter.h"
 #include "providers/keyed_list_model.h"
+#include "screens/common/change_announcer.h"
 #include "todo_list_rules.h"
 #include "widgets/tasks/todo_tile_facts.h"
 
@@ -42,40 +43,40 @@ class TodoListController : public QObject {
     // so rows bound to it follow the clock without the model or its delegates being rebuilt.
     Q_PROPERTY(QDateTime now READ now NOTIFY clockChanged)
 
-    Q_PROPERTY(TodoFilters::TodoFilter filter READ filter NOTIFY changed)
-    Q_PROPERTY(Choices::ViewChoice viewChoice READ viewChoice NOTIFY changed)
-    Q_PROPERTY(QString resolvedView READ resolvedView NOTIFY changed)
-    Q_PROPERTY(QString autoHint READ autoHint NOTIFY changed)
-    Q_PROPERTY(TaskListBody::Case bodyCase READ bodyCase NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    Q_PROPERTY(QString syncNote READ syncNoteText NOTIFY changed)
+    Q_PROPERTY(TodoFilters::TodoFilter filter READ filter NOTIFY viewChanged)
+    Q_PROPERTY(Choices::ViewChoice viewChoice READ viewChoice NOTIFY viewChanged)
+    Q_PROPERTY(QString resolvedView READ resolvedView NOTIFY viewChanged)
+    Q_PROPERTY(QString autoHint READ autoHint NOTIFY viewChanged)
+    Q_PROPERTY(TaskListBody::Case bodyCase READ bodyCase NOTIFY bodyChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY bodyChanged)
+    Q_PROPERTY(QString syncNote READ syncNoteText NOTIFY bodyChanged)
     // Changes made here that the service has not taken yet: "Sync now" shows while there are any.
-    Q_PROPERTY(int waitingChanges READ waitingChanges NOTIFY changed)
+    Q_PROPERTY(int waitingChanges READ waitingChanges NOTIFY bodyChanged)
     // The changes the service refused, one per record: {kind, id, name, sentence, dependents}.
     Q_PROPERTY(KeyedListModel* refusals READ refusals CONSTANT)
-    Q_PROPERTY(QString allClearMessage READ allClearText NOTIFY changed)
-    Q_PROPERTY(QString compactTitle READ compactTitle NOTIFY changed)
-    Q_PROPERTY(QString compactSubtitle READ compactSubtitle NOTIFY changed)
-    Q_PROPERTY(QString wideTitle READ wideTitle NOTIFY changed)
-    Q_PROPERTY(QString wideSubtitle READ wideSubtitle NOTIFY changed)
-    Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
-    Q_PROPERTY(bool groupActive READ groupActive NOTIFY changed)
-    Q_PROPERTY(QVariant activeGroupId READ activeGroupId NOTIFY changed)
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
-    Q_PROPERTY(QVariantList collapsedGroups READ collapsedGroups NOTIFY changed)
-    Q_PROPERTY(int totalCount READ totalCount NOTIFY changed)
-    Q_PROPERTY(int openCount READ openCount NOTIFY changed)
-    Q_PROPERTY(int doneCount READ doneCount NOTIFY changed)
-    Q_PROPERTY(int dueTodayCount READ dueTodayCount NOTIFY changed)
-    Q_PROPERTY(bool showSharedBanner READ showSharedBanner NOTIFY changed)
-    Q_PROPERTY(QString sharedBannerText READ sharedBannerTextValue NOTIFY changed)
-    Q_PROPERTY(bool sharedBannerCanEdit READ sharedBannerCanEdit NOTIFY changed)
+    Q_PROPERTY(QString allClearMessage READ allClearText NOTIFY bodyChanged)
+    Q_PROPERTY(QString compactTitle READ compactTitle NOTIFY headerChanged)
+    Q_PROPERTY(QString compactSubtitle READ compactSubtitle NOTIFY headerChanged)
+    Q_PROPERTY(QString wideTitle READ wideTitle NOTIFY headerChanged)
+    Q_PROPERTY(QString wideSubtitle READ wideSubtitle NOTIFY headerChanged)
+    Q_PROPERTY(bool canAdd READ canAdd NOTIFY headerChanged)
+    Q_PROPERTY(bool groupActive READ groupActive NOTIFY headerChanged)
+    Q_PROPERTY(QVariant activeGroupId READ activeGroupId NOTIFY headerChanged)
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
+    Q_PROPERTY(QVariantList collapsedGroups READ collapsedGroups NOTIFY groupsChanged)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY countsChanged)
+    Q_PROPERTY(int openCount READ openCount NOTIFY countsChanged)
+    Q_PROPERTY(int doneCount READ doneCount NOTIFY countsChanged)
+    Q_PROPERTY(int dueTodayCount READ dueTodayCount NOTIFY countsChanged)
+    Q_PROPERTY(bool showSharedBanner READ showSharedBanner NOTIFY headerChanged)
+    Q_PROPERTY(QString sharedBannerText READ sharedBannerTextValue NOTIFY headerChanged)
+    Q_PROPERTY(bool sharedBannerCanEdit READ sharedBannerCanEdit NOTIFY headerChanged)
     Q_PROPERTY(KeyedListModel* invitationCards READ invitationCards CONSTANT)
-    Q_PROPERTY(QVariant selectedTodo READ selectedTodo NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
-    Q_PROPERTY(QString userInitials READ userInitials NOTIFY changed)
-    Q_PROPERTY(QString userName READ userName NOTIFY changed)
-    Q_PROPERTY(QString userEmail READ userEmail NOTIFY changed)
+    Q_PROPERTY(QVariant selectedTodo READ selectedTodo NOTIFY selectionChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY bodyChanged)
+    Q_PROPERTY(QString userInitials READ userInitials NOTIFY userChanged)
+    Q_PROPERTY(QString userName READ userName NOTIFY userChanged)
+    Q_PROPERTY(QString userEmail READ userEmail NOTIFY userChanged)
 
 public:
     static constexpr int defaultPollIntervalMs = 15000;
@@ -181,7 +182,14 @@ public:
     Q_INVOKABLE void respondToInvitation(int invitationId, bool accept);
 
 signals:
-    void changed();
+    // Each announces its properties, and only when one of them reads differently (see announce()).
+    void viewChanged();
+    void bodyChanged();
+    void headerChanged();
+    void groupsChanged();
+    void countsChanged();
+    void selectionChanged();
+    void userChanged();
     void pollIntervalMsChanged();
     // One poll tick ran; `withEvents` when it also asked for the calendar events.
     void polled(int tick, bool withEvents);
@@ -206,6 +214,9 @@ private:
 
     QPointer<AuthProvider> m_auth;
     QPointer<SettingsProvider> m_settings;
+    // Emits the signals above for what moved since the last time.
+    void announce() { m_announcer.announce(); }
+
     QPointer<TodoProvider> m_store;
     // The cards of the invitations, and the changes the service refused, one per record.
     KeyedListModel* m_invitationCards;
@@ -227,4 +238,8 @@ private:
     QString m_resolvedView = QStringLiteral("list");
     TaskCounts m_counts;
     bool m_refreshing = false;
+    // Declared last: it is made once the state it reads is.
+    ChangeAnnouncer m_announcer{this,
+                                {"viewChanged", "bodyChanged", "headerChanged", "groupsChanged",
+                                 "countsChanged", "selectionChanged", "userChanged"}};
 };

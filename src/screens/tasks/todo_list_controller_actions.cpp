@@ -55,13 +55,13 @@ void TodoListController::refresh() {
     if (!m_store || m_refreshing)
         return;
     m_refreshing = true;
-    emit changed();
+    announce();
     [](QPointer<TodoListController> self, QPointer<TodoProvider> store) -> QCoro::Task<> {
         co_await withoutWaiting(store->load(), QStringLiteral("Task load"));
         if (!self)
             co_return;
         self->m_refreshing = false;
-        emit self->changed();
+        self->announce();
     }(this, m_store);
 }
 
@@ -152,12 +152,12 @@ QVariant TodoListController::revealTask(int todoId) {
 
 void TodoListController::selectTask(int todoId) {
     m_selectedId = todoId;
-    emit changed();
+    announce();
 }
 
 void TodoListController::clearSelection() {
     m_selectedId.reset();
-    emit changed();
+    announce();
 }
 
 TileFacts TodoListController::tileFacts(const QVariant& todo, const QDateTime& now) const {
