@@ -70,7 +70,7 @@ void TodoEditorController::refresh() {
         m_reminderRows = reminders;
         emit remindersChanged();
     }
-    emit changed();
+    announce();
 }
 
 QVariant TodoEditorController::todo() const {
@@ -192,21 +192,21 @@ void TodoEditorController::setTitle(const QString& title) {
     if (title == m_title || readOnly())
         return;
     m_title = title;
-    emit changed();
+    announce();
 }
 
 void TodoEditorController::setNotes(const QString& notes) {
     if (notes == m_notes || readOnly())
         return;
     m_notes = notes;
-    emit changed();
+    announce();
 }
 
 void TodoEditorController::setPriority(int priority) {
     if (readOnly() || priority < 1 || priority > 3 || priority == m_priority)
         return;
     m_priority = priority;
-    emit changed();
+    announce();
 }
 
 QVariant TodoEditorController::categoryId() const {
@@ -258,7 +258,7 @@ void TodoEditorController::setDueDate(int year, int month, int day) {
         return;
     m_dueDate = date;
     m_repeat->setDue(date);
-    emit changed();
+    announce();
 }
 
 void TodoEditorController::setDueTime(int hour, int minute) {
@@ -266,7 +266,7 @@ void TodoEditorController::setDueTime(int hour, int minute) {
     if (readOnly() || !time.isValid())
         return;
     m_dueTime = time;
-    emit changed();
+    announce();
 }
 
 void TodoEditorController::clearDue() {
@@ -275,21 +275,21 @@ void TodoEditorController::clearDue() {
     m_dueDate.reset();
     m_dueTime.reset();
     m_repeat->setDue({});
-    emit changed();
+    announce();
 }
 
 void TodoEditorController::setAutoComplete(bool on) {
     if (readOnly() || on == m_autoComplete)
         return;
     m_autoComplete = on;
-    emit changed();
+    announce();
 }
 
 void TodoEditorController::setEstimate(const QString& text) {
     if (readOnly() || text == m_estimate)
         return;
     m_estimate = text;
-    emit changed();
+    announce();
 }
 
 QStringList TodoEditorController::estimateChips() {
@@ -379,7 +379,7 @@ void TodoEditorController::removeReminder(int index) {
 
 void TodoEditorController::setError(const QString& error) {
     m_error = error;
-    emit changed();
+    announce();
 }
 
 void TodoEditorController::save() {
@@ -412,7 +412,7 @@ QCoro::Task<> TodoEditorController::saveTask() {
 
     m_saving = true;
     m_error.clear();
-    emit changed();
+    announce();
 
     const NewTodo values = currentForm(estimate);
     QPointer<TodoEditorController> self(this);

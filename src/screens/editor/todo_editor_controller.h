@@ -7,6 +7,7 @@
 #include "repeat_editor.h"
 #include "todo_editor_rules.h"
 
+#include "screens/common/change_announcer.h"
 #include <QCoroTask>
 #include <QDate>
 #include <QDateTime>
@@ -27,39 +28,39 @@ class TodoProvider;
 class TodoEditorController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant todo READ todo WRITE setTodo NOTIFY changed)
+    Q_PROPERTY(QVariant todo READ todo WRITE setTodo NOTIFY taskChanged)
     // A new task's fields filled in beforehand (quick add's line): title, priority, categoryId,
     // dueDate ("yyyy-MM-dd"), dueTime ("HH:mm"), estimate and recurrence (a repeat rule's text).
     // Ignored when editing a task.
-    Q_PROPERTY(QVariantMap draft READ draft WRITE setDraft NOTIFY changed)
-    Q_PROPERTY(bool isEdit READ isEdit NOTIFY changed)
-    Q_PROPERTY(bool readOnly READ readOnly NOTIFY changed)
-    Q_PROPERTY(QString heading READ heading NOTIFY changed)
-    Q_PROPERTY(bool canShare READ canShare NOTIFY changed)
-    Q_PROPERTY(QString viewOnlyNotice READ viewOnlyNotice NOTIFY changed)
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
-    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY changed)
-    Q_PROPERTY(int priority READ priority WRITE setPriority NOTIFY changed)
-    Q_PROPERTY(QVariant categoryId READ categoryId NOTIFY changed)
+    Q_PROPERTY(QVariantMap draft READ draft WRITE setDraft NOTIFY taskChanged)
+    Q_PROPERTY(bool isEdit READ isEdit NOTIFY taskChanged)
+    Q_PROPERTY(bool readOnly READ readOnly NOTIFY taskChanged)
+    Q_PROPERTY(QString heading READ heading NOTIFY taskChanged)
+    Q_PROPERTY(bool canShare READ canShare NOTIFY taskChanged)
+    Q_PROPERTY(QString viewOnlyNotice READ viewOnlyNotice NOTIFY taskChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
+    Q_PROPERTY(int priority READ priority WRITE setPriority NOTIFY priorityChanged)
+    Q_PROPERTY(QVariant categoryId READ categoryId NOTIFY groupChanged)
     // The lists have signals of their own, raised only when their rows differ: a new list rebuilds
     // its rows, which must not happen under a press or while the menu is open.
     Q_PROPERTY(QVariantList groupChoices READ groupChoices NOTIFY groupChoicesChanged)
-    Q_PROPERTY(int groupIndex READ groupIndex NOTIFY changed)
-    Q_PROPERTY(bool hasDueDate READ hasDueDate NOTIFY changed)
-    Q_PROPERTY(bool hasDueTime READ hasDueTime NOTIFY changed)
-    Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY changed)
-    Q_PROPERTY(QString timeLabel READ timeLabel NOTIFY changed)
-    Q_PROPERTY(bool showDueTimeNote READ showDueTimeNote NOTIFY changed)
+    Q_PROPERTY(int groupIndex READ groupIndex NOTIFY groupChanged)
+    Q_PROPERTY(bool hasDueDate READ hasDueDate NOTIFY dueChanged)
+    Q_PROPERTY(bool hasDueTime READ hasDueTime NOTIFY dueChanged)
+    Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY dueChanged)
+    Q_PROPERTY(QString timeLabel READ timeLabel NOTIFY dueChanged)
+    Q_PROPERTY(bool showDueTimeNote READ showDueTimeNote NOTIFY dueChanged)
     Q_PROPERTY(RepeatEditor* repeat READ repeat CONSTANT)
-    Q_PROPERTY(bool autoComplete READ autoComplete WRITE setAutoComplete NOTIFY changed)
-    Q_PROPERTY(QString estimate READ estimate WRITE setEstimate NOTIFY changed)
+    Q_PROPERTY(bool autoComplete READ autoComplete WRITE setAutoComplete NOTIFY optionsChanged)
+    Q_PROPERTY(QString estimate READ estimate WRITE setEstimate NOTIFY optionsChanged)
     Q_PROPERTY(QStringList estimateChips READ estimateChips CONSTANT)
     Q_PROPERTY(QVariantList reminders READ reminderRows NOTIFY remindersChanged)
-    Q_PROPERTY(QString addReminderLabel READ addReminderLabel NOTIFY changed)
-    Q_PROPERTY(QString reminderHint READ reminderHintText NOTIFY changed)
-    Q_PROPERTY(bool saving READ saving NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY changed)
+    Q_PROPERTY(QString addReminderLabel READ addReminderLabel NOTIFY dueChanged)
+    Q_PROPERTY(QString reminderHint READ reminderHintText NOTIFY dueChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(QString error READ error NOTIFY savingChanged)
+    Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY savingChanged)
     // Dates and times reach QML as {year, month (1 to 12), day, hour, minute} maps, so no time zone
     // conversion of a JavaScript Date can move them.
     Q_PROPERTY(QVariantMap earliestDate READ earliestDate CONSTANT)
@@ -143,12 +144,22 @@ public:
     Q_INVOKABLE void save();
 
 signals:
-    void changed();
+    // Each announces its properties, and only when one of them reads differently: typing the
+    // title leaves every other binding of the form alone.
+    void taskChanged();
+    void titleChanged();
+    void notesChanged();
+    void priorityChanged();
+    void groupChanged();
+    void dueChanged();
+    void optionsChanged();
+    void savingChanged();
     void groupChoicesChanged();
     void remindersChanged();
     void saved();
 
 private:
+    void announce() { m_announcer.announce(); }
     // The form's fields as the service takes them for a new task.
     NewTodo currentForm(std::optional<int> estimatedMinutes) const;
     QCoro::Task<> saveTask();
@@ -177,4 +188,8 @@ private:
     QString m_error;
     QVariantList m_groupRows;
     QVariantList m_reminderRows;
+    // Declared last: it is made once the state it reads is.
+    ChangeAnnouncer m_announcer{this,
+                                {"taskChanged", "titleChanged", "notesChanged", "priorityChanged",
+                                 "groupChanged", "dueChanged", "optionsChanged", "savingChanged"}};
 };
