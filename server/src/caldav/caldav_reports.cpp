@@ -142,10 +142,9 @@ void report(RequestContext& ctx) {
         data.now = currentSyncPoint(*db, ctx.userId);
         const bool idle = since && since->changeCount == data.now.changeCount;
         if (!idle)
-            data.tasks = davTasks(*db, ctx.app.publicBase(), ctx.userId, data.collection);
+            data.tasks = davTasks(*db, ctx.userId, data.collection);
         if (since && !idle)
-            data.gone =
-                namesGoneSince(*db, ctx.app.publicBase(), ctx.userId, data.collection, since->latestChange);
+            data.gone = namesGoneSince(*db, ctx.userId, data.collection, since->latestChange);
     }
     // Written without the database: other requests go on meanwhile.
     const ReportScope scope{ctx.userId, data, *root, dav::propRequest(&*root)};

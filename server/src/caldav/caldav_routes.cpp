@@ -84,7 +84,7 @@ void propfindCollection(RequestContext& ctx) {
         collection = requestedCollection(ctx, *db);
         token = syncToken(currentSyncPoint(*db, ctx.userId));
         if (depth > 0)
-            tasks = davTasks(*db, ctx.app.publicBase(), ctx.userId, *collection);
+            tasks = davTasks(*db, ctx.userId, *collection);
     }
     // Written without the database: other requests go on meanwhile.
     BoundedMultistatus answer;

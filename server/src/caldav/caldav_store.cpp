@@ -3,6 +3,8 @@
 
 #include "caldav/caldav_store.h"
 
+#include "http/http_error.h"
+
 #include "storage/database.h"
 #include "tasks/category_store.h"
 #include "tasks/todo_json.h"
@@ -32,12 +34,11 @@ std::set<std::int64_t> listedGroups(Database& db, std::int64_t userId) {
     return ids;
 }
 
-bool belongsTo(const nlohmann::json& todo, const DavCollection& collection,
+bool belongsTo(const TaskRecord& task, const DavCollection& collection,
                const std::set<std::int64_t>& listed) {
-    const auto& category = todo.at("category");
     if (collection.categoryId)
-        return category.is_number() && category.get<std::int64_t>() == *collection.categoryId;
-    return category.is_null() || !listed.count(category.get<std::int64_t>());
+        return task.categoryId == collection.categoryId;
+    return !task.categoryId || !listed.count(*task.categoryId);
 }
 
 struct DavColumns {
@@ -62,17 +63,17 @@ std::map<std::int64_t, DavColumns> davColumns(Database& db, const std::vector<st
     return columns;
 }
 
-std::vector<DavTask> asDavTasks(Database& db, std::vector<nlohmann::json> todos) {
+std::vector<DavTask> asDavTasks(Database& db, std::vector<TaskRecord> records) {
     std::vector<std::int64_t> ids;
-    for (const auto& todo : todos)
-        ids.push_back(todo.at("id").get<std::int64_t>());
+    for (const auto& record : records)
+        ids.push_back(record.id);
     const auto columns = davColumns(db, ids);
     auto written = asWrittenOf(db, ids);
     std::vector<DavTask> tasks;
-    for (auto& todo : todos) {
-        const auto id = todo.at("id").get<std::int64_t>();
+    for (auto& record : records) {
+        const auto id = record.id;
         const auto& column = columns.at(id);
-        tasks.push_back({std::move(todo), column.uid.value_or("brenu-" + std::to_string(id)),
+        tasks.push_back({std::move(record), column.uid.value_or("brenu-" + std::to_string(id)),
                          column.name.value_or(defaultName(id)), column.extra, std::move(written[id]),
                          column.createdAt, column.updatedAt});
     }
@@ -120,29 +121,31 @@ std::optional<DavCollection> findDavCollection(Database& db, std::int64_t userId
     return std::nullopt;
 }
 
-std::vector<DavTask> davTasks(Database& db, const std::string& publicBase, std::int64_t userId,
-                              const DavCollection& collection) {
+std::vector<DavTask> davTasks(Database& db, std::int64_t userId, const DavCollection& collection) {
     const auto listed = collection.categoryId ? std::set<std::int64_t>() : listedGroups(db, userId);
-    std::vector<nlohmann::json> members;
-    for (auto& todo : todosJson(db, publicBase, userId,
-                                TodoSelection{collection.categoryId, std::nullopt, std::nullopt})) {
-        if (belongsTo(todo, collection, listed))
-            members.push_back(std::move(todo));
+    std::vector<TaskRecord> members;
+    for (auto& record :
+         readTasks(db, userId, TodoSelection{collection.categoryId, std::nullopt, std::nullopt})) {
+        if (belongsTo(record, collection, listed))
+            members.push_back(std::move(record));
     }
     return asDavTasks(db, std::move(members));
 }
 
-std::optional<DavTask> findDavTask(Database& db, const std::string& publicBase, std::int64_t userId,
-                                   const DavCollection& collection, const std::string& name) {
-    for (auto& task : davTasks(db, publicBase, userId, collection)) {
+std::optional<DavTask> findDavTask(Database& db, std::int64_t userId, const DavCollection& collection,
+                                   const std::string& name) {
+    for (auto& task : davTasks(db, userId, collection)) {
         if (task.name == name)
             return std::move(task);
     }
     return std::nullopt;
 }
 
-DavTask davTaskById(Database& db, const std::string& publicBase, std::int64_t userId, std::int64_t todoId) {
-    return asDavTasks(db, {todoJson(db, publicBase, userId, todoId)}).at(0);
+DavTask davTaskById(Database& db, std::int64_t userId, std::int64_t todoId) {
+    auto records = readTasks(db, userId, TodoSelection{std::nullopt, todoId, std::nullopt});
+    if (records.empty())
+        throw notFound();
+    return asDavTasks(db, std::move(records)).at(0);
 }
 
 void storeDavDetails(Database& db, std::int64_t todoId, const std::string& uid, const std::string& name,
@@ -164,8 +167,8 @@ std::int64_t latestChange(Database& db, std::int64_t userId) {
         .value_or(0);
 }
 
-std::vector<std::string> namesGoneSince(Database& db, const std::string& publicBase, std::int64_t userId,
-                                        const DavCollection& collection, std::int64_t since) {
+std::vector<std::string> namesGoneSince(Database& db, std::int64_t userId, const DavCollection& collection,
+                                        std::int64_t since) {
     std::vector<std::string> names;
     // Trashed from this list. Only its writers can trash, and only they see the trash.
     auto trashed = collection.categoryId
@@ -178,10 +181,10 @@ std::vector<std::string> namesGoneSince(Database& db, const std::string& publicB
         names.push_back(trashed.optText(1).value_or(defaultName(trashed.int64(0))));
     // Changed since and now in another list: it may have been moved out of this one.
     const auto listed = listedGroups(db, userId);
-    std::vector<nlohmann::json> elsewhere;
-    for (auto& todo : todosJson(db, publicBase, userId)) {
-        if (!belongsTo(todo, collection, listed))
-            elsewhere.push_back(std::move(todo));
+    std::vector<TaskRecord> elsewhere;
+    for (auto& record : readTasks(db, userId)) {
+        if (!belongsTo(record, collection, listed))
+            elsewhere.push_back(std::move(record));
     }
     for (const auto& task : asDavTasks(db, std::move(elsewhere))) {
         if (task.updatedAt >= since)

@@ -6,6 +6,8 @@
 #include "caldav/as_written.h"
 #include "sharing/access.h"
 
+#include "tasks/task_record.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -34,7 +36,7 @@ std::optional<DavCollection> findDavCollection(Database& db, std::int64_t userId
 
 // A task as a CalDAV resource.
 struct DavTask {
-    nlohmann::json todo; // the app's record of it
+    TaskRecord record; // the task as the user sees it
     std::string uid;
     std::string name;  // its resource name, e.g. "brenu-12.ics"
     std::string extra; // the iCalendar lines a client sent that we do not map
@@ -44,13 +46,12 @@ struct DavTask {
 };
 
 // The tasks of a list, and one of them by resource name.
-std::vector<DavTask> davTasks(Database& db, const std::string& publicBase, std::int64_t userId,
-                              const DavCollection& collection);
-std::optional<DavTask> findDavTask(Database& db, const std::string& publicBase, std::int64_t userId,
-                                   const DavCollection& collection, const std::string& name);
+std::vector<DavTask> davTasks(Database& db, std::int64_t userId, const DavCollection& collection);
+std::optional<DavTask> findDavTask(Database& db, std::int64_t userId, const DavCollection& collection,
+                                   const std::string& name);
 
 // One task as a resource, by id (the user must be able to read it).
-DavTask davTaskById(Database& db, const std::string& publicBase, std::int64_t userId, std::int64_t todoId);
+DavTask davTaskById(Database& db, std::int64_t userId, std::int64_t todoId);
 
 // Keeps what a client said of a task that our own fields do not hold.
 void storeDavDetails(Database& db, std::int64_t todoId, const std::string& uid, const std::string& name,
@@ -62,5 +63,5 @@ std::int64_t latestChange(Database& db, std::int64_t userId);
 
 // Resource names that left the list at or after `since` (trashed, or moved to another list):
 // everything a syncing client must drop. May name tasks the client never had.
-std::vector<std::string> namesGoneSince(Database& db, const std::string& publicBase, std::int64_t userId,
-                                        const DavCollection& collection, std::int64_t since);
+std::vector<std::string> namesGoneSince(Database& db, std::int64_t userId, const DavCollection& collection,
+                                        std::int64_t since);

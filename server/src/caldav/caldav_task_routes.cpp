@@ -46,27 +46,61 @@ bool preconditionsHold(const RequestContext& ctx, const std::optional<TaskResour
     return true;
 }
 
-std::set<std::int64_t> reminderMoments(const nlohmann::json& list, const char* key) {
+std::set<std::int64_t> reminderMoments(const nlohmann::json& times) {
     std::set<std::int64_t> moments;
-    for (const auto& item : list) {
-        const auto& text = key ? item.at(key) : item;
+    for (const auto& text : times) {
         if (const auto moment = text.is_string() ? parseInstant(text.get<std::string>()) : std::nullopt)
             moments.insert(*moment);
     }
     return moments;
 }
 
+std::set<std::int64_t> reminderMoments(const TaskRecord& task) {
+    std::set<std::int64_t> moments;
+    for (const TaskReminder& reminder : task.reminders)
+        moments.insert(reminder.remindAt);
+    return moments;
+}
+
+template <typename T> nlohmann::json orNull(const std::optional<T>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+// The stored value of a field, as a client's request body names and writes it.
+nlohmann::json storedValue(const TaskRecord& task, std::string_view key) {
+    if (key == "title")
+        return task.title;
+    if (key == "notes")
+        return task.notes;
+    if (key == "priority")
+        return task.priority;
+    if (key == "due_date")
+        return orNull(task.dueDate);
+    if (key == "due_time")
+        return orNull(task.dueTime);
+    if (key == "estimated_minutes")
+        return orNull(task.estimatedMinutes);
+    if (key == "auto_complete")
+        return task.autoComplete;
+    if (key == "completed")
+        return task.completed;
+    if (key == "recurrence")
+        return orNull(task.recurrence);
+    if (key == "recurrence_from")
+        return task.recurrenceFrom;
+    return orNull(task.timeZone); // "time_zone"
+}
+
 // Leaves only the fields that differ from the task as stored. A repeating task must not see its
 // unchanged rule sent again (that restarts the series) nor an unchanged tick (that ticks the next
 // occurrence off).
-nlohmann::json changedFields(nlohmann::json fields, const nlohmann::json& current) {
+nlohmann::json changedFields(nlohmann::json fields, const TaskRecord& current) {
     for (const char* key : {"title", "notes", "priority", "due_date", "due_time", "estimated_minutes",
                             "auto_complete", "completed", "recurrence", "recurrence_from", "time_zone"}) {
-        if (fields.contains(key) && current.contains(key) && fields.at(key) == current.at(key))
+        if (fields.contains(key) && fields.at(key) == storedValue(current, key))
             fields.erase(key);
     }
-    if (reminderMoments(fields.at("reminder_times"), nullptr) ==
-        reminderMoments(current.at("reminders"), "remind_at"))
+    if (reminderMoments(fields.at("reminder_times")) == reminderMoments(current))
         fields.erase("reminder_times");
     return fields;
 }
@@ -107,7 +141,7 @@ void applyInstanceChanges(Database& db, std::int64_t todoId, const ReceivedTodo&
 
 // The task the address names in its list; 404 when there is none by that name.
 DavTask requestedTask(const RequestContext& ctx, Database& db, const DavCollection& collection) {
-    auto task = findDavTask(db, ctx.app.publicBase(), ctx.userId, collection, requestedName(ctx));
+    auto task = findDavTask(db, ctx.userId, collection, requestedName(ctx));
     if (!task)
         throw notFound();
     return std::move(*task);
@@ -159,7 +193,7 @@ void putTask(RequestContext& ctx) {
         if (collection.access < Access::Write)
             throw forbidden("This list is shared with you to read only.");
         // One read of the list serves both questions: is this name taken, and is this UID elsewhere.
-        const auto tasks = davTasks(**db, ctx.app.publicBase(), ctx.userId, collection);
+        const auto tasks = davTasks(**db, ctx.userId, collection);
         const auto named = [&](const DavTask& task) { return task.name == name; };
         const auto found = std::find_if(tasks.begin(), tasks.end(), named);
         current = found != tasks.end() ? std::optional(*found) : std::nullopt;
@@ -178,8 +212,8 @@ void putTask(RequestContext& ctx) {
                                     dav::escaped(dav::taskHref(ctx.userId, collection.segment, other->name)) +
                                     "</d:href>");
         if (current) {
-            const auto todoId = current->todo.at("id").get<std::int64_t>();
-            changes = changedFields(received.fields, current->todo);
+            const auto todoId = current->record.id;
+            changes = changedFields(received.fields, current->record);
             versionRead = (*db)->scalar("SELECT version FROM todos WHERE id = ?", todoId);
             if (changes.value("completed", false) && !changes.contains("recurrence") &&
                 !changes.contains("due_date"))
@@ -197,7 +231,7 @@ void putTask(RequestContext& ctx) {
     std::int64_t stored = 0;
     database.transaction([&] {
         if (current) {
-            const auto todoId = current->todo.at("id").get<std::int64_t>();
+            const auto todoId = current->record.id;
             requireTodoWrite(database, ctx.userId, todoId);
             if (database.scalar("SELECT version FROM todos WHERE id = ?", todoId) != versionRead) {
                 moved = true;
@@ -230,8 +264,7 @@ void putTask(RequestContext& ctx) {
     }
     // An ETag only when what is stored renders as the very bytes that came (RFC 4791, 5.3.4): a
     // client must not take our rendering for its own.
-    const auto resource =
-        taskResource(ctx.userId, collection, davTaskById(database, ctx.app.publicBase(), ctx.userId, stored));
+    const auto resource = taskResource(ctx.userId, collection, davTaskById(database, ctx.userId, stored));
     if (resource.ics == ctx.req.body)
         ctx.res.setHeader("ETag", resource.etag);
     ctx.res.status = current ? 204 : 201;
@@ -246,7 +279,7 @@ void deleteTask(RequestContext& ctx) {
         ctx.res.status = 412;
         return;
     }
-    const auto todoId = task.todo.at("id").get<std::int64_t>();
+    const auto todoId = task.record.id;
     db->transaction([&] {
         requireTodoWrite(*db, ctx.userId, todoId);
         trashTodo(*db, todoId);
@@ -278,7 +311,7 @@ void moveTask(RequestContext& ctx) {
         return sendDavError(ctx, 403, kDav, "need-privileges", {},
                             "This list is shared with you to read only.");
     if (to->segment != from.segment || destination->name != task.name) {
-        const auto there = davTasks(*db, ctx.app.publicBase(), ctx.userId, *to);
+        const auto there = davTasks(*db, ctx.userId, *to);
         const bool taken = std::any_of(there.begin(), there.end(),
                                        [&](const DavTask& other) { return other.name == destination->name; });
         if (taken) {
@@ -287,7 +320,7 @@ void moveTask(RequestContext& ctx) {
             return;
         }
     }
-    const auto todoId = task.todo.at("id").get<std::int64_t>();
+    const auto todoId = task.record.id;
     db->transaction([&] {
         requireTodoWrite(*db, ctx.userId, todoId);
         if (to->segment != from.segment) {

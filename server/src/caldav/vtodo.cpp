@@ -118,24 +118,14 @@ std::string timezoneComponent(const std::string& zoneName) {
     return built.emplace(zoneName, builtTimezoneComponent(zoneName)).first->second;
 }
 
-std::optional<std::string> optionalText(const nlohmann::json& todo, const char* key) {
-    const auto& value = todo.at(key);
-    return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
-}
-
-std::string textOf(const nlohmann::json& todo, const char* key) {
-    const auto& value = todo.at(key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
 } // namespace
 
 std::string vtodoCalendar(const DavTask& task) {
-    const auto& todo = task.todo;
-    const bool completed = todo.at("completed").get<bool>();
-    const auto dueDate = textOf(todo, "due_date");
-    const auto dueTime = textOf(todo, "due_time");
-    const auto zone = textOf(todo, "time_zone");
+    const TaskRecord& todo = task.record;
+    const bool completed = todo.completed;
+    const auto dueDate = todo.dueDate.value_or(std::string());
+    const auto dueTime = todo.dueTime.value_or(std::string());
+    const auto zone = todo.timeZone.value_or(std::string());
     std::string timezone;
     std::vector<std::string> lines;
     auto add = [&](std::string line) { lines.push_back(std::move(line)); };
@@ -144,16 +134,16 @@ std::string vtodoCalendar(const DavTask& task) {
     add("DTSTAMP:" + ical::utcStamp(task.updatedAt));
     add("CREATED:" + ical::utcStamp(task.createdAt));
     add("LAST-MODIFIED:" + ical::utcStamp(task.updatedAt));
-    add("SUMMARY:" + ical::escapedText(textOf(todo, "title")));
-    if (const auto notes = textOf(todo, "notes"); !notes.empty())
-        add("DESCRIPTION:" + ical::escapedText(notes));
+    add("SUMMARY:" + ical::escapedText(todo.title));
+    if (!todo.notes.empty())
+        add("DESCRIPTION:" + ical::escapedText(todo.notes));
     const auto& written = task.written;
     // As the client wrote it (or that it wrote none); the app's own only once set there.
     if (written.priority) {
         if (*written.priority >= 0)
             add("PRIORITY:" + std::to_string(*written.priority));
-    } else if (const auto level = todo.at("priority").get<std::int64_t>(); level != 2) {
-        add("PRIORITY:" + std::to_string(icalPriorityOf(level)));
+    } else if (todo.priority != 2) {
+        add("PRIORITY:" + std::to_string(icalPriorityOf(todo.priority)));
     }
     // An open task a client wrote without STATUS goes back without one.
     if (completed || written.wroteStatus.value_or(true))
@@ -163,9 +153,7 @@ std::string vtodoCalendar(const DavTask& task) {
         add("PERCENT-COMPLETE:100");
     }
     const bool dueAsWritten =
-        written.dueLine &&
-        written.dueReadAs == dueFingerprint(optionalText(todo, "due_date"), optionalText(todo, "due_time"),
-                                            optionalText(todo, "time_zone"));
+        written.dueLine && written.dueReadAs == dueFingerprint(todo.dueDate, todo.dueTime, todo.timeZone);
     if (dueAsWritten) {
         add(*written.dueLine);
         if (written.dueLine->find("TZID=") != std::string::npos)
@@ -191,16 +179,16 @@ std::string vtodoCalendar(const DavTask& task) {
             add("DUE:" + stamp);
         }
     }
-    if (const auto& minutes = todo.at("estimated_minutes"); minutes.is_number()) {
-        const auto duration = minutesDuration(minutes.get<std::int64_t>());
+    if (todo.estimatedMinutes) {
+        const auto duration = minutesDuration(*todo.estimatedMinutes);
         add(std::string(kEstimate) + ":" + duration);
         add(std::string(kEstimateTwin) + ":" + duration);
     }
-    if (const auto rule = textOf(todo, "recurrence"); !rule.empty())
-        add("RRULE:" + rule);
-    if (textOf(todo, "recurrence_from") == "completion")
+    if (todo.recurrence && !todo.recurrence->empty())
+        add("RRULE:" + *todo.recurrence);
+    if (todo.recurrenceFrom == "completion")
         add(std::string(kRepeatFrom) + ":COMPLETION");
-    if (todo.at("auto_complete").get<bool>())
+    if (todo.autoComplete)
         add(std::string(kAutoComplete) + ":TRUE");
     for (const auto& line : ical::unfoldedLines(task.extra)) {
         // A client's progress that contradicts the task as it stands now is left out.
@@ -208,20 +196,18 @@ std::string vtodoCalendar(const DavTask& task) {
             continue;
         add(line);
     }
-    for (const auto& reminder : todo.at("reminders")) {
-        const auto moment = parseInstant(reminder.at("remind_at").get<std::string>());
-        if (!moment)
-            continue;
+    for (const TaskReminder& reminder : todo.reminders) {
+        const std::int64_t moment = reminder.remindAt;
         // An alarm as the client wrote it (a relative one moves with the task's due moment).
-        if (const auto kept = written.alarmBlocks.find(*moment); kept != written.alarmBlocks.end()) {
+        if (const auto kept = written.alarmBlocks.find(moment); kept != written.alarmBlocks.end()) {
             for (const auto& line : ical::unfoldedLines(kept->second))
                 add(line);
             continue;
         }
         add("BEGIN:VALARM");
         add("ACTION:DISPLAY");
-        add("DESCRIPTION:" + ical::escapedText(textOf(todo, "title")));
-        add("TRIGGER;VALUE=DATE-TIME:" + ical::utcStamp(*moment));
+        add("DESCRIPTION:" + ical::escapedText(todo.title));
+        add("TRIGGER;VALUE=DATE-TIME:" + ical::utcStamp(moment));
         add("END:VALARM");
     }
 

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "tasks/task_record.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -12,18 +14,13 @@
 
 class Database;
 
-// Which tasks to answer with; all of them are further limited to what the user may read.
-struct TodoSelection {
-    std::optional<std::int64_t> categoryId; // this group's tasks and its sub-groups'
-    std::optional<std::int64_t> todoId;     // one task
-    // These tasks only (what changed since a cursor): the answer costs what they cost.
-    std::optional<std::vector<std::int64_t>> todoIds;
-};
+// One task as the client's task record.
+class JsonWriter;
+void writeTaskJson(JsonWriter& out, const TaskRecord& task, const std::string& publicBase);
 
 // The tasks the user may read written into `out`: each as the client's task record, or as a change
 // of the feed ({"id": ..., "item": {...}, "kind": "todo"}). The ids written go to `written`.
 enum class TodoForm { Record, Change };
-class JsonWriter;
 void writeTodos(JsonWriter& out, Database& db, const std::string& publicBase, std::int64_t userId,
                 const TodoSelection& selection, TodoForm form, std::vector<std::int64_t>* written);
 
