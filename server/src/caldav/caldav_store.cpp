@@ -18,19 +18,11 @@ std::string defaultName(std::int64_t todoId) {
     return "brenu-" + std::to_string(todoId) + ".ics";
 }
 
-Access accessFromName(const std::string& name) {
-    if (name == "owner")
-        return Access::Owner;
-    if (name == "write")
-        return Access::Write;
-    return Access::Read;
-}
-
 // The ids of the groups shown as lists of their own.
 std::set<std::int64_t> listedGroups(Database& db, std::int64_t userId) {
     std::set<std::int64_t> ids;
-    for (const auto& group : categoriesJson(db, userId))
-        ids.insert(group.at("id").get<std::int64_t>());
+    for (const GroupRecord& group : readGroups(db, userId))
+        ids.insert(group.id);
     return ids;
 }
 
@@ -96,18 +88,15 @@ std::vector<DavCollection> davCollections(Database& db, std::int64_t userId) {
     while (rows.step())
         davNames[rows.int64(0)] = rows.text(1);
     std::set<std::string> taken{kUngroupedSegment};
-    for (const auto& group : categoriesJson(db, userId)) {
-        const auto id = group.at("id").get<std::int64_t>();
+    for (const GroupRecord& group : readGroups(db, userId)) {
+        const auto id = group.id;
         const auto named = davNames.find(id);
         // A restored group may bring back a name given to another list meanwhile: it keeps its id.
         const auto segment =
             named != davNames.end() && !taken.count(named->second) ? named->second : std::to_string(id);
         taken.insert(segment);
-        const auto& parentName = group.at("parent_name");
-        collections.push_back({segment, id, group.at("name").get<std::string>(),
-                               group.at("color").get<std::string>(),
-                               parentName.is_string() ? parentName.get<std::string>() : "",
-                               accessFromName(group.at("access").get<std::string>())});
+        collections.push_back(
+            {segment, id, group.name, group.color, group.parentName.value_or(""), group.access});
     }
     return collections;
 }

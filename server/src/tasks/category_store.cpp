@@ -42,7 +42,7 @@ std::string checkedGroupName(const std::string& raw) {
     return name;
 }
 
-nlohmann::json categoriesJson(Database& db, std::int64_t userId, std::optional<std::int64_t> onlyId) {
+std::vector<GroupRecord> readGroups(Database& db, std::int64_t userId, std::optional<std::int64_t> onlyId) {
     auto rows = db.query(
         "SELECT c.id, c.owner_id, c.name, c.color, c.parent_id, p.name, "
         "  (SELECT COUNT(*) FROM todos t WHERE t.category_id = c.id AND t.completed = 0 AND t.deleted_at IS "
@@ -59,40 +59,61 @@ nlohmann::json categoriesJson(Database& db, std::int64_t userId, std::optional<s
         userId, onlyId);
     const AccessResolver access(db, userId);
     std::map<std::int64_t, std::string> ownerNames;
-    auto list = nlohmann::json::array();
+    std::vector<GroupRecord> groups;
     while (rows.step()) {
-        const auto id = rows.int64(0);
-        const auto ownerId = rows.int64(1);
-        auto parentId = rows.optInt64(4);
-        const Access level = access.forCategory(ownerId, id, parentId);
-        if (level == Access::None)
+        GroupRecord group;
+        group.id = rows.int64(0);
+        group.ownerId = rows.int64(1);
+        group.parentId = rows.optInt64(4);
+        group.access = access.forCategory(group.ownerId, group.id, group.parentId);
+        if (group.access == Access::None)
             continue;
-        auto parentName = rows.optText(5);
-        if (parentId && access.forCategory(ownerId, *parentId, std::nullopt) == Access::None) {
-            parentId.reset();
-            parentName.reset();
+        group.parentName = rows.optText(5);
+        if (group.parentId &&
+            access.forCategory(group.ownerId, *group.parentId, std::nullopt) == Access::None) {
+            group.parentId.reset();
+            group.parentName.reset();
         }
-        const bool mine = level == Access::Owner;
+        group.name = rows.text(2);
+        group.color = rows.text(3);
+        group.openTasks = rows.int64(6);
+        const bool mine = group.access == Access::Owner;
         const auto shareCount = rows.int64(7);
-        nlohmann::json owner = nullptr;
+        group.shareCount = mine ? shareCount : 0;
+        group.shared = !mine || shareCount > 0 || rows.int64(8) > 0;
         if (!mine) {
-            auto [it, fresh] = ownerNames.try_emplace(ownerId);
+            auto [it, fresh] = ownerNames.try_emplace(group.ownerId);
             if (fresh)
-                it->second = displayName(db, ownerId);
-            owner = it->second;
+                it->second = displayName(db, group.ownerId);
+            group.ownerName = it->second;
         }
-        list.push_back({{"id", id},
-                        {"name", rows.text(2)},
-                        {"color", rows.text(3)},
-                        {"todo_count", rows.int64(6)},
-                        {"parent", parentId ? nlohmann::json(*parentId) : nlohmann::json(nullptr)},
-                        {"parent_name", parentName ? nlohmann::json(*parentName) : nlohmann::json(nullptr)},
-                        {"access", accessName(level)},
-                        {"is_shared", !mine || shareCount > 0 || rows.int64(8) > 0},
-                        {"share_count", mine ? shareCount : 0},
-                        {"owner_name", owner},
-                        {"version", rows.int64(9)}});
+        group.version = rows.int64(9);
+        groups.push_back(std::move(group));
     }
+    return groups;
+}
+
+nlohmann::json groupJson(const GroupRecord& group) {
+    const auto orNull = [](const auto& value) {
+        return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+    };
+    return {{"id", group.id},
+            {"name", group.name},
+            {"color", group.color},
+            {"todo_count", group.openTasks},
+            {"parent", orNull(group.parentId)},
+            {"parent_name", orNull(group.parentName)},
+            {"access", accessName(group.access)},
+            {"is_shared", group.shared},
+            {"share_count", group.shareCount},
+            {"owner_name", orNull(group.ownerName)},
+            {"version", group.version}};
+}
+
+nlohmann::json categoriesJson(Database& db, std::int64_t userId, std::optional<std::int64_t> onlyId) {
+    auto list = nlohmann::json::array();
+    for (const GroupRecord& group : readGroups(db, userId, onlyId))
+        list.push_back(groupJson(group));
     return list;
 }
 

@@ -3,11 +3,14 @@
 
 #pragma once
 
+#include "sharing/access.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Database;
 
@@ -18,8 +21,30 @@ std::string checkedGroupName(const std::string& raw);
 // "#rrggbb" in lower case; the "#" may be left out by the sender. 400 on "color" otherwise.
 std::string checkedColor(const std::string& raw);
 
-// Every group the user may read, as the client's group records (or only `onlyId`). A sub-group
-// whose parent the user cannot see is answered as a top-level group.
+// A group as one reader sees it; the REST answers, the change feed and CalDAV's lists are all
+// made from it.
+struct GroupRecord {
+    std::int64_t id = 0;
+    std::int64_t ownerId = 0;
+    std::string name;
+    std::string color; // #rrggbb
+    std::int64_t openTasks = 0;
+    // A sub-group whose parent the reader cannot see is a top-level group to them.
+    std::optional<std::int64_t> parentId;
+    std::optional<std::string> parentName;
+    Access access = Access::None;
+    bool shared = false;                  // anyone else sees it, directly or through its parent
+    std::int64_t shareCount = 0;          // people it is shared with, as its owner sees it
+    std::optional<std::string> ownerName; // none: the reader's own
+    std::int64_t version = 1;
+};
+
+// Every group the user may read (or only `onlyId`), by name.
+std::vector<GroupRecord> readGroups(Database& db, std::int64_t userId,
+                                    std::optional<std::int64_t> onlyId = std::nullopt);
+// The client's group record.
+nlohmann::json groupJson(const GroupRecord& group);
+// readGroups() as the client's group records.
 nlohmann::json categoriesJson(Database& db, std::int64_t userId,
                               std::optional<std::int64_t> onlyId = std::nullopt);
 
