@@ -24,43 +24,55 @@ CommandList::CommandList(QObject* parent)
 const QList<CommandList::Command>& CommandList::all() {
     static const QList<Command> commands = {
         // Tasks
-        {"newTask", "New task", "Tasks", {"Ctrl+N"}, ListOnTop | CanAdd},
-        {"quickAdd", "Quick add", "Tasks", {"Q"}, ListOnTop | CanAdd},
-        {"search", "Search tasks", "Tasks", {"Ctrl+F"}, ListOnTop},
-        {"refresh", "Refresh", "Tasks", {"F5", "Ctrl+R"}, ListOnTop},
-        {"editTask", "Edit the selected task", "Tasks", {"E"}, Always, false},
-        {"deleteTask", "Delete the selected task", "Tasks", {"Del"}, Always, false},
-        {"moveInList", "Move through the list", "Tasks", {"Up", "Down"}, Always, false},
-        {"tickTask", "Tick the task in focus", "Tasks", {"Space"}, Always, false},
-        {"openTask", "Open the task in focus", "Tasks", {"Return"}, Always, false},
-        {"saveEditor", "Save the task being edited", "Tasks", {"Ctrl+Return"}, Always, false},
-        {"undo", "Undo", "Tasks", {"Ctrl+Z"}, CanUndo | NoSheet | NotTyping},
-        {"redo", "Redo", "Tasks", {"Ctrl+Shift+Z", "Ctrl+Y"}, CanRedo | NoSheet | NotTyping},
-        {"recentlyDeleted", "Recently deleted", "Tasks", {}, ListOnTop},
+        {Action::NewTask, "newTask", "New task", "Tasks", {"Ctrl+N"}, ListOnTop | CanAdd},
+        {Action::QuickAdd, "quickAdd", "Quick add", "Tasks", {"Q"}, ListOnTop | CanAdd},
+        {Action::Search, "search", "Search tasks", "Tasks", {"Ctrl+F"}, ListOnTop},
+        {Action::Refresh, "refresh", "Refresh", "Tasks", {"F5", "Ctrl+R"}, ListOnTop},
+        {Action::EditTask, "editTask", "Edit the selected task", "Tasks", {"E"}, Always, false},
+        {Action::DeleteTask, "deleteTask", "Delete the selected task", "Tasks", {"Del"}, Always, false},
+        {Action::MoveInList, "moveInList", "Move through the list", "Tasks", {"Up", "Down"}, Always, false},
+        {Action::TickTask, "tickTask", "Tick the task in focus", "Tasks", {"Space"}, Always, false},
+        {Action::OpenTask, "openTask", "Open the task in focus", "Tasks", {"Return"}, Always, false},
+        {Action::SaveEditor,
+         "saveEditor",
+         "Save the task being edited",
+         "Tasks",
+         {"Ctrl+Return"},
+         Always,
+         false},
+        {Action::Undo, "undo", "Undo", "Tasks", {"Ctrl+Z"}, CanUndo | NoSheet | NotTyping},
+        {Action::Redo, "redo", "Redo", "Tasks", {"Ctrl+Shift+Z", "Ctrl+Y"}, CanRedo | NoSheet | NotTyping},
+        {Action::RecentlyDeleted, "recentlyDeleted", "Recently deleted", "Tasks", {}, ListOnTop},
         // Views
-        {"showAll", "Show all tasks", "Views", {}, ListOnTop},
-        {"showToday", "Show today's tasks", "Views", {}, ListOnTop},
-        {"showActive", "Show active tasks", "Views", {}, ListOnTop},
-        {"showCompleted", "Show completed tasks", "Views", {}, ListOnTop},
-        {"viewAutomatic", "Choose the view automatically", "Views", {}, ListOnTop},
-        {"viewList", "Show as a list", "Views", {}, ListOnTop},
-        {"viewWeek", "Open planner", "Views", {}, ListOnTop},
-        {"viewDay", "Open day plan", "Views", {}, ListOnTop},
-        {"immersive", "Open immersive view", "Views", {}, ListOnTop},
-        {"plannerToday", "Planner: go to today", "Views", {"T"}, Always, false},
-        {"plannerZoom", "Planner: zoom in or out", "Views", {"Ctrl++", "Ctrl+-"}, Always, false},
+        {Action::ShowAll, "showAll", "Show all tasks", "Views", {}, ListOnTop},
+        {Action::ShowToday, "showToday", "Show today's tasks", "Views", {}, ListOnTop},
+        {Action::ShowActive, "showActive", "Show active tasks", "Views", {}, ListOnTop},
+        {Action::ShowCompleted, "showCompleted", "Show completed tasks", "Views", {}, ListOnTop},
+        {Action::ViewAutomatic, "viewAutomatic", "Choose the view automatically", "Views", {}, ListOnTop},
+        {Action::ViewList, "viewList", "Show as a list", "Views", {}, ListOnTop},
+        {Action::ViewWeek, "viewWeek", "Open planner", "Views", {}, ListOnTop},
+        {Action::ViewDay, "viewDay", "Open day plan", "Views", {}, ListOnTop},
+        {Action::Immersive, "immersive", "Open immersive view", "Views", {}, ListOnTop},
+        {Action::PlannerToday, "plannerToday", "Planner: go to today", "Views", {"T"}, Always, false},
+        {Action::PlannerZoom,
+         "plannerZoom",
+         "Planner: zoom in or out",
+         "Views",
+         {"Ctrl++", "Ctrl+-"},
+         Always,
+         false},
         // Groups
-        {"newGroup", "New group…", "Groups", {}, ListOnTop},
-        {"groupOptions", "Group options…", "Groups", {}, ListOnTop | GroupChosen},
-        {"shareGroup", "Share group…", "Groups", {}, ListOnTop | OwnGroup},
+        {Action::NewGroup, "newGroup", "New group…", "Groups", {}, ListOnTop},
+        {Action::GroupOptions, "groupOptions", "Group options…", "Groups", {}, ListOnTop | GroupChosen},
+        {Action::ShareGroup, "shareGroup", "Share group…", "Groups", {}, ListOnTop | OwnGroup},
         // App
-        {"palette", "Command palette", "App", {"Ctrl+K"}, ListOnTop},
-        {"shortcuts", "Keyboard shortcuts", "App", {"?", "Ctrl+/"}, ListOnTop},
-        {"settings", "Settings", "App", {"Ctrl+,"}, ListOnTop},
-        {"toggleDark", "Toggle dark mode", "App", {}, Always},
-        {"fullScreen", "Full screen", "App", {"F11"}, Always},
-        {"closeSheet", "Close a sheet, leave a field", "App", {"Esc"}, Always, false},
-        {"logout", "Log out", "App", {}, ListOnTop},
+        {Action::Palette, "palette", "Command palette", "App", {"Ctrl+K"}, ListOnTop},
+        {Action::Shortcuts, "shortcuts", "Keyboard shortcuts", "App", {"?", "Ctrl+/"}, ListOnTop},
+        {Action::Settings, "settings", "Settings", "App", {"Ctrl+,"}, ListOnTop},
+        {Action::ToggleDark, "toggleDark", "Toggle dark mode", "App", {}, Always},
+        {Action::FullScreen, "fullScreen", "Full screen", "App", {"F11"}, Always},
+        {Action::CloseSheet, "closeSheet", "Close a sheet, leave a field", "App", {"Esc"}, Always, false},
+        {Action::Logout, "logout", "Log out", "App", {}, ListOnTop},
     };
     return commands;
 }
@@ -155,7 +167,7 @@ QString CommandList::shortcutText(const QString& id) {
 bool CommandList::trigger(const QString& id) {
     if (!isEnabled(id))
         return false;
-    emit triggered(id);
+    emit triggered(find(id)->action);
     return true;
 }
 

@@ -12,7 +12,7 @@
 // Every command of the app, declared once: its text, its keys and when it can run. The window binds
 // the keys from here, the command palette lists the commands from here and the shortcut sheet shows
 // them from here, so a key is written in one place. What a command does is the window's business:
-// trigger() hands the id to whoever listens to `triggered`.
+// trigger() hands the command's action to whoever listens to `triggered`.
 class CommandList : public QObject {
     Q_OBJECT
     // What the window knows and the rules need: listOnTop (the task list is the page in front and no
@@ -41,7 +41,48 @@ public:
         NotTyping = 128, // no text field has the keyboard: there the key edits the text
     };
 
+    // What a command does, for the window that runs it. A command's text id stays what the
+    // shortcuts, the palette and its list of recent picks name it by.
+    enum class Action {
+        NewTask,
+        QuickAdd,
+        Search,
+        Refresh,
+        EditTask,
+        DeleteTask,
+        MoveInList,
+        TickTask,
+        OpenTask,
+        SaveEditor,
+        Undo,
+        Redo,
+        RecentlyDeleted,
+        ShowAll,
+        ShowToday,
+        ShowActive,
+        ShowCompleted,
+        ViewAutomatic,
+        ViewList,
+        ViewWeek,
+        ViewDay,
+        Immersive,
+        PlannerToday,
+        PlannerZoom,
+        NewGroup,
+        GroupOptions,
+        ShareGroup,
+        Palette,
+        Shortcuts,
+        Settings,
+        ToggleDark,
+        FullScreen,
+        CloseSheet,
+        Logout
+    };
+    Q_ENUM(Action)
+
     struct Command {
+        Action action;
         QString id;
         QString text;
         QString section;
@@ -78,7 +119,7 @@ public:
 
 signals:
     void changed();
-    void triggered(const QString& id);
+    void triggered(CommandList::Action action);
 
 private:
     QVariantMap m_context;

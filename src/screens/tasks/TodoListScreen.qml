@@ -441,8 +441,8 @@ FocusScope {
 
     Connections {
         target: CommandList
-        function onTriggered(id) {
-            screen.runCommand(id)
+        function onTriggered(action) {
+            screen.runCommand(action)
         }
     }
 
@@ -481,85 +481,93 @@ FocusScope {
             screen.revealAndOpen(id)
     }
 
-    function runCommand(id: string) {
-        const view = ({ viewAutomatic: Choices.Auto, viewList: Choices.List, viewWeek: Choices.Week,
-                        viewDay: Choices.Day })[id]
-        const filter = ({ showToday: TodoFilters.Today, showActive: TodoFilters.Active,
-                          showCompleted: TodoFilters.Completed })[id]
-        if (view !== undefined) {
-            listController.chooseView(view)
-            return
-        }
-        if (id === "showAll") {
+    function runCommand(action: int) {
+        switch (action) {
+        case CommandList.ViewAutomatic:
+            listController.chooseView(Choices.Auto)
+            break
+        case CommandList.ViewList:
+            listController.chooseView(Choices.List)
+            break
+        case CommandList.ViewWeek:
+            listController.chooseView(Choices.Week)
+            break
+        case CommandList.ViewDay:
+            listController.chooseView(Choices.Day)
+            break
+        case CommandList.ShowAll:
             listController.showAllTasks()
-            return
-        }
-        if (filter !== undefined) {
-            listController.chooseFilter(filter)
-            return
-        }
-        switch (id) {
-        case "newTask":
+            break
+        case CommandList.ShowToday:
+            listController.chooseFilter(TodoFilters.Today)
+            break
+        case CommandList.ShowActive:
+            listController.chooseFilter(TodoFilters.Active)
+            break
+        case CommandList.ShowCompleted:
+            listController.chooseFilter(TodoFilters.Completed)
+            break
+        case CommandList.NewTask:
             TaskScreens.showTodoEditor()
             break
-        case "quickAdd": {
+        case CommandList.QuickAdd: {
             const layout = pages.get(0)
             if (layout && layout.item)
                 layout.item.focusQuickAdd()
             break
         }
-        case "search":
+        case CommandList.Search:
             searchSheet.get().open()
             break
-        case "refresh":
+        case CommandList.Refresh:
             listController.refresh()
             break
-        case "immersive":
+        case CommandList.Immersive:
             screen.openImmersive(false)
             break
-        case "newGroup":
+        case CommandList.NewGroup:
             screen.openNewGroup()
             break
-        case "undo":
+        case CommandList.Undo:
             TodoProvider.history.undo()
             break
-        case "redo":
+        case CommandList.Redo:
             TodoProvider.history.redo()
             break
-        case "recentlyDeleted":
+        case CommandList.RecentlyDeleted:
             screen.openRecentlyDeleted()
             break
-        case "groupOptions": {
+        case CommandList.GroupOptions: {
             const group = screen.activeGroup()
             if (group)
                 screen.openGroupSheet(group)
             break
         }
-        case "shareGroup": {
+        case CommandList.ShareGroup: {
             const group = screen.activeGroup()
             if (group)
                 screen.openShare(group.name, group.id, null)
             break
         }
-        case "palette":
+        case CommandList.Palette:
             palette.get().open()
             break
-        case "shortcuts":
+        case CommandList.Shortcuts:
             shortcutSheet.get().open()
             break
-        case "settings":
+        case CommandList.Settings:
             screen.openSettings()
             break
-        case "toggleDark":
+        case CommandList.ToggleDark:
             SettingsProvider.appTheme = Theme.dark ? Choices.Light : Choices.Dark
             break
-        case "fullScreen": {
+        case CommandList.FullScreen: {
             const window = screen.Window.window
             if (window)
                 window.visibility = window.visibility === Window.FullScreen ? Window.Windowed : Window.FullScreen
             break
         }
-        case "logout":
+        case CommandList.Logout:
             screen.signOut()
             break
         }
