@@ -3,7 +3,7 @@
 
 // A controller works everything out again after any change; QML hears only of what now reads
 // differently, group by group.
-#include "screens/common/change_announcer.h"
+#include "widgets/common/change_announcer.h"
 
 #include <QSignalSpy>
 #include <QTest>

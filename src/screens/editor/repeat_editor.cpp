@@ -35,14 +35,14 @@ void RepeatEditor::start(const std::optional<QString>& rule, bool fromCompletion
         else
             m_kept = *rule;
     }
-    emit changed();
+    announce();
 }
 
 void RepeatEditor::setDue(QDate due) {
     if (due == m_due)
         return;
     m_due = due;
-    emit changed();
+    announce();
 }
 
 std::optional<QString> RepeatEditor::ruleText() const {
@@ -77,14 +77,14 @@ void RepeatEditor::choose(int index) {
         return;
     m_kept.reset();
     m_form.choice = static_cast<RepeatChoice>(index);
-    emit changed();
+    announce();
 }
 
 void RepeatEditor::setFromCompletion(bool on) {
     if (m_readOnly || on == m_fromCompletion)
         return;
     m_fromCompletion = on;
-    emit changed();
+    announce();
 }
 
 void RepeatEditor::changeCustom(const std::function<void(CustomRepeat&)>& change) {
@@ -95,7 +95,7 @@ void RepeatEditor::changeCustom(const std::function<void(CustomRepeat&)>& change
     if (custom == m_form.custom)
         return;
     m_form.custom = custom;
-    emit changed();
+    announce();
 }
 
 void RepeatEditor::setInterval(int interval) {

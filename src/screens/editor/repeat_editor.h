@@ -5,7 +5,9 @@
 
 #include "todo_editor_repeat.h"
 
+#include "widgets/common/change_announcer.h"
 #include <QDate>
+
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -20,21 +22,21 @@ class RepeatEditor : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the task form")
-    Q_PROPERTY(QStringList choices READ choices NOTIFY changed)
-    Q_PROPERTY(int choiceIndex READ choiceIndex NOTIFY changed)
-    Q_PROPERTY(bool repeats READ repeats NOTIFY changed)
-    Q_PROPERTY(bool custom READ custom NOTIFY changed)
+    Q_PROPERTY(QStringList choices READ choices NOTIFY ruleChanged)
+    Q_PROPERTY(int choiceIndex READ choiceIndex NOTIFY ruleChanged)
+    Q_PROPERTY(bool repeats READ repeats NOTIFY ruleChanged)
+    Q_PROPERTY(bool custom READ custom NOTIFY ruleChanged)
     // The rule in words, as the list will show it; empty for "None".
-    Q_PROPERTY(QString summary READ summary NOTIFY changed)
-    Q_PROPERTY(bool fromCompletion READ fromCompletion WRITE setFromCompletion NOTIFY changed)
-    Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY changed)
-    Q_PROPERTY(Unit unit READ unit WRITE setUnit NOTIFY changed)
-    Q_PROPERTY(QStringList unitLabels READ unitLabels NOTIFY changed)
+    Q_PROPERTY(QString summary READ summary NOTIFY ruleChanged)
+    Q_PROPERTY(bool fromCompletion READ fromCompletion WRITE setFromCompletion NOTIFY fromChanged)
+    Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY customChanged)
+    Q_PROPERTY(Unit unit READ unit WRITE setUnit NOTIFY customChanged)
+    Q_PROPERTY(QStringList unitLabels READ unitLabels NOTIFY customChanged)
     // Monday first: {day (1 to 7), label ("Mon"), chosen}.
-    Q_PROPERTY(QVariantList weekdays READ weekdays NOTIFY changed)
-    Q_PROPERTY(End end READ end WRITE setEnd NOTIFY changed)
-    Q_PROPERTY(int count READ count WRITE setCount NOTIFY changed)
-    Q_PROPERTY(QString untilLabel READ untilLabel NOTIFY changed)
+    Q_PROPERTY(QVariantList weekdays READ weekdays NOTIFY customChanged)
+    Q_PROPERTY(End end READ end WRITE setEnd NOTIFY customChanged)
+    Q_PROPERTY(int count READ count WRITE setCount NOTIFY customChanged)
+    Q_PROPERTY(QString untilLabel READ untilLabel NOTIFY customChanged)
 
 public:
     // In the order the unit list shows them.
@@ -81,9 +83,13 @@ public:
     Q_INVOKABLE QVariantMap untilDialogStart() const;
 
 signals:
-    void changed();
+    // Each announces its properties, and only when one of them reads differently.
+    void ruleChanged();
+    void fromChanged();
+    void customChanged();
 
 private:
+    void announce() { m_announcer.announce(); }
     void changeCustom(const std::function<void(CustomRepeat&)>& change);
 
     RepeatForm m_form;
@@ -91,4 +97,6 @@ private:
     bool m_fromCompletion = false;
     bool m_readOnly = false;
     QDate m_due;
+    // Declared last: it is made once the state it reads is.
+    ChangeAnnouncer m_announcer{this, {"ruleChanged", "fromChanged", "customChanged"}};
 };

@@ -7,7 +7,7 @@
 #include "repeat_editor.h"
 #include "todo_editor_rules.h"
 
-#include "screens/common/change_announcer.h"
+#include "widgets/common/change_announcer.h"
 #include <QCoroTask>
 #include <QDate>
 #include <QDateTime>

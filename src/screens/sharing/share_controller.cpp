@@ -38,7 +38,6 @@ ShareController::ShareController(QObject* parent)
 }
 
 void ShareController::followHistory() {
-    connect(this, &ShareController::changed, this, [this] { m_people->setRows(peopleRows()); });
     if (!m_store)
         return;
     connect(m_store->history(), &ChangeHistory::recorded, this, [this] { m_stepRecorded = true; });
@@ -64,7 +63,7 @@ void ShareController::setTitle(const QString& title) {
     if (m_title == title)
         return;
     m_title = title;
-    emit changed();
+    announce();
 }
 
 QVariant ShareController::categoryId() const {
@@ -73,7 +72,7 @@ QVariant ShareController::categoryId() const {
 
 void ShareController::setCategoryId(const QVariant& id) {
     m_target.categoryId = idFrom(id);
-    emit changed();
+    announce();
 }
 
 QVariant ShareController::todoId() const {
@@ -82,7 +81,7 @@ QVariant ShareController::todoId() const {
 
 void ShareController::setTodoId(const QVariant& id) {
     m_target.todoId = idFrom(id);
-    emit changed();
+    announce();
 }
 
 QString ShareController::bodyName() const {
@@ -149,7 +148,7 @@ QCoro::Task<> ShareController::fetchInto(QPointer<ShareController> self) {
     const int generation = ++self->m_fetchGeneration;
     self->m_loading = true;
     self->m_error.reset();
-    emit self->changed();
+    self->announce();
 
     std::optional<SharingInfo> fetched;
     QString failure;
@@ -165,7 +164,7 @@ QCoro::Task<> ShareController::fetchInto(QPointer<ShareController> self) {
     else
         self->m_error = failure;
     self->m_loading = false;
-    emit self->changed();
+    self->announce();
 }
 
 bool ShareController::run(Action action, QString done, std::function<void(bool)> finished) {
@@ -215,7 +214,7 @@ void ShareController::setBusy(bool busy) {
     if (m_busy == busy)
         return;
     m_busy = busy;
-    emit changed();
+    announce();
 }
 
 std::optional<Share> ShareController::findShare(int shareId) const {

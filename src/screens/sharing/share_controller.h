@@ -7,7 +7,9 @@
 #include "providers/keyed_list_model.h"
 #include "services/net/share_requests.h"
 
+#include "widgets/common/change_announcer.h"
 #include <QCoroTask>
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -28,24 +30,24 @@ class ShareController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY targetChanged)
     // Exactly one of the two ids is set; the screen is for a group when the group id is.
-    Q_PROPERTY(QVariant categoryId READ categoryId WRITE setCategoryId NOTIFY changed)
-    Q_PROPERTY(QVariant todoId READ todoId WRITE setTodoId NOTIFY changed)
-    Q_PROPERTY(bool isList READ isList NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QVariant categoryId READ categoryId WRITE setCategoryId NOTIFY targetChanged)
+    Q_PROPERTY(QVariant todoId READ todoId WRITE setTodoId NOTIFY targetChanged)
+    Q_PROPERTY(bool isList READ isList NOTIFY targetChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString error READ error NOTIFY loadChanged)
     // "loading", "error" or "content".
-    Q_PROPERTY(QString body READ bodyName NOTIFY changed)
+    Q_PROPERTY(QString body READ bodyName NOTIFY loadChanged)
     // One map per person: id, name, email, badge, statusLine, access, offersInviteLink, inviteUrl.
     Q_PROPERTY(KeyedListModel* people READ people CONSTANT)
     // A fetch has succeeded once, so there are cards to show.
-    Q_PROPERTY(bool hasInfo READ hasInfo NOTIFY changed)
-    Q_PROPERTY(bool hasLink READ hasLink NOTIFY changed)
-    Q_PROPERTY(QString linkUrl READ linkUrl NOTIFY changed)
-    Q_PROPERTY(QString viewLine READ viewLine NOTIFY changed)
-    Q_PROPERTY(bool showCompleted READ showCompleted NOTIFY changed)
+    Q_PROPERTY(bool hasInfo READ hasInfo NOTIFY loadChanged)
+    Q_PROPERTY(bool hasLink READ hasLink NOTIFY linkChanged)
+    Q_PROPERTY(QString linkUrl READ linkUrl NOTIFY linkChanged)
+    Q_PROPERTY(QString viewLine READ viewLine NOTIFY linkChanged)
+    Q_PROPERTY(bool showCompleted READ showCompleted NOTIFY linkChanged)
 
 public:
     explicit ShareController(QObject* parent = nullptr);
@@ -100,7 +102,11 @@ public:
     Q_INVOKABLE QVariant rotateQuestion() const;
 
 signals:
-    void changed();
+    // Each announces its properties, and only when one of them reads differently.
+    void targetChanged();
+    void loadChanged();
+    void busyChanged();
+    void linkChanged();
     void toastRequested(const QString& message);
     // The report of a change that can be undone: its toast offers "Undo".
     void undoableToastRequested(const QString& message);
@@ -110,6 +116,10 @@ signals:
     void changeFinished();
 
 private:
+    void announce() {
+        m_people->setRows(peopleRows());
+        m_announcer.announce();
+    }
     QVariantList peopleRows() const;
     using Action = std::function<QCoro::Task<>()>;
 
@@ -138,4 +148,6 @@ private:
     bool m_stepRecorded = false;
     int m_fetchGeneration = 0;
     std::optional<QString> m_error;
+    // Declared last: it is made once the state it reads is.
+    ChangeAnnouncer m_announcer{this, {"targetChanged", "loadChanged", "busyChanged", "linkChanged"}};
 };

@@ -7,8 +7,8 @@
 #include "models/records/todo.h"
 #include "models/records/todo_filter.h"
 #include "providers/keyed_list_model.h"
-#include "screens/common/change_announcer.h"
 #include "todo_list_rules.h"
+#include "widgets/common/change_announcer.h"
 #include "widgets/tasks/todo_tile_facts.h"
 
 #include <QCoroTask>

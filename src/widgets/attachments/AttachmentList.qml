@@ -73,7 +73,7 @@ ColumnLayout {
 
     Connections {
         target: files
-        function onChanged() {
+        function onReplaceChanged() {
             if (files.replaceQuestion !== "" && !replaceDialog.visible)
                 replaceDialog.ask("Replace the file?", files.replaceQuestion, "Replace", () => files.confirmReplace())
         }

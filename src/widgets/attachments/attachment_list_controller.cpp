@@ -39,7 +39,7 @@ void AttachmentListController::refresh() {
         m_rows = rows;
         emit attachmentsChanged();
     }
-    emit changed();
+    announce();
 }
 
 QVariant AttachmentListController::todo() const {
@@ -92,13 +92,13 @@ std::optional<Attachment> AttachmentListController::findAttachment(int id) const
 
 void AttachmentListController::setProgress(qint64 done, qint64 total) {
     m_progress = total > 0 ? double(done) / double(total) : 1.0;
-    emit changed();
+    announce();
 }
 
 void AttachmentListController::finish() {
     m_busy = false;
     m_progress = -1;
-    emit changed();
+    announce();
 }
 
 void AttachmentListController::attachFile(const QUrl& file) {
@@ -114,7 +114,7 @@ QCoro::Task<> AttachmentListController::attachTask(QString path) {
     m_progress = 0;
     m_error.clear();
     m_note.clear();
-    emit changed();
+    announce();
     try {
         // The callback is a named local: GCC 12 mishandles temporaries with destructors inside a
         // co_await expression.
@@ -123,7 +123,7 @@ QCoro::Task<> AttachmentListController::attachTask(QString path) {
         if (!self)
             co_return;
         m_progress = -1; // the server's part has no measure
-        emit changed();
+        announce();
         co_await m_files->attach(m_given->id(), name, std::move(bytes));
         if (!self)
             co_return;
@@ -158,13 +158,13 @@ void AttachmentListController::saveCopyTo(int attachmentId, const QUrl& target) 
     if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) {
         // A hidden file is where shells and programs keep their settings; a copy never goes there.
         m_error = QStringLiteral("Choose a name that does not start with a dot.");
-        emit changed();
+        announce();
         return;
     }
     if (QFileInfo::exists(path)) {
         m_pendingReplace = std::make_pair(*attachment, path);
         m_replaceQuestion = QStringLiteral("%1 already exists. Replace it?").arg(isolated(name));
-        emit changed();
+        announce();
         return;
     }
     saveTask(*attachment, path, ExistingFile::Keep);
@@ -181,7 +181,7 @@ void AttachmentListController::confirmReplace() {
 void AttachmentListController::cancelReplace() {
     m_pendingReplace.reset();
     m_replaceQuestion.clear();
-    emit changed();
+    announce();
 }
 
 QCoro::Task<> AttachmentListController::saveTask(Attachment attachment, QString path, ExistingFile existing) {
@@ -190,7 +190,7 @@ QCoro::Task<> AttachmentListController::saveTask(Attachment attachment, QString 
     m_progress = -1;
     m_error.clear();
     m_note.clear();
-    emit changed();
+    announce();
     try {
         QByteArray bytes = co_await m_files->downloadAttachment(attachment);
         if (!self)
@@ -218,7 +218,7 @@ QCoro::Task<> AttachmentListController::removeTask(int attachmentId) {
     QPointer<AttachmentListController> self(this);
     m_busy = true;
     m_progress = -1;
-    emit changed();
+    announce();
     try {
         co_await m_files->removeAttachment(attachmentId);
     } catch (const std::exception& failure) {

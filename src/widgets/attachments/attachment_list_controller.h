@@ -7,7 +7,9 @@
 #include "models/records/todo.h"
 #include "platform/document_files.h"
 
+#include "widgets/common/change_announcer.h"
 #include <QCoroTask>
+
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -25,20 +27,20 @@ class TodoProvider;
 class AttachmentListController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant todo READ todo WRITE setTodo NOTIFY changed)
-    Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly NOTIFY changed)
+    Q_PROPERTY(QVariant todo READ todo WRITE setTodo NOTIFY taskChanged)
+    Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly NOTIFY taskChanged)
     // Its own signal, raised only when the rows differ: a new list rebuilds every row, and a row must not
     // be rebuilt under the button that is being pressed.
     Q_PROPERTY(QVariantList attachments READ attachmentRows NOTIFY attachmentsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(QString note READ note NOTIFY changed)
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
-    Q_PROPERTY(QString attachLabel READ attachLabel NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY workChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY workChanged)
+    Q_PROPERTY(QString error READ error NOTIFY workChanged)
+    Q_PROPERTY(QString note READ note NOTIFY workChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY workChanged)
+    Q_PROPERTY(QString attachLabel READ attachLabel NOTIFY workChanged)
     // Set while a chosen name belongs to a file that is there already: the question to confirm
     // with confirmReplace() or drop with cancelReplace().
-    Q_PROPERTY(QString replaceQuestion READ replaceQuestion NOTIFY changed)
+    Q_PROPERTY(QString replaceQuestion READ replaceQuestion NOTIFY replaceChanged)
 
 public:
     explicit AttachmentListController(QObject* parent = nullptr);
@@ -71,10 +73,14 @@ public:
     Q_INVOKABLE void remove(int attachmentId);
 
 signals:
-    void changed();
+    // Each announces its properties, and only when one of them reads differently.
+    void taskChanged();
+    void workChanged();
+    void replaceChanged();
     void attachmentsChanged();
 
 private:
+    void announce() { m_announcer.announce(); }
     QCoro::Task<> attachTask(QString path);
     QCoro::Task<> saveTask(Attachment attachment, QString path, ExistingFile existing);
     QCoro::Task<> removeTask(int attachmentId);
@@ -96,4 +102,6 @@ private:
     // The save waiting for the answer to m_replaceQuestion.
     std::optional<std::pair<Attachment, QString>> m_pendingReplace;
     QVariantList m_rows;
+    // Declared last: it is made once the state it reads is.
+    ChangeAnnouncer m_announcer{this, {"taskChanged", "workChanged", "replaceChanged"}};
 };
