@@ -10,58 +10,89 @@
 #include "storage/database.h"
 #include "storage/date_time.h"
 
+#include <vector>
+
 namespace {
 
 constexpr const char* kShareColumns =
     "id, email, access, status, user_id, invite_token, last_seen_at, category_id, todo_id, owner_id, version";
 
-nlohmann::json shareJson(Database& db, const std::string& publicBase, Statement& row) {
-    const auto status = row.text(3);
+ShareRecord shareFrom(Database& db, Statement& row) {
+    ShareRecord share;
+    share.id = row.int64(0);
+    share.email = row.text(1);
+    share.access = row.text(2);
+    share.status = row.text(3);
     const auto userId = row.optInt64(4);
-    const auto lastSeen = row.optInt64(6);
-    nlohmann::json share = {
-        {"id", row.int64(0)},
-        {"email", row.text(1)},
-        {"access", row.text(2)},
-        // Whether the address has an account is the addressee's business: until they accept, a
-        // share to an address with an account reads exactly like one to an address without.
-        {"status", status == "waiting" ? std::string("invited") : status},
-        {"person",
-         userId && status == "active" ? nlohmann::json(displayName(db, *userId)) : nlohmann::json(nullptr)},
-        {"invite_url", status == "active" ? std::string() : publicBase + "/invite/" + row.text(5)},
-        {"last_seen_at", lastSeen ? nlohmann::json(formatInstant(*lastSeen)) : nlohmann::json(nullptr)},
-        {"category", row.isNull(7) ? nlohmann::json(nullptr) : nlohmann::json(row.int64(7))},
-        {"todo", row.isNull(8) ? nlohmann::json(nullptr) : nlohmann::json(row.int64(8))},
-        {"version", row.int64(10)}};
+    if (userId && share.status == "active")
+        share.person = displayName(db, *userId);
+    share.inviteToken = row.text(5);
+    share.lastSeenAt = row.optInt64(6);
+    share.categoryId = row.optInt64(7);
+    share.todoId = row.optInt64(8);
+    share.ownerId = row.int64(9);
+    share.version = row.int64(10);
     return share;
+}
+
+std::vector<ShareRecord> readShares(Database& db, const std::string& where, std::int64_t value) {
+    auto rows = db.query(
+        std::string("SELECT ") + kShareColumns + " FROM shares WHERE " + where + " = ? ORDER BY id", value);
+    std::vector<ShareRecord> shares;
+    while (rows.step())
+        shares.push_back(shareFrom(db, rows));
+    return shares;
+}
+
+nlohmann::json listJson(const std::vector<ShareRecord>& shares, const std::string& publicBase) {
+    auto list = nlohmann::json::array();
+    for (const ShareRecord& share : shares)
+        list.push_back(shareJson(share, publicBase));
+    return list;
 }
 
 } // namespace
 
+nlohmann::json shareJson(const ShareRecord& share, const std::string& publicBase) {
+    const auto orNull = [](const auto& value) {
+        return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+    };
+    return {{"id", share.id},
+            {"email", share.email},
+            {"access", share.access},
+            // Whether the address has an account is the addressee's business: until they accept, a
+            // share to an address with an account reads exactly like one to an address without.
+            {"status", share.status == "waiting" ? std::string("invited") : share.status},
+            {"person", orNull(share.person)},
+            {"invite_url",
+             share.status == "active" ? std::string() : publicBase + "/invite/" + share.inviteToken},
+            {"last_seen_at",
+             share.lastSeenAt ? nlohmann::json(formatInstant(*share.lastSeenAt)) : nlohmann::json(nullptr)},
+            {"category", orNull(share.categoryId)},
+            {"todo", orNull(share.todoId)},
+            {"version", share.version}};
+}
+
+std::optional<ShareRecord> findShare(Database& db, std::int64_t shareId) {
+    auto shares = readShares(db, "id", shareId);
+    if (shares.empty())
+        return std::nullopt;
+    return std::move(shares.front());
+}
+
 nlohmann::json shareJsonById(Database& db, const std::string& publicBase, std::int64_t shareId) {
-    auto row = db.query(std::string("SELECT ") + kShareColumns + " FROM shares WHERE id = ?", shareId);
-    if (!row.step())
+    const auto share = findShare(db, shareId);
+    if (!share)
         throw notFound();
-    return shareJson(db, publicBase, row);
+    return shareJson(*share, publicBase);
 }
 
 nlohmann::json sharesJson(Database& db, const std::string& publicBase, const ShareTarget& target) {
-    auto rows = db.query(std::string("SELECT ") + kShareColumns + " FROM shares WHERE " + target.column() +
-                             " = ? ORDER BY id",
-                         target.id);
-    auto list = nlohmann::json::array();
-    while (rows.step())
-        list.push_back(shareJson(db, publicBase, rows));
-    return list;
+    return listJson(readShares(db, target.column(), target.id), publicBase);
 }
 
 nlohmann::json ownedSharesJson(Database& db, const std::string& publicBase, std::int64_t ownerId) {
-    auto rows = db.query(
-        std::string("SELECT ") + kShareColumns + " FROM shares WHERE owner_id = ? ORDER BY id", ownerId);
-    auto list = nlohmann::json::array();
-    while (rows.step())
-        list.push_back(shareJson(db, publicBase, rows));
-    return list;
+    return listJson(readShares(db, "owner_id", ownerId), publicBase);
 }
 
 ShareTarget sharedTarget(Database& db, std::int64_t shareId) {

@@ -15,6 +15,24 @@ class Database;
 
 // The SQL behind the share and invitation routes. Callers check ownership first.
 
+// A share as the server keeps it; the REST answers and the change feed write it as JSON.
+struct ShareRecord {
+    std::int64_t id = 0;
+    std::int64_t ownerId = 0;
+    std::string email;
+    std::string access;                // "read" or "write"
+    std::string status;                // "waiting", "invited", "active" or "declined"
+    std::optional<std::string> person; // the addressee's name, once they accepted
+    std::string inviteToken;
+    std::optional<std::int64_t> lastSeenAt;
+    std::optional<std::int64_t> categoryId;
+    std::optional<std::int64_t> todoId;
+    std::int64_t version = 1;
+};
+
+std::optional<ShareRecord> findShare(Database& db, std::int64_t shareId);
+// The client's share record.
+nlohmann::json shareJson(const ShareRecord& share, const std::string& publicBase);
 // One share as its owner reads it; 404 when there is no such share.
 nlohmann::json shareJsonById(Database& db, const std::string& publicBase, std::int64_t shareId);
 // Every share of the target, oldest first.
