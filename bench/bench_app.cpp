@@ -13,6 +13,7 @@
 #include "providers/todo_list_model.h"
 #include "providers/todo_provider.h"
 #include "services/desktop/settings_choices.h"
+#include "services/net/todo_service.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

@@ -24,7 +24,8 @@ private:
 };
 
 // One change the user made: its short text ("Tick 'Pay rent'") and how to take it back and make it
-// again. Both send their change to the service and throw when it is not taken.
+// again. Both make their change (in the local copy, or at the service for what only it keeps)
+// and throw when it cannot be made.
 struct ChangeStep {
     QString text;
     std::function<QCoro::Task<>()> undo;

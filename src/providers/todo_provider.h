@@ -10,17 +10,14 @@
 #include "providers/change_steps.h"
 #include "providers/copy_store.h"
 #include "providers/todo_list_model.h"
-#include "services/net/share_service.h"
-#include "services/net/todo_service.h"
+#include "services/net/todo_requests.h"
 #include "services/sync/local_store.h"
 
-#include <QByteArray>
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>

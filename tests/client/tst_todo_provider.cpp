@@ -5,6 +5,7 @@
 #include "providers/todo_provider.h"
 #include "services/desktop/settings_service.h"
 #include "services/net/api_exception.h"
+#include "services/net/share_service.h"
 #include "services/net/todo_service.h"
 #include "tst_store_fixture.h"
 #include "tst_todo_service_fixture.h"
