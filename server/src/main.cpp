@@ -49,6 +49,8 @@ void printHelp() {
                 "  --host HOST               address to listen on (default %s)\n"
                 "  --port N                  port to listen on (default %d; 0 picks a free one)\n"
                 "  --public-base URL         address the clients reach the service at (default: as bound)\n"
+                "  --name TEXT               what apps that find this server show it as\n"
+                "  --sign-up open|closed     whether anyone may make an account (default open)\n"
                 "  --trusted-proxy ADDRESS   a reverse proxy whose X-Forwarded-For names the client; may be\n"
                 "                            given several times\n"
                 "  --access-ttl SECONDS      lifetime of an access token (default %lld)\n"

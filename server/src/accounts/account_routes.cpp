@@ -32,6 +32,8 @@ const std::string& decoyHash() {
 }
 
 void registerAccount(RequestContext& ctx) {
+    if (!ctx.app.config().signUpOpen)
+        throw forbidden("Ask the administrator for an account.");
     const auto address = ctx.clientAddress();
     auto& throttle = ctx.app.signInThrottle();
     if (const auto wait = throttle.signUpWait(address); wait.count() > 0)

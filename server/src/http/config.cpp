@@ -95,7 +95,9 @@ const std::vector<std::string> kValueOptions{"--data",
                                              "--max-connections",
                                              "--storage-quota-bytes",
                                              "--smtp",
-                                             "--mail-from"};
+                                             "--mail-from",
+                                             "--sign-up",
+                                             "--name"};
 const std::vector<std::string> kFlagOptions{"--seed-demo", "--keep-refresh-token"};
 // Fault injection is for tests: a command line may ask for it, a configuration file may not.
 const std::string kTestOnlyOption = "--crash-during-upload";
@@ -205,6 +207,12 @@ Config parseConfig(const std::vector<std::string>& args) {
             config.smtpUrl = value;
         else if (name == "--mail-from")
             config.mailFrom = value;
+        else if (name == "--sign-up") {
+            if (value != "open" && value != "closed")
+                throw std::invalid_argument("--sign-up expects open or closed, got \"" + value + "\"");
+            config.signUpOpen = value == "open";
+        } else if (name == "--name")
+            config.serverName = value;
     }
     // Like the database URL, the mail server's URL may carry a password: the environment keeps it
     // off the command line.

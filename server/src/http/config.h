@@ -29,6 +29,11 @@ struct Config {
     std::size_t readers = 0;
     std::size_t readerCount() const { return readers ? readers : 8; }
     std::string publicBase; // empty: http://HOST:PORT as actually bound
+    // Whether anyone may make an account here (--sign-up open|closed); closed, accounts come from
+    // the administrator.
+    bool signUpOpen = true;
+    // What the server calls itself to apps that find it (--name); empty: nothing.
+    std::string serverName;
     // Reverse proxies whose X-Forwarded-For names the real client (see http/client_address.h).
     std::vector<std::string> trustedProxies;
     // Fault injection for tests only: the process dies at this point of an upload ("after-write":

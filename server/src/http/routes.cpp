@@ -6,10 +6,12 @@
 #include "attachments/attachment_routes.h"
 #include "caldav/caldav_routes.h"
 #include "calendar/calendar_routes.h"
+#include "discovery/discovery_routes.h"
 #include "http/app.h"
 #include "trash/trash_routes.h"
 
 void registerAllRoutes(Router& router, App& app) {
+    registerDiscoveryRoutes(router);
     registerAccountRoutes(router);
     registerTodoRoutes(router);
     registerCategoryRoutes(router);
