@@ -38,12 +38,11 @@ template QList<Todo> records<Todo>(const LocalStore&, const QString&);
 template QList<Category> records<Category>(const LocalStore&, const QString&);
 template QList<Invitation> records<Invitation>(const LocalStore&, const QString&);
 
-QList<Category> groupsCountingOpenTasks(const LocalStore& store) {
+QList<Category> groupsCountingOpenTasks(const LocalStore& store, const QList<Todo>& tasks) {
     QHash<qint64, int> open;
-    for (const QJsonObject& task : store.records(QStringLiteral("todo"))) {
-        const QJsonValue group = task.value(QStringLiteral("category"));
-        if (group.isDouble() && !task.value(QStringLiteral("completed")).toBool())
-            ++open[group.toInteger()];
+    for (const Todo& task : tasks) {
+        if (task.category() && !task.completed())
+            ++open[*task.category()];
     }
     QList<Category> found;
     for (QJsonObject json : store.records(QStringLiteral("category"))) {

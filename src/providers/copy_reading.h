@@ -20,9 +20,10 @@ extern template QList<Todo> records<Todo>(const LocalStore&, const QString&);
 extern template QList<Category> records<Category>(const LocalStore&, const QString&);
 extern template QList<Invitation> records<Invitation>(const LocalStore&, const QString&);
 
-// The groups with their count of open tasks as the copy has them: changes made here and not yet
-// sent count too, which the service's own count cannot know.
-QList<Category> groupsCountingOpenTasks(const LocalStore& store);
+// The copy's groups with their count of open tasks among `tasks` (the copy's, as the task store
+// read them): changes made here and not yet sent count too, which the service's own count cannot
+// know.
+QList<Category> groupsCountingOpenTasks(const LocalStore& store, const QList<Todo>& tasks);
 
 // As the service lists tasks: open first, then by due day and time (those without last), higher
 // priority first, then oldest first; what was made here after the service's, in the order made.

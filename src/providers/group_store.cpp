@@ -30,14 +30,19 @@ QString groupStepText(const Category& before, const QString& name, std::optional
 
 GroupStore::GroupStore(TodoProvider* tasks, SettingsService* settings, QObject* parent)
     : CopyStore(parent)
+    , m_tasks(tasks)
     , m_settings(settings) {
     setHistory(tasks->history(), tasks->reloader());
+    // The counts follow the tasks as the task store has read them, also while it writes a change
+    // of its own (it reads the copy once the change is whole).
+    connect(tasks, &TodoProvider::changed, this, &GroupStore::showCopy);
 }
 
 void GroupStore::showCopy() {
     QList<Category> groups;
     if (sync()) {
-        groups = copy_reading::groupsCountingOpenTasks(*sync()->store());
+        groups = copy_reading::groupsCountingOpenTasks(*sync()->store(),
+                                                       m_tasks ? m_tasks->allTodos() : QList<Todo>());
         copy_reading::sortGroups(groups);
     }
     if (groups == m_groups)

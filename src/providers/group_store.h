@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QVariantList>
 #include <optional>
@@ -54,6 +55,7 @@ private:
     QVariantList categoryList() const;
     QVariantList collapsedGroupList() const;
 
+    QPointer<TodoProvider> m_tasks;
     SettingsService* m_settings;
     QList<Category> m_groups;
     QSet<int> m_collapsed;
