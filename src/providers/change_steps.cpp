@@ -4,6 +4,7 @@
 #include "providers/change_steps.h"
 
 #include "models/records/parse_exception.h"
+#include "providers/copy_reading.h"
 #include "services/net/todo_requests.h"
 #include "services/sync/sync_engine.h"
 
@@ -71,7 +72,7 @@ bool isTask(const StepRecord& record) {
 }
 
 QString nameOf(const StepRecord& record) {
-    return record.fields.value(isTask(record) ? QStringLiteral("title") : QStringLiteral("name")).toString();
+    return copy_reading::recordName(record.fields);
 }
 
 QString noLongerThere(const StepRecord& record) {

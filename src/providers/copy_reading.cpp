@@ -38,14 +38,18 @@ template QList<Todo> records<Todo>(const LocalStore&, const QString&);
 template QList<Category> records<Category>(const LocalStore&, const QString&);
 template QList<Invitation> records<Invitation>(const LocalStore&, const QString&);
 
-QList<Category> groupsCountingOpenTasks(const LocalStore& store, const QList<Todo>& tasks) {
+QString recordName(const QJsonObject& record) {
+    return record.value(QStringLiteral("title")).toString(record.value(QStringLiteral("name")).toString());
+}
+
+QList<Category> groupsCountingOpenTasks(const QList<QJsonObject>& groups, const QList<Todo>& tasks) {
     QHash<qint64, int> open;
     for (const Todo& task : tasks) {
         if (task.category() && !task.completed())
             ++open[*task.category()];
     }
     QList<Category> found;
-    for (QJsonObject json : store.records(QStringLiteral("category"))) {
+    for (QJsonObject json : groups) {
         json.insert(QStringLiteral("todo_count"), open.value(json.value(QStringLiteral("id")).toInteger()));
         try {
             found.append(Category::fromJson(json));

@@ -20,10 +20,13 @@ extern template QList<Todo> records<Todo>(const LocalStore&, const QString&);
 extern template QList<Category> records<Category>(const LocalStore&, const QString&);
 extern template QList<Invitation> records<Invitation>(const LocalStore&, const QString&);
 
-// The copy's groups with their count of open tasks among `tasks` (the copy's, as the task store
-// read them): changes made here and not yet sent count too, which the service's own count cannot
-// know.
-QList<Category> groupsCountingOpenTasks(const LocalStore& store, const QList<Todo>& tasks);
+// The copy's group records read as groups, each with its count of open tasks among `tasks` (the
+// copy's, as the task store read them): changes made here and not yet sent count too, which the service's own
+// count cannot know.
+QList<Category> groupsCountingOpenTasks(const QList<QJsonObject>& groups, const QList<Todo>& tasks);
+
+// What a record of the copy is called: a task's title, a group's name.
+QString recordName(const QJsonObject& record);
 
 // As the service lists tasks: open first, then by due day and time (those without last), higher
 // priority first, then oldest first; what was made here after the service's, in the order made.

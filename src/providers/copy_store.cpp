@@ -5,6 +5,7 @@
 
 #include "models/text/visible_text.h"
 #include "providers/change_history.h"
+#include "providers/copy_reading.h"
 #include "services/net/api_exception.h"
 #include "services/sync/sync_engine.h"
 
@@ -75,9 +76,7 @@ std::optional<change_steps::StepRecord> CopyStore::stepRecord(const QString& kin
 }
 
 QString CopyStore::stepText(const QString& label, const QJsonObject& record) const {
-    const QString name =
-        record.value(QStringLiteral("title")).toString(record.value(QStringLiteral("name")).toString());
-    return label.arg(change_steps::quoted(withoutHiddenControls(name)));
+    return label.arg(change_steps::quoted(withoutHiddenControls(copy_reading::recordName(record))));
 }
 
 void CopyStore::createLocally(const QString& kind, const QJsonObject& shown, const QJsonObject& fields,

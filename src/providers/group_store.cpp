@@ -35,16 +35,18 @@ GroupStore::GroupStore(TodoProvider* tasks, SettingsService* settings, QObject* 
     setHistory(tasks->history(), tasks->reloader());
     // The counts follow the tasks as the task store has read them, also while it writes a change
     // of its own (it reads the copy once the change is whole).
-    connect(tasks, &TodoProvider::changed, this, &GroupStore::showCopy);
+    connect(tasks, &TodoProvider::changed, this, &GroupStore::count);
 }
 
 void GroupStore::showCopy() {
-    QList<Category> groups;
-    if (sync()) {
-        groups = copy_reading::groupsCountingOpenTasks(*sync()->store(),
-                                                       m_tasks ? m_tasks->allTodos() : QList<Todo>());
-        copy_reading::sortGroups(groups);
-    }
+    m_records = sync() ? sync()->store()->records(groupKind) : QList<QJsonObject>();
+    count();
+}
+
+void GroupStore::count() {
+    QList<Category> groups =
+        copy_reading::groupsCountingOpenTasks(m_records, m_tasks ? m_tasks->allTodos() : QList<Todo>());
+    copy_reading::sortGroups(groups);
     if (groups == m_groups)
         return;
     m_groups = std::move(groups);

@@ -52,11 +52,15 @@ protected:
     void showCopy() override;
 
 private:
+    // The groups of the records last read, counting the task store's open tasks.
+    void count();
     QVariantList categoryList() const;
     QVariantList collapsedGroupList() const;
 
     QPointer<TodoProvider> m_tasks;
     SettingsService* m_settings;
+    // The copy's group records as last read: the task store changes more often than they do.
+    QList<QJsonObject> m_records;
     QList<Category> m_groups;
     QSet<int> m_collapsed;
 };

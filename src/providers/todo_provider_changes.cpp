@@ -7,6 +7,7 @@
 
 #include "models/text/visible_text.h"
 #include "providers/change_steps.h"
+#include "providers/copy_reading.h"
 #include "providers/todo_provider.h"
 #include "services/net/api_exception.h"
 #include "services/net/wire_format.h"
@@ -20,10 +21,6 @@
 namespace {
 
 const QString todoKind = QStringLiteral("todo");
-
-QString nameOf(const QJsonObject& record) {
-    return record.value(QStringLiteral("title")).toString(record.value(QStringLiteral("name")).toString());
-}
 
 } // namespace
 
@@ -129,14 +126,15 @@ QVariantList TodoProvider::refusalList() const {
         const auto shown = store.record(operation.kind, operation.target)
                                ? store.record(operation.kind, operation.target)
                                : store.base(operation.kind, operation.target);
-        found.append(
-            QVariantMap{{QStringLiteral("key"), QStringLiteral("%1:%2").arg(operation.kind).arg(operation.target)},
-                        {QStringLiteral("kind"), operation.kind},
-                        {QStringLiteral("id"), operation.target},
-                        {QStringLiteral("name"), withoutHiddenControls(shown ? nameOf(*shown) : QString())},
-                        {QStringLiteral("sentence"), operation.lastError},
-                        {QStringLiteral("dependents"),
-                         int(store.dependentsOf(operation.kind, operation.target).size())}});
+        found.append(QVariantMap{
+            {QStringLiteral("key"), QStringLiteral("%1:%2").arg(operation.kind).arg(operation.target)},
+            {QStringLiteral("kind"), operation.kind},
+            {QStringLiteral("id"), operation.target},
+            {QStringLiteral("name"),
+             withoutHiddenControls(shown ? copy_reading::recordName(*shown) : QString())},
+            {QStringLiteral("sentence"), operation.lastError},
+            {QStringLiteral("dependents"),
+             int(store.dependentsOf(operation.kind, operation.target).size())}});
     }
     return found;
 }
