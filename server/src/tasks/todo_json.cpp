@@ -106,15 +106,13 @@ std::string todosJsonText(Database& db, const std::string& publicBase, std::int6
     return text;
 }
 
-nlohmann::json todosJson(Database& db, const std::string& publicBase, std::int64_t userId,
-                         const TodoSelection& selection) {
-    return nlohmann::json::parse(todosJsonText(db, publicBase, userId, selection));
-}
-
-nlohmann::json todoJson(Database& db, const std::string& publicBase, std::int64_t userId,
-                        std::int64_t todoId) {
-    auto list = todosJson(db, publicBase, userId, TodoSelection{std::nullopt, todoId, std::nullopt});
-    if (list.empty())
+std::string todoJsonText(Database& db, const std::string& publicBase, std::int64_t userId,
+                         std::int64_t todoId) {
+    const auto tasks = readTasks(db, userId, TodoSelection{std::nullopt, todoId, std::nullopt});
+    if (tasks.empty())
         throw notFound();
-    return std::move(list.front());
+    std::string text;
+    JsonWriter out(text);
+    writeTaskJson(out, tasks.front(), publicBase);
+    return text;
 }

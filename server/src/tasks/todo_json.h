@@ -5,10 +5,7 @@
 
 #include "tasks/task_record.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,14 +21,11 @@ enum class TodoForm { Record, Change };
 void writeTodos(JsonWriter& out, Database& db, const std::string& publicBase, std::int64_t userId,
                 const TodoSelection& selection, TodoForm form, std::vector<std::int64_t>* written);
 
-// The tasks the user may read, as the client's task records, open ones first and then by due
-// moment.
-nlohmann::json todosJson(Database& db, const std::string& publicBase, std::int64_t userId,
-                         const TodoSelection& selection = {});
-// The same list as JSON text, written without building a JSON tree: the list route's answer.
+// The tasks the user may read as JSON text, open ones first, written without building a JSON
+// tree: the list route's answer.
 std::string todosJsonText(Database& db, const std::string& publicBase, std::int64_t userId,
                           const TodoSelection& selection = {});
 
-// One task the user may read (404 otherwise).
-nlohmann::json todoJson(Database& db, const std::string& publicBase, std::int64_t userId,
-                        std::int64_t todoId);
+// One task the user may read as the client's task record (404 otherwise).
+std::string todoJsonText(Database& db, const std::string& publicBase, std::int64_t userId,
+                         std::int64_t todoId);

@@ -51,7 +51,7 @@ void handleCreate(RequestContext& ctx) {
         todoId = insertTodo(*db, ownerId, fields);
     });
     tagWithVersion(ctx, *db, VersionedTable::Todos, todoId);
-    ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId), 201);
+    ctx.sendJsonText(todoJsonText(*db, ctx.app.publicBase(), ctx.userId, todoId), 201);
 }
 
 // A tick of a repeating task finds its next date before the database is taken for the change.
@@ -85,7 +85,7 @@ void handleUpdate(RequestContext& ctx) {
         updateTodo(*db, todoId, fields);
     });
     tagWithVersion(ctx, *db, VersionedTable::Todos, todoId);
-    ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId));
+    ctx.sendJsonText(todoJsonText(*db, ctx.app.publicBase(), ctx.userId, todoId));
 }
 
 // A task the user saw once (its changes reached them) that is still there, out of their sight now:
@@ -119,9 +119,9 @@ void registerTodoRoutes(Router& router) {
     addRoute(router, "GET", kTodoPath, Auth::Required, [](RequestContext& ctx) {
         const auto todoId = ctx.pathId();
         auto db = ctx.app.readDb();
-        auto record = todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId);
+        auto record = todoJsonText(*db, ctx.app.publicBase(), ctx.userId, todoId);
         tagWithVersion(ctx, *db, VersionedTable::Todos, todoId);
-        ctx.sendJson(record);
+        ctx.sendJsonText(std::move(record));
     });
     addRoute(router, "PATCH", kTodoPath, Auth::Required, handleUpdate);
     addRoute(router, "DELETE", kTodoPath, Auth::Required, handleDelete);

@@ -20,7 +20,7 @@ void restoreTodoRoute(RequestContext& ctx) {
     const auto todoId = ctx.pathId();
     auto db = ctx.app.db();
     db->transaction([&] { restoreTodo(*db, ctx.userId, todoId); });
-    ctx.sendJson(todoJson(*db, ctx.app.publicBase(), ctx.userId, todoId));
+    ctx.sendJsonText(todoJsonText(*db, ctx.app.publicBase(), ctx.userId, todoId));
 }
 
 void restoreCategoryRoute(RequestContext& ctx) {
