@@ -9,9 +9,9 @@
 
 namespace {
 
-QString& currentApiBase() {
-    static QString base = QStringLiteral(BRENU_DEFAULT_API_BASE);
-    return base;
+QString& currentApiUrl() {
+    static QString url = QStringLiteral(BRENU_DEFAULT_API_BASE "/api");
+    return url;
 }
 
 QString withoutTrailingSlashes(QString text) {
@@ -30,11 +30,23 @@ bool isLoopbackHost(const QString& host) {
 } // namespace
 
 QString AppConfig::apiBase() {
-    return currentApiBase();
+    const QString url = currentApiUrl();
+    return url.endsWith(QLatin1String("/api")) ? url.chopped(4) : url;
 }
 
 QString AppConfig::apiUrl() {
-    return currentApiBase() + QStringLiteral("/api");
+    return currentApiUrl();
+}
+
+bool AppConfig::setApiUrl(const QUrl& apiUrl) {
+    if (!isAcceptableApiBase(apiUrl))
+        return false;
+    currentApiUrl() = withoutTrailingSlashes(apiUrl.toString());
+    return true;
+}
+
+QString AppConfig::defaultApiUrl() {
+    return withoutTrailingSlashes(QStringLiteral(BRENU_DEFAULT_API_BASE)) + QStringLiteral("/api");
 }
 
 QString AppConfig::domainSuffix() {
@@ -48,7 +60,7 @@ bool AppConfig::setApiBase(const QString& origin) {
     const QString base = withoutTrailingSlashes(origin.trimmed());
     if (!isAcceptableApiBase(QUrl(base)))
         return false;
-    currentApiBase() = base;
+    currentApiUrl() = base + QStringLiteral("/api");
     return true;
 }
 

@@ -16,9 +16,14 @@ public:
     static QString apiBase();
     // apiBase() + "/api": every endpoint path is appended to it.
     static QString apiUrl();
+    // The build's own service ("/api" appended), whatever this run was pointed at.
+    static QString defaultApiUrl();
     // The suffix the brand mark shows after the word "brenu", taken from the build's origin.
     static QString domainSuffix();
 
+    // Replaces the whole address of the endpoints for this run (a server's discovery answer names
+    // it); false, changing nothing, for one the client refuses.
+    static bool setApiUrl(const QUrl& apiUrl);
     // Replaces the origin for this run. Returns false, and changes nothing, for an address the client
     // refuses (see isAcceptableApiBase).
     static bool setApiBase(const QString& origin);

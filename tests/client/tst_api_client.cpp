@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: 2026 brenu developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "config.h"
 #include "platform/in_memory_secure_storage.h"
 #include "services/net/api_client.h"
 #include "services/net/api_exception.h"
 #include "services/net/auth_service.h"
+#include "services/net/session_keys.h"
+#include "session_entries.h"
 #include "test_server.h"
 
 #include "wait_for.h"
@@ -83,6 +86,9 @@ private slots:
     void downloadFailuresHaveOneSentence();
     void unreachableServerIsATransportFailure();
     void refusesPlainHttpToOtherMachines();
+    void keepsEachServersAndAccountsSessionApart();
+    void movesTheSingleEntriesOfAnEarlierVersion_data();
+    void movesTheSingleEntriesOfAnEarlierVersion();
 
 private:
     // A client signed in as a fresh account on `server`, with its tokens in `storage`.
@@ -91,8 +97,9 @@ private:
         auto api = std::make_unique<ApiClient>(QUrl(server.apiUrl()), &storage);
         const QJsonValue answer =
             test::waitFor(api->post(QStringLiteral("/auth/register/"), registration(name), false));
-        test::waitFor(api->saveTokens(answer[QLatin1String("access")].toString(),
-                                      answer[QLatin1String("refresh")].toString()));
+        test::waitFor(api->startSession(answer[QLatin1String("access")].toString(),
+                                        answer[QLatin1String("refresh")].toString(),
+                                        answer[QLatin1String("user")][QLatin1String("id")].toInteger()));
         return api;
     }
 };
@@ -115,8 +122,9 @@ void TestApiClient::renewsAnExpiredTokenOnceAndRepeats() {
     // The renewal's tokens replaced the old ones, in memory and in the keychain.
     QVERIFY(api->access() && *api->access() != oldAccess);
     QVERIFY(api->refresh() && *api->refresh() != oldRefresh);
-    QCOMPARE(storage.value(QStringLiteral("brenu_access")), api->access());
-    QCOMPARE(storage.value(QStringLiteral("brenu_refresh")), api->refresh());
+    const test::SessionEntries kept = test::sessionEntries(api->apiUrl(), *api->sessionAccount());
+    QCOMPARE(storage.value(kept.access), api->access());
+    QCOMPARE(storage.value(kept.refresh), api->refresh());
 }
 
 void TestApiClient::neverRenewsTheRepeatedRequest() {
@@ -150,13 +158,13 @@ void TestApiClient::doesNotRenewWithoutRefreshTokenOrWithAuthOff() {
 
     // No refresh token held: the 401 is final.
     InMemorySecureStorage accessOnly;
-    accessOnly.setValue(QStringLiteral("brenu_access"), *api->access());
+    test::plantSession(accessOnly, QUrl(server.apiUrl()), 1, *api->access(), std::nullopt);
     ApiClient second(QUrl(server.apiUrl()), &accessOnly);
     test::waitFor(second.loadTokens());
     WireLog secondWire(second);
     QCOMPARE(apiFailure(second.get(QStringLiteral("/auth/me/"))), expiredSentence);
     QCOMPARE(secondWire.count(QStringLiteral("/auth/token/refresh/")), 0);
-    QVERIFY(accessOnly.contains(QStringLiteral("brenu_access")));
+    QVERIFY(test::holdsAnyToken(accessOnly));
 }
 
 void TestApiClient::failedRenewalClearsStoredTokens() {
@@ -169,8 +177,7 @@ void TestApiClient::failedRenewalClearsStoredTokens() {
     QCOMPARE(apiFailure(api->get(QStringLiteral("/auth/me/"))), expiredSentence);
     QVERIFY(!api->access());
     QVERIFY(!api->refresh());
-    QVERIFY(!storage.contains(QStringLiteral("brenu_access")));
-    QVERIFY(!storage.contains(QStringLiteral("brenu_refresh")));
+    QVERIFY(!test::holdsAnyToken(storage));
 
     // Later requests go out without a token and keep failing with a sentence, never a crash.
     WireLog wire(*api);
@@ -183,12 +190,13 @@ void TestApiClient::failedRenewalClearsStoredTokens() {
 void TestApiClient::renewalWithoutNewRefreshKeepsTheOldOne() {
     InMemorySecureStorage storage;
     ApiClient api(QUrl(QStringLiteral("http://127.0.0.1:1/api")), &storage);
-    test::waitFor(api.saveTokens(QStringLiteral("a1"), QStringLiteral("r1")));
+    test::waitFor(api.startSession(QStringLiteral("a1"), QStringLiteral("r1"), 7));
     test::waitFor(api.saveTokens(QStringLiteral("a2"), std::nullopt));
     QCOMPARE(api.access(), std::optional<QString>(QStringLiteral("a2")));
     QCOMPARE(api.refresh(), std::optional<QString>(QStringLiteral("r1")));
-    QCOMPARE(storage.value(QStringLiteral("brenu_access")), std::optional<QString>(QStringLiteral("a2")));
-    QCOMPARE(storage.value(QStringLiteral("brenu_refresh")), std::optional<QString>(QStringLiteral("r1")));
+    const test::SessionEntries kept = test::sessionEntries(api.apiUrl(), 7);
+    QCOMPARE(storage.value(kept.access), std::optional<QString>(QStringLiteral("a2")));
+    QCOMPARE(storage.value(kept.refresh), std::optional<QString>(QStringLiteral("r1")));
 }
 
 void TestApiClient::emptyAnswerIsNothing() {
@@ -268,7 +276,7 @@ void TestApiClient::downloadFailuresHaveOneSentence() {
     // A failed renewal gives the same sentence and leaves no tokens.
     test::waitFor(api->saveTokens(*api->access(), QStringLiteral("stale")));
     QCOMPARE(apiFailure(api->fetchBytes(missing)), QStringLiteral("Could not fetch that file."));
-    QVERIFY(!storage.contains(QStringLiteral("brenu_refresh")));
+    QVERIFY(!test::holdsAnyToken(storage));
 }
 
 void TestApiClient::unreachableServerIsATransportFailure() {
@@ -288,6 +296,99 @@ void TestApiClient::refusesPlainHttpToOtherMachines() {
                              ApiClient(QUrl(QStringLiteral("http://api.brenu.app/api")), &storage));
     ApiClient https(QUrl(QStringLiteral("https://api.brenu.app/api")), &storage);
     QCOMPARE(https.apiUrl().host(), QStringLiteral("api.brenu.app"));
+}
+
+// Two servers, two accounts on the first: each session under its own names. A client pointed at
+// another server never carries the first one's token there.
+void TestApiClient::keepsEachServersAndAccountsSessionApart() {
+    TestServer first;
+    TestServer second;
+    QVERIFY2(first.isRunning() && second.isRunning(), qPrintable(first.errorString() + second.errorString()));
+    InMemorySecureStorage storage;
+    auto ada = signedIn(first, storage, QStringLiteral("ada"));
+    auto bea = signedIn(first, storage, QStringLiteral("bea"));
+    const qint64 adaId = *ada->sessionAccount();
+    const qint64 beaId = *bea->sessionAccount();
+    QVERIFY(adaId != beaId);
+
+    // The first server's start resumes the account signed in last there; the other stays kept.
+    ApiClient api(QUrl(first.apiUrl()), &storage);
+    test::waitFor(api.loadTokens());
+    QCOMPARE(api.sessionAccount(), beaId);
+    QCOMPARE(test::waitFor(api.get(QStringLiteral("/auth/me/")))[QLatin1String("username")].toString(),
+             QStringLiteral("bea"));
+    QVERIFY(api.setService(QUrl(first.apiUrl()), adaId));
+    test::waitFor(api.loadTokens());
+    QCOMPARE(test::waitFor(api.get(QStringLiteral("/auth/me/")))[QLatin1String("username")].toString(),
+             QStringLiteral("ada"));
+
+    // The second server has no session here: nothing of the first goes along.
+    QVERIFY(api.setService(QUrl(second.apiUrl())));
+    test::waitFor(api.loadTokens());
+    QVERIFY(!api.access() && !api.refresh());
+    WireLog wire(api);
+    QVERIFY(apiFailure(api.get(QStringLiteral("/auth/me/"))) != QStringLiteral("<no failure>"));
+    QCOMPARE(wire.requests.size(), 1);
+    QVERIFY(!wire.requests.first().hadToken);
+
+    // Signed in there as well, and out of the first server's ada: bea's and the second's stay.
+    auto cai = signedIn(second, storage, QStringLiteral("cai"));
+    QVERIFY(api.setService(QUrl(first.apiUrl()), adaId));
+    test::waitFor(api.loadTokens());
+    test::waitFor(api.clearTokens());
+    ApiClient later(QUrl(first.apiUrl()), &storage);
+    test::waitFor(later.loadTokens());
+    QCOMPARE(later.sessionAccount(), beaId);
+    QVERIFY(later.access());
+    QVERIFY(later.setService(QUrl(second.apiUrl())));
+    test::waitFor(later.loadTokens());
+    QCOMPARE(later.access(), cai->access());
+    QVERIFY(!storage.contains(session_keys::access(QUrl(first.apiUrl()), adaId)));
+}
+
+void TestApiClient::movesTheSingleEntriesOfAnEarlierVersion_data() {
+    QTest::addColumn<QString>("apiUrl");
+    QTest::addColumn<bool>("withAccount");
+    QTest::addColumn<bool>("taken");
+    const QString buildsServer = AppConfig::defaultApiUrl();
+    QTest::newRow("the build's server, with the account") << buildsServer << true << true;
+    QTest::newRow("the build's server, account not yet known") << buildsServer << false << true;
+    QTest::newRow("another server") << QStringLiteral("http://127.0.0.1:9/api") << true << false;
+}
+
+void TestApiClient::movesTheSingleEntriesOfAnEarlierVersion() {
+    QFETCH(QString, apiUrl);
+    QFETCH(bool, withAccount);
+    QFETCH(bool, taken);
+    InMemorySecureStorage storage;
+    storage.setValue(session_keys::legacyAccess, QStringLiteral("old-access"));
+    storage.setValue(session_keys::legacyRefresh, QStringLiteral("old-refresh"));
+    if (withAccount)
+        storage.setValue(session_keys::legacyAccount, QStringLiteral("7"));
+    const QUrl service(apiUrl);
+    ApiClient api(service, &storage);
+    test::waitFor(api.loadTokens());
+
+    if (!taken) {
+        QVERIFY(!api.access());
+        QCOMPARE(storage.value(session_keys::legacyRefresh), QStringLiteral("old-refresh"));
+        return;
+    }
+    QCOMPARE(api.access(), QStringLiteral("old-access"));
+    QCOMPARE(api.refresh(), QStringLiteral("old-refresh"));
+    // Without the account the entries stay until the service names it.
+    if (!withAccount) {
+        QCOMPARE(api.sessionAccount(), std::nullopt);
+        QVERIFY(storage.contains(session_keys::legacyAccess));
+        test::waitFor(api.saveSessionAccount(7));
+    }
+    QCOMPARE(api.sessionAccount(), 7);
+    QCOMPARE(storage.value(session_keys::access(service, 7)), QStringLiteral("old-access"));
+    QCOMPARE(storage.value(session_keys::refresh(service, 7)), QStringLiteral("old-refresh"));
+    QCOMPARE(storage.value(session_keys::currentAccount(service)), QStringLiteral("7"));
+    for (const QString& key :
+         {session_keys::legacyAccess, session_keys::legacyRefresh, session_keys::legacyAccount})
+        QVERIFY2(!storage.contains(key), qPrintable(key));
 }
 
 QTEST_GUILESS_MAIN(TestApiClient)

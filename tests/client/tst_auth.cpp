@@ -10,6 +10,7 @@
 #include "services/net/auth_service.h"
 #include "services/net/json_body.h"
 #include "services/sync/local_accounts.h"
+#include "session_entries.h"
 #include "test_server.h"
 
 #include "wait_for.h"
@@ -116,7 +117,8 @@ void TestAuth::refusesBadUsers() {
 void TestAuth::bootstrapWithoutTokensAsksNobody() {
     TestServer server;
     InMemorySecureStorage storage;
-    storage.setValue(QStringLiteral("brenu_access"), QStringLiteral("only-half-a-session"));
+    test::plantSession(storage, QUrl(server.apiUrl()), 1, QStringLiteral("only-half-a-session"),
+                       std::nullopt);
     ApiClient api(QUrl(server.apiUrl()), &storage);
     QList<QString> paths;
     recordPaths(api, &paths);
@@ -161,7 +163,9 @@ void TestAuth::bootstrapRenewsAnExpiredAccessToken() {
                                                           QStringLiteral("lulu")));
     }
     // The server no longer knows this access token, exactly as after its expiry.
-    storage.setValue(QStringLiteral("brenu_access"), QStringLiteral("expired-access-token"));
+    const test::SessionEntries kept = test::resumedEntries(storage, QUrl(server.apiUrl()));
+    QVERIFY(storage.contains(kept.access));
+    storage.setValue(kept.access, QStringLiteral("expired-access-token"));
 
     ApiClient api(QUrl(server.apiUrl()), &storage);
     QList<QString> paths;
@@ -171,7 +175,7 @@ void TestAuth::bootstrapRenewsAnExpiredAccessToken() {
     QCOMPARE(auth.status(), AuthStatus::Authenticated);
     QCOMPARE(auth.user()->displayName(), QStringLiteral("lulu"));
     QCOMPARE(paths, QList<QString>({"/api/auth/me/", "/api/auth/token/refresh/", "/api/auth/me/"}));
-    QVERIFY(storage.value(QStringLiteral("brenu_access")) != QStringLiteral("expired-access-token"));
+    QVERIFY(storage.value(kept.access) != QStringLiteral("expired-access-token"));
 }
 
 void TestAuth::bootstrapWithUnreachableServerStaysSignedIn() {
@@ -184,7 +188,7 @@ void TestAuth::bootstrapWithUnreachableServerStaysSignedIn() {
         test::waitFor(AuthService(&first).registerAccount(QStringLiteral("mo@example.com"), QString(),
                                                           QStringLiteral("long enough"), QString()));
     }
-    QVERIFY(storage.contains(QStringLiteral("brenu_refresh")));
+    QVERIFY(test::holdsAnyToken(storage));
 
     // Being offline is not a refused session: the user stays signed in, without account details
     // until the service can be asked, and the tokens stay for when it can.
@@ -193,8 +197,9 @@ void TestAuth::bootstrapWithUnreachableServerStaysSignedIn() {
     test::waitFor(auth.bootstrap());
     QCOMPARE(auth.status(), AuthStatus::Authenticated);
     QVERIFY(!auth.user());
-    QVERIFY(storage.contains(QStringLiteral("brenu_access")));
-    QVERIFY(storage.contains(QStringLiteral("brenu_refresh")));
+    const test::SessionEntries kept = test::resumedEntries(storage, QUrl(apiUrl));
+    QVERIFY(storage.contains(kept.access));
+    QVERIFY(storage.contains(kept.refresh));
 }
 
 // What this device kept of the account that last signed in to a service, before a start.
@@ -212,8 +217,6 @@ void TestAuth::bootstrapSignsInAtOnceOnlyWithAWholeKeptProfile_data() {
     QTest::newRow("another account's profile") << Kept::OtherAccountsProfile << "7" << false;
     QTest::newRow("a profile without the mark") << Kept::ProfileWithoutMark << "7" << false;
     QTest::newRow("a session of another account") << Kept::Profile << "8" << false;
-    QTest::newRow("a session saved from elsewhere") << Kept::Profile << "" << false;
-    QTest::newRow("a session with an unreadable account") << Kept::Profile << "seven" << false;
 }
 
 void TestAuth::bootstrapSignsInAtOnceOnlyWithAWholeKeptProfile() {
@@ -254,10 +257,8 @@ void TestAuth::bootstrapSignsInAtOnceOnlyWithAWholeKeptProfile() {
     }
 
     InMemorySecureStorage storage;
-    storage.setValue(QStringLiteral("brenu_access"), QStringLiteral("access"));
-    storage.setValue(QStringLiteral("brenu_refresh"), QStringLiteral("refresh"));
-    if (!sessionAccount.isEmpty())
-        storage.setValue(QStringLiteral("brenu_account"), sessionAccount);
+    test::plantSession(storage, service, sessionAccount.toLongLong(), QStringLiteral("access"),
+                       QStringLiteral("refresh"));
     ApiClient api(service, &storage);
     AuthProvider auth(&api);
     QCoro::Task<> started = auth.bootstrap();
@@ -272,16 +273,15 @@ void TestAuth::bootstrapWithARefusedSessionSignsOut() {
     TestServer server;
     QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
     InMemorySecureStorage storage;
-    storage.setValue(QStringLiteral("brenu_access"), QStringLiteral("expired-access-token"));
-    storage.setValue(QStringLiteral("brenu_refresh"), QStringLiteral("revoked-refresh-token"));
+    test::plantSession(storage, QUrl(server.apiUrl()), 1, QStringLiteral("expired-access-token"),
+                       QStringLiteral("revoked-refresh-token"));
     ApiClient api(QUrl(server.apiUrl()), &storage);
     AuthProvider auth(&api);
     QSignalSpy changes(&auth, &AuthProvider::changed);
     test::waitFor(auth.bootstrap());
     QCOMPARE(auth.status(), AuthStatus::Unauthenticated);
     QCOMPARE(changes.size(), 1);
-    QVERIFY(!storage.contains(QStringLiteral("brenu_access")));
-    QVERIFY(!storage.contains(QStringLiteral("brenu_refresh")));
+    QVERIFY(!test::holdsAnyToken(storage));
 }
 
 void TestAuth::registerLoginAndLogout() {
@@ -304,8 +304,7 @@ void TestAuth::registerLoginAndLogout() {
     test::waitFor(auth.logout());
     QCOMPARE(auth.status(), AuthStatus::Unauthenticated);
     QVERIFY(!auth.user());
-    QVERIFY(!storage.contains(QStringLiteral("brenu_access")));
-    QVERIFY(!storage.contains(QStringLiteral("brenu_refresh")));
+    QVERIFY(!test::holdsAnyToken(storage));
     // The server has ended the session too: a copy of the refresh token is worth nothing.
     QVERIFY(refreshBeforeLogout);
     const std::optional<QByteArray> spent =
@@ -337,7 +336,7 @@ void TestAuth::failedLoginKeepsStatusAndPassesTheSentenceOn() {
     QVERIFY(sentence != QStringLiteral("Your session expired. Please log in again."));
     QCOMPARE(auth.status(), AuthStatus::Unauthenticated);
     QVERIFY(!auth.busy());
-    QVERIFY(storage.value(QStringLiteral("brenu_access")) == std::nullopt);
+    QVERIFY(!test::holdsAnyToken(storage));
 }
 
 void TestAuth::updateProfileSendsOnlyGivenFields() {

@@ -10,6 +10,7 @@
 #include "services/sync/local_accounts.h"
 #include "services/sync/local_store.h"
 #include "services/sync/sync_engine.h"
+#include "session_entries.h"
 #include "tst_todo_service_fixture.h"
 #include "wait_for.h"
 
@@ -90,8 +91,8 @@ void TestBackgroundRefresh::revokedTokensLeaveTheFeed() {
 
     // Another device renews the session: the refresh token this run holds is spent.
     InMemorySecureStorage stale;
-    test::waitFor(stale.write(QStringLiteral("brenu_access"), *account.api.access()));
-    test::waitFor(stale.write(QStringLiteral("brenu_refresh"), *account.api.refresh()));
+    test::plantSession(stale, QUrl(m_server->apiUrl()), *account.api.sessionAccount(), *account.api.access(),
+                       *account.api.refresh());
     const QString spent = *account.api.refresh();
     QTRY_VERIFY_WITH_TIMEOUT((resultOf(todos.fetchTodos()), account.api.refresh() != spent), 15000);
     resultOf(todos.createTodo(named(QStringLiteral("Second"))));

@@ -4,6 +4,7 @@
 #include "platform/keychain_secure_storage.h"
 #include "services/net/api_client.h"
 
+#include "session_entries.h"
 #include "wait_for.h"
 
 #include <QCoroTask>
@@ -57,13 +58,15 @@ void TestSecureStorage::keepsValuesAcrossInstances() {
 // (waiting for it while it is on its way) instead of asking again. A later read asks the keychain
 // afresh: it finds a session another program saved since.
 void TestSecureStorage::sessionReadBegunEarlyIsTakenOnce() {
+    const QUrl service(QStringLiteral("http://127.0.0.1:9/api"));
+    const test::SessionEntries entries = test::sessionEntries(service, 7);
     KeychainSecureStorage saved(m_service);
-    test::waitFor(saved.write(QStringLiteral("brenu_access"), QStringLiteral("access-1")));
-    test::waitFor(saved.write(QStringLiteral("brenu_refresh"), QStringLiteral("refresh-1")));
-    test::waitFor(saved.write(QStringLiteral("brenu_account"), QStringLiteral("7")));
+    test::waitFor(saved.write(entries.access, QStringLiteral("access-1")));
+    test::waitFor(saved.write(entries.refresh, QStringLiteral("refresh-1")));
+    test::waitFor(saved.write(entries.currentAccount, QStringLiteral("7")));
 
     KeychainSecureStorage keychain(m_service);
-    ApiClient api(QUrl(QStringLiteral("http://127.0.0.1:9/api")), &keychain);
+    ApiClient api(service, &keychain);
     api.beginLoadingTokens();
     QVERIFY(api.readingTokens());
     QCOMPARE(api.access(), std::nullopt);
@@ -74,13 +77,13 @@ void TestSecureStorage::sessionReadBegunEarlyIsTakenOnce() {
     QCOMPARE(api.sessionAccount(), 7);
 
     // Renewed by the reminder agent meanwhile.
-    test::waitFor(saved.write(QStringLiteral("brenu_access"), QStringLiteral("access-2")));
+    test::waitFor(saved.write(entries.access, QStringLiteral("access-2")));
     test::waitFor(api.loadTokens());
     QCOMPARE(api.access(), QStringLiteral("access-2"));
     QVERIFY(!keychain.isInMemoryFallback());
 
-    for (const char* key : {"brenu_access", "brenu_refresh", "brenu_account"})
-        test::waitFor(saved.remove(QLatin1String(key)));
+    for (const QString& key : {entries.access, entries.refresh, entries.currentAccount})
+        test::waitFor(saved.remove(key));
 }
 
 QTEST_GUILESS_MAIN(TestSecureStorage)

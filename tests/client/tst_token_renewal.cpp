@@ -8,6 +8,7 @@
 #include "services/net/todo_service.h"
 #include "tst_todo_service_fixture.h"
 
+#include "session_entries.h"
 #include "wait_for.h"
 
 #include <QDateTime>
@@ -43,7 +44,7 @@ public:
 // the question itself renews nothing.
 bool hasExpired(const TestServer& server, const QString& access) {
     InMemorySecureStorage accessOnly;
-    accessOnly.setValue(QStringLiteral("brenu_access"), access);
+    test::plantSession(accessOnly, QUrl(server.apiUrl()), 1, access, std::nullopt);
     ApiClient probe(QUrl(server.apiUrl()), &accessOnly);
     test::waitFor(probe.loadTokens());
     try {
@@ -98,8 +99,10 @@ void TestTokenRenewal::concurrentRequestsShareOneRenewalAcrossExpiries() {
         QVERIFY(client.api.access() && client.api.refresh());
         QVERIFY(*client.api.access() != oldAccess);
         QVERIFY(*client.api.refresh() != oldRefresh);
-        QCOMPARE(client.storage.value(QStringLiteral("brenu_access")), client.api.access());
-        QCOMPARE(client.storage.value(QStringLiteral("brenu_refresh")), client.api.refresh());
+        const test::SessionEntries kept =
+            test::sessionEntries(client.api.apiUrl(), *client.api.sessionAccount());
+        QCOMPARE(client.storage.value(kept.access), client.api.access());
+        QCOMPARE(client.storage.value(kept.refresh), client.api.refresh());
         // Each of the four was repeated once with the new token, and only once.
         QCOMPARE(wire.paths.size(), 1 + 2 * 4);
     }
@@ -159,7 +162,7 @@ void TestTokenRenewal::refusalOfTheCurrentRefreshTokenSignsOutOnce() {
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toBool(), false);
     QVERIFY(!client.api.access() && !client.api.refresh());
-    QVERIFY(!client.storage.contains(QStringLiteral("brenu_refresh")));
+    QVERIFY(!test::holdsAnyToken(client.storage));
     QCOMPARE(wire.paths.size(), 4);
 }
 
@@ -193,7 +196,8 @@ void TestTokenRenewal::twoProcessesRenewingAtOnceSpendOneRefreshToken() {
     QCOMPARE(renewals(appWire.paths) + renewals(agentWire.paths), 1);
     QCOMPARE(appRefused.size() + agentRefused.size(), 0);
     QCOMPARE(app.api.refresh(), agent.refresh());
-    QCOMPARE(app.storage.value(QStringLiteral("brenu_refresh")), agent.refresh());
+    QCOMPARE(app.storage.value(test::sessionEntries(app.api.apiUrl(), *app.api.sessionAccount()).refresh),
+             agent.refresh());
 }
 
 QTEST_GUILESS_MAIN(TestTokenRenewal)

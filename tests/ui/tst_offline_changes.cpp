@@ -15,6 +15,7 @@
 #include "services/sync/local_store.h"
 #include "services/sync/sync_engine.h"
 
+#include "session_entries.h"
 #include "silent_server.h"
 #include <QFile>
 
@@ -152,8 +153,7 @@ private slots:
         QFETCH(QString, panel);
         SilentServer silent;
         InMemorySecureStorage keychain;
-        resultOf(keychain.write(QStringLiteral("brenu_access"), QStringLiteral("any")));
-        resultOf(keychain.write(QStringLiteral("brenu_refresh"), QStringLiteral("any")));
+        test::plantSession(keychain, QUrl(silent.apiUrl()), 1, QStringLiteral("any"), QStringLiteral("any"));
         AppUnderTest app(silent.apiUrl(), &keychain, size, {}, 500);
         QTRY_VERIFY_WITH_TIMEOUT(app.find(panel), 5000);
         QCOMPARE(textOf(app.find(QStringLiteral("emptyMessage"))),

@@ -19,6 +19,7 @@
 #include "services/net/todo_service.h"
 #include "services/sync/local_store.h"
 #include "services/sync/sync_engine.h"
+#include "session_entries.h"
 #include "silent_server.h"
 #include "test_server.h"
 #include "wait_for.h"
@@ -34,9 +35,6 @@
 namespace {
 
 const QString password = QStringLiteral("correct horse battery 7");
-const QString accessKey = QStringLiteral("brenu_access");
-const QString refreshKey = QStringLiteral("brenu_refresh");
-const QString accountKey = QStringLiteral("brenu_account");
 
 QStringList sortedTitles(const QList<Todo>& todos) {
     QStringList titles;
@@ -233,7 +231,8 @@ void SessionStateTest::aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerRet
         App first(server.apiUrl());
         resultOf(first.auth()->login(account.email, password));
         resultOf(first.store()->load());
-        for (const QString& key : {accessKey, refreshKey, accountKey}) {
+        const test::SessionEntries entries = test::resumedEntries(first.keychain, QUrl(server.apiUrl()));
+        for (const QString& key : {entries.access, entries.refresh, entries.currentAccount}) {
             const std::optional<QString> token = resultOf(first.keychain.read(key));
             resultOf(sharedKeychain.write(key, *token));
         }
@@ -251,7 +250,7 @@ void SessionStateTest::aStartWithoutNetworkStaysSignedInAndLoadsWhenTheServerRet
     QTRY_VERIFY(root.authProvider()->status() != AuthProvider::AuthStatus::Unknown);
 
     QCOMPARE(root.authProvider()->status(), AuthProvider::AuthStatus::Authenticated);
-    QVERIFY(resultOf(sharedKeychain.read(refreshKey)).has_value());
+    QVERIFY(test::holdsAnyToken(sharedKeychain));
     // Under the account's own name, kept from the last time the service described it.
     QVERIFY(root.authProvider()->user().has_value());
     QCOMPARE(root.authProvider()->user()->email(), account.email);
@@ -280,11 +279,13 @@ void SessionStateTest::aStartFromTheDesktopKeychainIsSignedInWhenItReturns() {
         QSKIP("No D-Bus session: run through scripts/test (dbus-run-session + scripts/with-keyring)");
     Account account(*m_server, nextName());
     KeychainSecureStorage desktopKeychain(QStringLiteral("brenu-test-") + account.email);
+    test::SessionEntries entries;
     {
         App first(m_server->apiUrl());
         resultOf(first.auth()->login(account.email, password));
         resultOf(first.store()->load());
-        for (const QString& key : {accessKey, refreshKey, accountKey}) {
+        entries = test::resumedEntries(first.keychain, QUrl(m_server->apiUrl()));
+        for (const QString& key : {entries.access, entries.refresh, entries.currentAccount}) {
             const std::optional<QString> token = resultOf(first.keychain.read(key));
             test::waitFor(desktopKeychain.write(key, *token));
         }
@@ -300,7 +301,7 @@ void SessionStateTest::aStartFromTheDesktopKeychainIsSignedInWhenItReturns() {
     QCOMPARE(root.authProvider()->status(), AuthProvider::AuthStatus::Authenticated);
     QCOMPARE(sortedTitles(root.todoProvider()->todos()), sortedTitles({account.inGroup, account.outside}));
 
-    for (const QString& key : {accessKey, refreshKey, accountKey})
+    for (const QString& key : {entries.access, entries.refresh, entries.currentAccount})
         test::waitFor(desktopKeychain.remove(key));
 }
 
@@ -314,14 +315,14 @@ void SessionStateTest::aKeptAccountWhoseSessionWasRevokedEndsAtSignIn() {
         resultOf(first.store()->load());
         accountId = first.auth()->user()->id();
         localCopy = LocalStore::pathFor(QUrl(m_server->apiUrl()), accountId);
-        QCOMPARE(resultOf(first.keychain.read(accountKey)), QString::number(accountId));
+        QCOMPARE(resultOf(first.keychain.read(session_keys::currentAccount(QUrl(m_server->apiUrl())))),
+                 QString::number(accountId));
     }
 
     // Elsewhere every session of the account was ended; this device still holds its tokens.
     InMemorySecureStorage keychain;
-    resultOf(keychain.write(accessKey, QStringLiteral("expired")));
-    resultOf(keychain.write(refreshKey, QStringLiteral("revoked")));
-    resultOf(keychain.write(accountKey, QString::number(accountId)));
+    test::plantSession(keychain, QUrl(m_server->apiUrl()), accountId, QStringLiteral("expired"),
+                       QStringLiteral("revoked"));
     InMemoryKeyValueStore preferences;
     SettingsService settings(&preferences);
     ApiClient api{QUrl(m_server->apiUrl()), &keychain};
@@ -339,8 +340,8 @@ void SessionStateTest::aKeptAccountWhoseSessionWasRevokedEndsAtSignIn() {
     QVERIFY(!root.authProvider()->user().has_value());
     QVERIFY(root.todoProvider()->todos().isEmpty());
     QVERIFY(handedOver.last().isEmpty());
-    QVERIFY(!resultOf(keychain.read(refreshKey)).has_value());
-    QVERIFY(!resultOf(keychain.read(accountKey)).has_value());
+    QVERIFY(!test::holdsAnyToken(keychain));
+    QVERIFY(!keychain.contains(session_keys::currentAccount(QUrl(m_server->apiUrl()))));
     // Not the user's own sign-out: signed in again, the account finds any change still waiting.
     QVERIFY(QFile::exists(localCopy));
 }
@@ -391,8 +392,7 @@ void SessionStateTest::aServerThatNeverAnswersFailsTheLoadAtItsDeadline() {
     SilentServer silent;
     InMemorySecureStorage keychain;
     const QString token = QStringLiteral("any");
-    resultOf(keychain.write(accessKey, token));
-    resultOf(keychain.write(refreshKey, token));
+    test::plantSession(keychain, QUrl(silent.apiUrl()), 1, token, token);
     ApiClient api(QUrl(silent.apiUrl()), &keychain);
     api.setDeadline(300);
     resultOf(api.loadTokens());
@@ -432,7 +432,7 @@ void SessionStateTest::aRefusedRenewalEndsTheSessionAndEmptiesTheStore() {
     QCOMPARE(app.auth()->status(), AuthProvider::AuthStatus::Unauthenticated);
     QVERIFY(app.store()->todos().isEmpty());
     QCOMPARE(app.widgetOpenCount(), 0);
-    QVERIFY(!resultOf(app.keychain.read(refreshKey)).has_value());
+    QVERIFY(!test::holdsAnyToken(app.keychain));
     // The user did not choose this: signed in again, the account finds any change still waiting.
     QVERIFY(QFile::exists(localCopy));
 }

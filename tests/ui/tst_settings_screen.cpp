@@ -15,6 +15,7 @@
 #include "services/net/api_exception.h"
 #include "services/net/auth_service.h"
 #include "services/net/todo_service.h"
+#include "session_entries.h"
 #include "test_server.h"
 #include "theme.h"
 
@@ -255,7 +256,7 @@ void TestSettingsScreen::changePasswordThenSignOutEverywhere() {
     QTRY_VERIFY(app.find("confirmAction"));
     app.click(app.find("confirmAction"));
     QTRY_COMPARE(app.root->authProvider()->status(), AuthProvider::AuthStatus::Unauthenticated);
-    QVERIFY(!client.storage.contains(QStringLiteral("brenu_access")));
+    QVERIFY(!test::holdsAnyToken(client.storage));
     QVERIFY_THROWS_EXCEPTION(ApiException, resultOf(later.get(mePath)));
 }
 

@@ -6,6 +6,7 @@
 #include "providers/settings_provider.h"
 #include "services/net/api_exception.h"
 #include "services/net/auth_service.h"
+#include "session_entries.h"
 #include "test_server.h"
 #include "theme.h"
 
@@ -162,13 +163,12 @@ void TestSignInScreens::signUpLandsOnTheSignedInScreenAndSignOutReturns() {
     QCOMPARE(user->displayName(), QStringLiteral("Bo Diddley"));
     QCOMPARE(user->email(), QStringLiteral("bo.example.com@example.com"));
     QCOMPARE(user->username(), QStringLiteral("bob"));
-    QVERIFY(keychain.contains(QStringLiteral("brenu_refresh")));
+    QVERIFY(keychain.contains(test::resumedEntries(keychain, QUrl(m_server->apiUrl())).refresh));
 
     // The window is wide, so the account row of the side panel holds the sign-out control.
     app.click(app.find("panelLogout"));
     QTRY_VERIFY(app.find("loginScreen"));
-    QVERIFY(!keychain.contains(QStringLiteral("brenu_access")));
-    QVERIFY(!keychain.contains(QStringLiteral("brenu_refresh")));
+    QVERIFY(!test::holdsAnyToken(keychain));
 }
 
 void TestSignInScreens::restartWithStoredTokensSignsInWithoutTyping() {
@@ -196,7 +196,7 @@ void TestSignInScreens::restartWithStoredTokensSignsInWithoutTyping() {
     QTRY_VERIFY(second.find("menuLogout"));
     second.click(second.find("menuLogout"));
     QTRY_VERIFY(second.find("loginScreen"));
-    QVERIFY(!keychain.contains(QStringLiteral("brenu_refresh")));
+    QVERIFY(!test::holdsAnyToken(keychain));
 }
 
 void TestSignInScreens::busyButtonAndEnterSendOnlyOnce() {

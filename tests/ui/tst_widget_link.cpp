@@ -8,6 +8,7 @@
 #include "platform/keychain_secure_storage.h"
 #include "platform/widget_channel.h"
 #include "providers/todo_provider.h"
+#include "session_entries.h"
 #include "tst_todo_list_fixture.h"
 #include "wait_for.h"
 
@@ -72,8 +73,7 @@ void TestWidgetLink::cleanupTestCase() {
     if (!m_owner)
         return;
     KeychainSecureStorage keychain;
-    test::waitFor(keychain.remove(QStringLiteral("brenu_access")));
-    test::waitFor(keychain.remove(QStringLiteral("brenu_refresh")));
+    test::waitFor(test::forgetResumedSession(keychain, QUrl(m_server->apiUrl())));
 }
 
 TestWidgetLink::Run TestWidgetLink::start(const QStringList& arguments) {
@@ -104,8 +104,8 @@ QString TestWidgetLink::feedValue(const QString& key) {
 
 void TestWidgetLink::storeTokensInKeychain(const ApiClient& api) {
     KeychainSecureStorage keychain;
-    test::waitFor(keychain.write(QStringLiteral("brenu_access"), *api.access()));
-    test::waitFor(keychain.write(QStringLiteral("brenu_refresh"), *api.refresh()));
+    test::waitFor(
+        test::keepSession(keychain, api.apiUrl(), *api.sessionAccount(), *api.access(), *api.refresh()));
     QVERIFY2(!keychain.isInMemoryFallback(), "the keychain of the test session must answer");
 }
 
@@ -199,8 +199,7 @@ void TestWidgetLink::signedOutTheTickDoesNothing() {
     TodoService owner(&m_owner->api);
     const Todo task = resultOf(owner.createTodo(newTask(QStringLiteral("Signed out"))));
     KeychainSecureStorage keychain;
-    test::waitFor(keychain.remove(QStringLiteral("brenu_access")));
-    test::waitFor(keychain.remove(QStringLiteral("brenu_refresh")));
+    test::waitFor(test::forgetResumedSession(keychain, QUrl(m_server->apiUrl())));
 
     const Run run = tick(QString::number(task.id()));
     QVERIFY2(run.log.contains(QStringLiteral("Widget tick ignored: nobody is signed in")),
@@ -214,8 +213,7 @@ void TestWidgetLink::theRunningAppTakesTheTick() {
     const Todo task = resultOf(todos.createTodo(newTask(QStringLiteral("Mow the lawn"))));
     // The keychain holds nobody: only the running app, signed in, can make the tick.
     KeychainSecureStorage keychain;
-    test::waitFor(keychain.remove(QStringLiteral("brenu_access")));
-    test::waitFor(keychain.remove(QStringLiteral("brenu_refresh")));
+    test::waitFor(test::forgetResumedSession(keychain, QUrl(m_server->apiUrl())));
 
     AppUnderTest app(m_server->apiUrl(), &account.storage);
     AppActivation running;

@@ -10,6 +10,7 @@
 #include "platform/secure_storage.h"
 #include "services/net/api_client_decoding.h"
 #include "services/net/api_exception.h"
+#include "services/net/session_keys.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -25,10 +26,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString accessKey = QStringLiteral("brenu_access");
-const QString refreshKey = QStringLiteral("brenu_refresh");
-const QString accountKey = QStringLiteral("brenu_account");
 
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
@@ -52,6 +49,12 @@ QString readableErrorBody(const QByteArray& contentType, const QByteArray& body)
     } catch (const ParseException&) {
         return QString();
     }
+}
+
+std::optional<qint64> accountNumber(const std::optional<QString>& text) {
+    bool ok = false;
+    const qint64 id = text ? text->toLongLong(&ok) : 0;
+    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
 }
 
 int defaultPort(const QUrl& url) {
@@ -238,9 +241,12 @@ QCoro::Task<bool> ApiClient::_renewUnderLock() {
         co_return co_await _refreshAccess();
     const std::unique_ptr<QLockFile> lock = co_await renewal_lock::take(m_renewalLockPath, 2 * m_deadlineMs);
     // Whoever held the lock may have renewed already: its tokens are in the keychain.
-    const std::optional<QString> storedRefresh = co_await m_storage->read(refreshKey);
+    const std::optional<TokenNames> names = _tokenNames();
+    if (!names)
+        co_return co_await _refreshAccess();
+    const std::optional<QString> storedRefresh = co_await m_storage->read(names->refresh);
     if (storedRefresh && m_refresh && *storedRefresh != *m_refresh) {
-        const std::optional<QString> storedAccess = co_await m_storage->read(accessKey);
+        const std::optional<QString> storedAccess = co_await m_storage->read(names->access);
         if (storedAccess) {
             m_access = storedAccess;
             m_refresh = storedRefresh;
@@ -292,9 +298,13 @@ QCoro::Task<bool> ApiClient::_adoptStoredTokens(QString refusedRefresh) {
         co_return m_access.has_value() && m_refresh.has_value();
     // Another process of ours sharing the keychain (the background agent) may have spent the
     // refresh token we still held and stored its successor.
-    const std::optional<QString> storedRefresh = co_await m_storage->read(refreshKey);
-    if (storedRefresh && *storedRefresh != refusedRefresh && m_refresh == refusedRefresh) {
-        const std::optional<QString> storedAccess = co_await m_storage->read(accessKey);
+    const std::optional<TokenNames> names = _tokenNames();
+    // Not awaited inside a conditional expression, which GCC 12 compiles wrongly.
+    std::optional<QString> storedRefresh;
+    if (names)
+        storedRefresh = co_await m_storage->read(names->refresh);
+    if (names && storedRefresh && *storedRefresh != refusedRefresh && m_refresh == refusedRefresh) {
+        const std::optional<QString> storedAccess = co_await m_storage->read(names->access);
         if (storedAccess) {
             qCDebug(lcNet) << "Token renewal refused: using the tokens renewed by another process";
             m_access = storedAccess;
@@ -377,54 +387,170 @@ QCoro::Task<> ApiClient::loadTokens() {
 
 QCoro::Task<> ApiClient::_readTokens() {
     QPointer<ApiClient> self(this);
-    // The three entries are asked for together rather than one after the other.
-    QCoro::Task<std::optional<QString>> access = m_storage->read(accessKey);
-    QCoro::Task<std::optional<QString>> refresh = m_storage->read(refreshKey);
-    QCoro::Task<std::optional<QString>> account = m_storage->read(accountKey);
-    std::optional<QString> storedAccess = co_await std::move(access);
-    std::optional<QString> storedRefresh = co_await std::move(refresh);
-    const std::optional<QString> storedAccount = co_await std::move(account);
+    const QUrl service = m_apiUrl;
+    std::optional<qint64> account = m_chosenAccount;
+    if (!account) {
+        const QString pointer = session_keys::currentAccount(service);
+        account = accountNumber(co_await m_storage->read(pointer));
+    }
+    std::optional<QString> storedAccess;
+    std::optional<QString> storedRefresh;
+    bool legacy = false;
+    if (account) {
+        // Both entries are asked for together rather than one after the other.
+        const QString accessName = session_keys::access(service, *account);
+        const QString refreshName = session_keys::refresh(service, *account);
+        QCoro::Task<std::optional<QString>> access = m_storage->read(accessName);
+        QCoro::Task<std::optional<QString>> refresh = m_storage->read(refreshName);
+        storedAccess = co_await std::move(access);
+        storedRefresh = co_await std::move(refresh);
+    } else if (session_keys::serverOf(service) == session_keys::serverOf(AppConfig::defaultApiUrl())) {
+        // A session kept by a version that knew one server only: it was this one's.
+        QCoro::Task<std::optional<QString>> access = m_storage->read(session_keys::legacyAccess);
+        QCoro::Task<std::optional<QString>> refresh = m_storage->read(session_keys::legacyRefresh);
+        QCoro::Task<std::optional<QString>> owner = m_storage->read(session_keys::legacyAccount);
+        storedAccess = co_await std::move(access);
+        storedRefresh = co_await std::move(refresh);
+        account = accountNumber(co_await std::move(owner));
+        legacy = storedAccess || storedRefresh;
+    }
     if (!self)
         co_return;
-    m_access = std::move(storedAccess);
-    m_refresh = std::move(storedRefresh);
-    bool ok = false;
-    const qint64 id = storedAccount ? storedAccount->toLongLong(&ok) : 0;
-    m_sessionAccount = ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
+    // Pointed at another service or account meanwhile: that one's read decides.
+    if (m_apiUrl == service) {
+        m_access = std::move(storedAccess);
+        m_refresh = std::move(storedRefresh);
+        m_sessionAccount = account;
+        m_legacySession = legacy;
+        if (legacy && account)
+            co_await _moveLegacySession();
+    }
+    if (!self)
+        co_return;
     m_tokensReading = false;
     emit tokensRead();
 }
 
-QCoro::Task<> ApiClient::saveTokens(QString access, std::optional<QString> refresh) {
+std::optional<ApiClient::TokenNames> ApiClient::_tokenNames() const {
+    if (m_legacySession)
+        return TokenNames{session_keys::legacyAccess, session_keys::legacyRefresh};
+    if (m_sessionAccount)
+        return TokenNames{session_keys::access(m_apiUrl, *m_sessionAccount),
+                          session_keys::refresh(m_apiUrl, *m_sessionAccount)};
+    return std::nullopt;
+}
+
+QCoro::Task<> ApiClient::_moveLegacySession() {
+    m_legacySession = false;
+    if (m_access && m_refresh)
+        co_await _writeSession();
+    co_await m_storage->remove(session_keys::legacyAccess);
+    co_await m_storage->remove(session_keys::legacyRefresh);
+    co_await m_storage->remove(session_keys::legacyAccount);
+}
+
+QCoro::Task<> ApiClient::_writeSession() {
+    const QString account = QString::number(*m_sessionAccount);
+    const QString access = m_access.value_or(QString());
+    const QString refresh = m_refresh.value_or(QString());
+    const QString accessName = session_keys::access(m_apiUrl, *m_sessionAccount);
+    const QString refreshName = session_keys::refresh(m_apiUrl, *m_sessionAccount);
+    const QString pointer = session_keys::currentAccount(m_apiUrl);
+    co_await m_storage->write(accessName, access);
+    co_await m_storage->write(refreshName, refresh);
+    co_await m_storage->write(pointer, account);
+}
+
+bool ApiClient::setService(const QUrl& apiUrl, std::optional<qint64> account) {
+    if (!AppConfig::isAcceptableApiBase(apiUrl))
+        return false;
+    m_apiUrl = apiUrl;
+    m_chosenAccount = account;
     m_tagged.clear();
-    // A new session, perhaps another account's, until the service says whose.
+    m_access.reset();
+    m_refresh.reset();
+    m_sessionAccount = account;
+    m_legacySession = false;
+    m_tokensBegun = false;
+    return true;
+}
+
+QCoro::Task<> ApiClient::startSession(QString access, QString refresh, qint64 account) {
+    m_tagged.clear();
+    m_access = access;
+    m_refresh = refresh;
+    m_sessionAccount = account;
+    m_chosenAccount = account;
+    m_legacySession = false;
+    co_await _writeSession();
+}
+
+void ApiClient::holdTokens(QString access, QString refresh) {
+    m_tagged.clear();
+    m_access = std::move(access);
+    m_refresh = std::move(refresh);
     m_sessionAccount.reset();
-    co_await m_storage->remove(accountKey);
+    m_legacySession = false;
+}
+
+QCoro::Task<> ApiClient::saveTokens(QString access, std::optional<QString> refresh) {
     co_await _keepTokens(access, refresh);
 }
 
 QCoro::Task<> ApiClient::saveSessionAccount(qint64 userId) {
-    if (m_sessionAccount == userId)
+    if (m_sessionAccount == userId && !m_legacySession)
         co_return;
+    const std::optional<TokenNames> before = m_legacySession ? std::nullopt : _tokenNames();
+    if (m_legacySession) {
+        m_sessionAccount = userId;
+        co_await _moveLegacySession();
+        co_return;
+    }
+    // Told whose the session is (it was held without an owner, or the service names another):
+    // it moves to that account's entries.
     m_sessionAccount = userId;
-    co_await m_storage->write(accountKey, QString::number(userId));
+    m_chosenAccount = userId;
+    if (m_access && m_refresh)
+        co_await _writeSession();
+    if (before) {
+        co_await m_storage->remove(before->access);
+        co_await m_storage->remove(before->refresh);
+    }
 }
 
 QCoro::Task<> ApiClient::_keepTokens(QString access, std::optional<QString> refresh) {
     m_access = access;
-    co_await m_storage->write(accessKey, access);
-    if (refresh) {
+    if (refresh)
         m_refresh = refresh;
-        co_await m_storage->write(refreshKey, *refresh);
-    }
+    const std::optional<TokenNames> names = _tokenNames();
+    if (!names)
+        co_return;
+    co_await m_storage->write(names->access, access);
+    if (refresh)
+        co_await m_storage->write(names->refresh, *refresh);
 }
 
 QCoro::Task<> ApiClient::clearTokens() {
+    const std::optional<TokenNames> names = _tokenNames();
+    const bool legacy = m_legacySession;
+    const QUrl service = m_apiUrl;
+    const std::optional<qint64> account = m_sessionAccount;
     m_tagged.clear();
     m_access.reset();
     m_refresh.reset();
     m_sessionAccount.reset();
-    co_await m_storage->remove(accessKey);
-    co_await m_storage->remove(refreshKey);
-    co_await m_storage->remove(accountKey);
+    m_chosenAccount.reset();
+    m_legacySession = false;
+    if (names) {
+        co_await m_storage->remove(names->access);
+        co_await m_storage->remove(names->refresh);
+    }
+    if (legacy) {
+        co_await m_storage->remove(session_keys::legacyAccount);
+    } else if (account) {
+        // The server's start no longer resumes this account; another account's session there stays.
+        const QString pointer = session_keys::currentAccount(service);
+        if (accountNumber(co_await m_storage->read(pointer)) == account)
+            co_await m_storage->remove(pointer);
+    }
 }

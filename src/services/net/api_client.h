@@ -50,12 +50,17 @@ public:
     void setRenewalLockPath(QString path) { m_renewalLockPath = std::move(path); }
 
     QUrl apiUrl() const { return m_apiUrl; }
+    // Points this client at another service, or another account of it, whose stored session the
+    // next loadTokens() reads; the tokens held so far are let go (not removed from the keychain).
+    // `account` unset: the account the service's last session on this device belongs to. False,
+    // changing nothing, for an address that would send tokens in the clear over a network.
+    bool setService(const QUrl& apiUrl, std::optional<qint64> account = std::nullopt);
     SecureStorage* secureStorage() const { return m_storage; }
     std::optional<QString> access() const { return m_access; }
     std::optional<QString> refresh() const { return m_refresh; }
-    // The service's number for the account the stored session belongs to, kept with the tokens
-    // once the app has been told: what a start shows before asking the service must be that
-    // account's. Unknown for a session saved from elsewhere, and again after each sign-in.
+    // The service's number for the account the session belongs to: its entries in the keychain
+    // are named after it (session_keys.h), and what a start shows before asking the service must
+    // be that account's. Unknown only for a session kept by an earlier version without it.
     std::optional<qint64> sessionAccount() const { return m_sessionAccount; }
 
     // `path` is the part after apiUrl, such as "/todos/?category=3". Bodies are finished JSON text,
@@ -105,10 +110,19 @@ public:
     // While the read begun by beginLoadingTokens() is under way.
     bool readingTokens() const { return m_tokensReading; }
     QCoro::Task<> loadTokens();
-    // A renewal answer may come without a refresh token: the old one is then kept. Saving tokens
-    // from outside (a sign-in) forgets the remembered answers.
+    // A sign-in: the account's new session, kept under its names and resumed by the next start
+    // on this service. The remembered answers are forgotten.
+    QCoro::Task<> startSession(QString access, QString refresh, qint64 account);
+    // A session whose account the service has yet to name: held in memory until
+    // saveSessionAccount() says whose it is.
+    void holdTokens(QString access, QString refresh);
+    // New tokens of the same session (a password change). A renewal answer may come without a
+    // refresh token: the old one is then kept.
     QCoro::Task<> saveTokens(QString access, std::optional<QString> refresh);
+    // Ends the session here: its entries go; other accounts' sessions stay.
     QCoro::Task<> clearTokens();
+    // The service named the session's account: a session held without one, or kept by an earlier
+    // version under the single entries, moves to that account's names.
     QCoro::Task<> saveSessionAccount(qint64 userId);
 
 signals:
@@ -139,6 +153,14 @@ private:
     QCoro::Task<Answer> _exchange(QString method, QString path, std::optional<QByteArray> body, bool auth,
                                   bool retry, RawHeaders extra = {});
     Answer _remembered(const QString& path, Answer answer);
+    struct TokenNames {
+        QString access;
+        QString refresh;
+    };
+    // Where the session held now lives in the keychain; none for tokens without an account.
+    std::optional<TokenNames> _tokenNames() const;
+    QCoro::Task<> _writeSession();
+    QCoro::Task<> _moveLegacySession();
     QCoro::Task<> _keepTokens(QString access, std::optional<QString> refresh);
     QCoro::Task<> _readTokens();
     QCoro::Task<Answer> _postFile(QString path, QByteArray bytes, QString filename);
@@ -159,6 +181,10 @@ private:
     std::optional<QString> m_access;
     std::optional<QString> m_refresh;
     std::optional<qint64> m_sessionAccount;
+    // The account setService() chose, read by loadTokens() instead of the service's last one.
+    std::optional<qint64> m_chosenAccount;
+    // Tokens read from the single entries of an earlier version, not yet moved to their names.
+    bool m_legacySession = false;
     bool m_renewing = false;
     // A read begun by beginLoadingTokens() that no loadTokens() has taken yet, and whether it
     // is still under way.

@@ -33,11 +33,25 @@ QCoro::Task<> AuthService::keepTokensOf(QJsonValue answer, QString answerKind) {
 }
 
 QCoro::Task<User> AuthService::storeSession(QJsonValue answer) {
-    // The tokens are kept even when "user" turns out unreadable: the next start then signs the user
-    // in through the account check instead of asking for the password again.
-    const QString kind = QStringLiteral("sign-in");
-    co_await keepTokensOf(answer, kind);
-    co_return userFrom(answer[QLatin1String("user")]);
+    const QJsonValue access = answer[QLatin1String("access")];
+    const QJsonValue refresh = answer[QLatin1String("refresh")];
+    if (!access.isString() || !refresh.isString())
+        throw ParseException(QStringLiteral("The sign-in answer carries no tokens"));
+    const QString accessToken = access.toString();
+    const QString refreshToken = refresh.toString();
+    // The session is kept under its account's name: with "user" unreadable, the service is asked
+    // whose it is before anything is stored.
+    std::optional<User> user;
+    try {
+        user = userFrom(answer[QLatin1String("user")]);
+    } catch (const ParseException&) {
+    }
+    if (!user) {
+        m_api->holdTokens(accessToken, refreshToken);
+        user = co_await me();
+    }
+    co_await m_api->startSession(accessToken, refreshToken, user->id());
+    co_return *user;
 }
 
 QCoro::Task<User> AuthService::login(QString email, QString password) {
