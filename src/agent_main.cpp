@@ -11,6 +11,7 @@
 #include "platform/pending_reminder_file.h"
 #include "platform/reminder_agent.h"
 #include "services/sync/background_refresh.h"
+#include "services/sync/local_accounts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,6 +44,8 @@ int main(int argc, char* argv[]) {
     const QString apiBase = qEnvironmentVariable("BRENU_API_BASE");
     if (!apiBase.isEmpty() && !AppConfig::setApiBase(apiBase))
         qCDebug(lcDesktop).noquote() << "Background refresh: refusing the service address" << apiBase;
+    if (apiBase.isEmpty())
+        local_accounts::resumeLastServer();
     KeychainSecureStorage keychain;
     PeriodicBackgroundTask refresh(callbackDispatcher(QUrl(AppConfig::apiUrl()), &keychain));
     refresh.start();

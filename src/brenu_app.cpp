@@ -97,6 +97,7 @@ void BrenuApp::followSignIn() {
     if (status == AuthProvider::AuthStatus::Authenticated) {
         openLocalCopy();
         rememberProfile();
+        local_accounts::rememberServer(m_api->apiUrl());
     }
     if (int(status) == m_signInStatus)
         return;

@@ -8,6 +8,7 @@
 #include "platform/keychain_secure_storage.h"
 #include "providers/todo_provider.h"
 #include "services/desktop/widget_interaction.h"
+#include "services/sync/local_accounts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ int runCompletionCommand(int argc, char* argv[]) {
                             << ": it must be https, or http to this machine\n";
         return 2;
     }
+    if (apiBase.isEmpty())
+        local_accounts::resumeLastServer();
 
     // Checked here too, so a broken id never wakes the running app.
     const std::optional<int> taskId = completionTaskId(parser.value(completeOption));

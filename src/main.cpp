@@ -14,6 +14,7 @@
 #include "services/desktop/settings_service.h"
 #include "services/desktop/widget_interaction.h"
 #include "services/net/api_client.h"
+#include "services/sync/local_accounts.h"
 
 #include <QCommandLineParser>
 #include <QCoroTask>
@@ -87,6 +88,8 @@ int main(int argc, char* argv[]) {
                             << ": it must be https, or http to this machine\n";
         return 2;
     }
+    if (apiBase.isEmpty())
+        local_accounts::resumeLastServer();
     if (selfTest)
         return runSelfTest();
     // The reminder agent this app starts refreshes against the same service.

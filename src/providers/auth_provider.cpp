@@ -6,6 +6,8 @@
 #include "platform/log_categories.h"
 #include "platform/secure_storage.h"
 #include "services/net/api_client.h"
+#include "services/net/api_exception.h"
+#include "services/net/server_discovery.h"
 #include "services/sync/local_accounts.h"
 
 #include <QPointer>
@@ -66,6 +68,52 @@ QCoro::Task<> AuthProvider::checkAccount() {
         enterSignedIn();
     else if (user)
         emit changed();
+}
+
+QString AuthProvider::server() const {
+    return server_discovery::shownAddress(m_api->apiUrl());
+}
+
+QString AuthProvider::refusalOfServer(const QString& typed) {
+    QString refusal;
+    server_discovery::readAddress(typed, &refusal);
+    return refusal;
+}
+
+QCoro::Task<> AuthProvider::useServer(QString typed, bool signingUp) {
+    QString refusal;
+    const std::optional<server_discovery::ServerAddress> address =
+        server_discovery::readAddress(typed, &refusal);
+    if (!address)
+        throw ApiException(refusal);
+    QPointer<AuthProvider> self(this);
+    m_busy = true;
+    emit changed();
+    std::exception_ptr failure;
+    server_discovery::ServerDescription description;
+    try {
+        const server_discovery::ServerAddress asked = *address;
+        description = co_await server_discovery::describe(asked);
+        if (signingUp && !description.signUpOpen)
+            throw ApiException(QStringLiteral("Ask the administrator for an account."));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (!failure && m_status == AuthStatus::Authenticated)
+        failure =
+            std::make_exception_ptr(ApiException(QStringLiteral("Sign out before choosing another server.")));
+    if (failure) {
+        emit changed();
+        std::rethrow_exception(failure);
+    }
+    if (description.apiUrl != m_api->apiUrl()) {
+        qCDebug(lcStore).noquote() << "Talking to the server at" << description.apiUrl.toString();
+        m_api->setService(description.apiUrl);
+    }
+    emit changed();
 }
 
 void AuthProvider::recheckAccount() {

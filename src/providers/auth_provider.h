@@ -23,6 +23,8 @@ class AuthProvider : public QObject {
     Q_PROPERTY(AuthStatus status READ status NOTIFY changed)
     Q_PROPERTY(QVariant user READ userValue NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // The server the sign-in screens start with: the one this app talks to now, as typed.
+    Q_PROPERTY(QString server READ server NOTIFY changed)
     // Said once per run, when the session could only be kept in memory.
     Q_PROPERTY(QString storageNotice READ storageNotice NOTIFY storageNoticeChanged)
 
@@ -37,6 +39,15 @@ public:
     std::optional<User> user() const { return m_user; }
     bool busy() const { return m_busy; }
     QString storageNotice() const { return m_storageNotice; }
+    QString server() const;
+
+    // Why the address typed as the server is refused before anything is sent to it (not an
+    // address, plain http to another computer); empty when it may be asked.
+    static QString refusalOfServer(const QString& typed);
+    // Asks the server at `typed` what it is and, when it is a brenu server this app speaks (and,
+    // `signingUp`, one that takes new accounts), talks to it from now on. Throws ApiException with
+    // the sentence to show; nothing changes then. Only while nobody is signed in.
+    QCoro::Task<> useServer(QString typed, bool signingUp);
 
     // Restores the session from the keychain and asks the service who it belongs to. Never fails.
     // With the account's profile kept from an earlier run the user is signed in at once, and the

@@ -6,6 +6,7 @@
 #include "providers/settings_provider.h"
 #include "services/net/api_exception.h"
 #include "services/net/auth_service.h"
+#include "services/net/session_keys.h"
 #include "session_entries.h"
 #include "test_server.h"
 #include "theme.h"
@@ -15,6 +16,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QQmlComponent>
+#include <QTcpServer>
 #include <QTest>
 
 // The sign-in and sign-up screens behind the root gate, with real stores against a real server.
@@ -30,8 +32,16 @@ private slots:
     void restartWithStoredTokensSignsInWithoutTyping();
     void busyButtonAndEnterSendOnlyOnce();
     void darkThemeRecoloursTheWindow();
+    void theServerFieldTakesTheSignInToAnotherServer();
+    void aServerClosedToSignUpSaysSoBeforeThePasswordGoes();
 
 private:
+    // Replaces what the field holds, as a user selecting all and typing does.
+    static void retype(AppUnderTest& app, QQuickItem* field, const QString& text) {
+        field->forceActiveFocus();
+        app.press(Qt::Key_A, Qt::ControlModifier);
+        app.type(field, text);
+    }
     void registerAccount(const QString& username, const QString& password);
     QString wrongPasswordSentence(const QString& account);
 
@@ -245,6 +255,77 @@ void TestSignInScreens::darkThemeRecoloursTheWindow() {
     if (!shots.isEmpty())
         QVERIFY(app.window->grabWindow().save(QDir(shots).filePath(QStringLiteral("sign-in-dark.png"))));
     QCOMPARE(app.preferences.value(QStringLiteral("app_theme"))->toString(), QStringLiteral("dark"));
+}
+
+void TestSignInScreens::theServerFieldTakesTheSignInToAnotherServer() {
+    TestServer other;
+    QVERIFY2(other.isRunning(), qPrintable(other.errorString()));
+    {
+        InMemorySecureStorage storage;
+        ApiClient api(QUrl(other.apiUrl()), &storage);
+        test::waitFor(AuthService(&api).registerAccount(QStringLiteral("zed@example.com"), QString(),
+                                                        QStringLiteral("zed's password"),
+                                                        QStringLiteral("zed")));
+    }
+    InMemorySecureStorage keychain;
+    AppUnderTest app(m_server->apiUrl(), &keychain);
+    QTRY_VERIFY(app.find("loginScreen"));
+    QCOMPARE(textOf(app.find("loginServerField")), m_server->baseUrl());
+
+    // Plain http to another computer is refused under the field; nothing is sent anywhere.
+    retype(app, app.find("loginServerField"), QStringLiteral("http://todo.example.org"));
+    app.type(app.find("loginAccountField"), QStringLiteral("zed"));
+    app.type(app.find("loginPasswordField"), QStringLiteral("zed's password"));
+    app.click(app.find("loginButton"));
+    QTRY_COMPARE(textOf(app.find("loginServerError")),
+                 QStringLiteral("brenu only talks to other computers over https."));
+    QVERIFY(app.sentPaths.isEmpty());
+
+    // A closed port is named in the banner.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    retype(app, app.find("loginServerField"), QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    app.click(app.find("loginButton"));
+    QTRY_VERIFY(app.find("loginErrorBanner"));
+    QCOMPARE(textOf(app.find("errorBannerText")),
+             QStringLiteral("Could not reach 127.0.0.1:%1.").arg(closedPort));
+    QVERIFY(!app.find("loginServerError"));
+    QVERIFY(app.sentPaths.isEmpty());
+
+    // The other server: the sign-in, the session and the list are its.
+    retype(app, app.find("loginServerField"), other.baseUrl());
+    app.click(app.find("loginButton"));
+    QTRY_VERIFY(app.find("todoListScreen"));
+    QCOMPARE(app.api.apiUrl(), QUrl(other.apiUrl()));
+    QCOMPARE(app.root->authProvider()->user()->username(), QStringLiteral("zed"));
+    QCOMPARE(app.sent(QStringLiteral("/auth/token/")), 1);
+    QVERIFY(keychain.contains(test::resumedEntries(keychain, QUrl(other.apiUrl())).refresh));
+    QVERIFY(!keychain.contains(session_keys::currentAccount(QUrl(m_server->apiUrl()))));
+}
+
+void TestSignInScreens::aServerClosedToSignUpSaysSoBeforeThePasswordGoes() {
+    TestServer closed({QStringLiteral("--sign-up"), QStringLiteral("closed")});
+    QVERIFY2(closed.isRunning(), qPrintable(closed.errorString()));
+    InMemorySecureStorage keychain;
+    AppUnderTest app(m_server->apiUrl(), &keychain);
+    QTRY_VERIFY(app.find("loginScreen"));
+    app.click(app.find("createAccountLink"));
+    QTRY_VERIFY(app.find("signupScreen"));
+    QTRY_VERIFY(!app.find("rootStack")->property("busy").toBool());
+
+    retype(app, app.find("signupServerField"), closed.baseUrl());
+    app.type(app.find("signupUsernameField"), QStringLiteral("newbie"));
+    app.type(app.find("signupEmailField"), QStringLiteral("newbie@example.com"));
+    app.type(app.find("signupPasswordField"), QStringLiteral("long enough"));
+    app.click(app.find("signupButton"));
+    QTRY_VERIFY(app.find("signupErrorBanner"));
+    QCOMPARE(textOf(app.find("errorBannerText")), QStringLiteral("Ask the administrator for an account."));
+    QVERIFY(app.sentPaths.isEmpty());
+    QCOMPARE(app.api.apiUrl(), QUrl(m_server->apiUrl()));
 }
 
 QTEST_MAIN(TestSignInScreens)

@@ -67,6 +67,14 @@ Rectangle {
                 message: form.error
             }
 
+            ServerField {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 16
+                form: form
+                prefix: "login"
+                next: accountField
+            }
+
             FieldLabel {
                 text: "Email or username"
             }

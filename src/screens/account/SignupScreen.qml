@@ -93,11 +93,20 @@ Page {
                 message: form.error
             }
 
+            ServerField {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 16
+                form: form
+                prefix: "signup"
+                next: nameField
+            }
+
             FieldLabel {
                 text: "Name"
             }
 
             AppTextField {
+                id: nameField
                 objectName: "signupNameField"
                 Layout.fillWidth: true
                 focus: true

@@ -14,12 +14,24 @@ void SignInForm::setAuth(AuthProvider* auth) {
     m_auth = auth;
     if (m_auth)
         connect(m_auth, &AuthProvider::changed, this, &SignInForm::busyChanged);
+    if (m_auth && !m_serverTyped) {
+        m_server = m_auth->server();
+        emit serverChanged();
+    }
     emit authChanged();
     emit busyChanged();
 }
 
 bool SignInForm::busy() const {
     return m_auth && m_auth->busy();
+}
+
+void SignInForm::setServer(const QString& server) {
+    m_serverTyped = true;
+    if (m_server == server)
+        return;
+    m_server = server;
+    emit serverChanged();
 }
 
 void SignInForm::setError(const QString& error) {
@@ -34,13 +46,23 @@ void SignInForm::submit() {
     // with "already exists" after the first succeeded), so Enter is refused like the button.
     if (!m_auth || busy())
         return;
-    if (!checkFields())
+    const QString refusal = AuthProvider::refusalOfServer(m_server);
+    if (m_serverError != refusal) {
+        m_serverError = refusal;
+        emit serverErrorChanged();
+    }
+    const bool fieldsPass = checkFields();
+    if (!refusal.isEmpty() || !fieldsPass)
         return;
     setError(QString());
     [](QPointer<SignInForm> self, QPointer<AuthProvider> auth) -> QCoro::Task<> {
         QString failure;
         bool failed = true;
         try {
+            const QString server = self->m_server;
+            co_await auth->useServer(server, self->signsUp());
+            if (!self || !auth)
+                co_return;
             co_await self->call(auth);
             failed = false;
         } catch (const std::exception& error) {

@@ -34,6 +34,7 @@ signals:
 protected:
     bool checkFields() override;
     QCoro::Task<> call(AuthProvider* auth) override;
+    bool signsUp() const override { return true; }
 
 private:
     QString m_name;

@@ -3,6 +3,7 @@
 
 #include "services/sync/local_accounts.h"
 
+#include "config.h"
 #include "platform/log_categories.h"
 #include "platform/private_file.h"
 
@@ -13,6 +14,15 @@
 #include <QStandardPaths>
 
 namespace {
+
+QString accountsRoot() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/brenu/accounts");
+}
+
+QString lastServerPath() {
+    return accountsRoot() + QStringLiteral("/last-server");
+}
 
 QString markPath(const QUrl& apiUrl) {
     return local_accounts::serviceFolder(apiUrl) + QStringLiteral("/signed-in");
@@ -25,8 +35,7 @@ namespace local_accounts {
 QString serviceFolder(const QUrl& apiUrl) {
     const int defaultPort = apiUrl.scheme() == u"https" ? 443 : 80;
     const QString service = QStringLiteral("%1-%2").arg(apiUrl.host()).arg(apiUrl.port(defaultPort));
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/brenu/accounts/") + service;
+    return accountsRoot() + QLatin1Char('/') + service;
 }
 
 QString accountFolder(const QUrl& apiUrl, qint64 userId) {
@@ -91,6 +100,29 @@ bool forget(const QUrl& apiUrl, qint64 userId) {
         qCDebug(lcSync).noquote() << "Could not remove the local copy of a signed-out account in"
                                   << folder.path();
     return removed;
+}
+
+std::optional<QUrl> lastServer() {
+    QFile file(lastServerPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QUrl url(QString::fromUtf8(file.read(2048).trimmed()));
+    return url.isValid() && !url.host().isEmpty() ? std::optional<QUrl>(url) : std::nullopt;
+}
+
+void rememberServer(const QUrl& apiUrl) {
+    if (lastServer() == apiUrl)
+        return;
+    QDir().mkpath(accountsRoot());
+    QSaveFile file(lastServerPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(apiUrl.toString().toUtf8()) < 0 || !file.commit())
+        qCDebug(lcSync).noquote() << "Could not note the last server:" << file.errorString();
+}
+
+void resumeLastServer() {
+    if (const std::optional<QUrl> last = lastServer(); last && !AppConfig::setApiUrl(*last))
+        qCDebug(lcSync).noquote() << "Not resuming the last server, whose address is refused:"
+                                  << last->toString();
 }
 
 } // namespace local_accounts

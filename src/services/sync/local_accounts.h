@@ -30,4 +30,12 @@ std::optional<User> rememberedProfile(const QUrl& apiUrl);
 // device. False when something could not be removed (it is logged).
 bool forget(const QUrl& apiUrl, qint64 userId);
 
+// The service the last sign-in went to, where a start without a chosen address begins: a user of
+// their own server is not sent back to the build's. Empty before the first sign-in.
+std::optional<QUrl> lastServer();
+void rememberServer(const QUrl& apiUrl);
+// For a run given no address (no --api-base, no BRENU_API_BASE): the last server, where there is
+// one, instead of the build's.
+void resumeLastServer();
+
 } // namespace local_accounts
