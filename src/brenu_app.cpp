@@ -5,6 +5,7 @@
 
 #include "platform/log_categories.h"
 #include "platform/reminder_agent_launcher.h"
+#include "providers/account_switcher.h"
 #include "providers/app_password_store.h"
 #include "providers/attachment_store.h"
 #include "providers/auth_provider.h"
@@ -64,6 +65,12 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     m_shares = std::make_unique<ShareStore>(api, m_todos.get());
     m_appPasswords = std::make_unique<AppPasswordStore>(api);
     m_trash = std::make_unique<TrashStore>(api);
+    m_accounts = std::make_unique<AccountSwitcher>(AccountSwitcher::Hooks{
+        [this] { return shownAccount(); },
+        [this] { return m_sync ? m_sync->waitingCount() : 0; },
+        [this](const local_accounts::SignedInAccount& account) { switchAccount(account); },
+        [this] { m_auth->leaveForAnotherAccount(); },
+    });
     // The copy opens before the screens hear of the sign-in, so the first list they build is the
     // stored one rather than an empty one that fills a moment later.
     connect(m_auth.get(), &AuthProvider::signingIn, this, &BrenuApp::openLocalCopy);
@@ -98,6 +105,12 @@ void BrenuApp::followSignIn() {
         openLocalCopy();
         rememberProfile();
         local_accounts::rememberServer(m_api->apiUrl());
+        if (const std::optional<local_accounts::SignedInAccount> shown = shownAccount()) {
+            m_switchingTo.reset();
+            local_accounts::addSignedIn(*shown);
+            m_accounts->setAdding(false);
+            m_accounts->refresh();
+        }
     }
     if (int(status) == m_signInStatus)
         return;
@@ -107,6 +120,15 @@ void BrenuApp::followSignIn() {
         agent.writeAutostartEntry();
         agent.ensureRunning();
     } else if (status == AuthProvider::AuthStatus::Unauthenticated) {
+        // The account signed out, or its session ended (also one a switch found gone): it leaves
+        // the list, and the next account signed in here, if any, is shown instead. Not when the
+        // sign-in screens are only there to add one more.
+        const bool adding = m_accounts->adding();
+        std::optional<local_accounts::SignedInAccount> ended = shownAccount();
+        if (!ended)
+            ended = std::exchange(m_switchingTo, std::nullopt);
+        if (ended && !adding)
+            local_accounts::removeSignedIn(*ended);
         // Nothing of the account that signed out reaches the next one: not its tasks, filters or
         // remembered answers, nor an answer still on its way. Also at a start without a session,
         // what an earlier account left in the reminders and on the widget must not show.
@@ -114,7 +136,15 @@ void BrenuApp::followSignIn() {
         m_todos->reset();
         m_commands->forgetRecent();
         NotificationService::instance().clearAll();
-        agent.removeAutostartEntry();
+        m_accounts->refresh();
+        if (ended && !adding) {
+            if (const std::optional<local_accounts::SignedInAccount> next = m_accounts->next()) {
+                switchAccount(*next);
+                return;
+            }
+        }
+        if (local_accounts::signedInAccounts().isEmpty())
+            agent.removeAutostartEntry();
     }
 }
 
@@ -170,6 +200,21 @@ void BrenuApp::closeLocalCopy() {
     if (forget)
         local_accounts::forget(m_api->apiUrl(), m_localUser);
     m_localUser = 0;
+}
+
+void BrenuApp::switchAccount(const local_accounts::SignedInAccount& account) {
+    qCDebug(lcApp) << "Switching to another signed-in account";
+    closeLocalCopy();
+    m_todos->reset();
+    m_commands->forgetRecent();
+    m_switchingTo = account;
+    m_auth->switchTo(account.apiUrl, account.id);
+}
+
+std::optional<local_accounts::SignedInAccount> BrenuApp::shownAccount() const {
+    if (!m_localUser)
+        return std::nullopt;
+    return local_accounts::SignedInAccount{m_api->apiUrl(), m_localUser};
 }
 
 QList<CopyStore*> BrenuApp::copyStores() const {

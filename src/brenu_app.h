@@ -4,6 +4,7 @@
 #pragma once
 
 #include "models/records/user.h"
+#include "services/sync/local_accounts.h"
 
 #include <QList>
 #include <QObject>
@@ -18,6 +19,7 @@ class AuthProvider;
 class LocalStore;
 class SyncEngine;
 class CommandList;
+class AccountSwitcher;
 class AppPasswordStore;
 class AttachmentStore;
 class CopyStore;
@@ -71,6 +73,8 @@ public:
     // The signed-in account's local copy and what syncs it; null while nobody is signed in. A
     // copy that cannot be opened as a file is kept in memory.
     SyncEngine* syncEngine() const { return m_sync.get(); }
+    // The accounts signed in on this device, and switching between them.
+    AccountSwitcher* accountSwitcher() const { return m_accounts.get(); }
 
 private:
     // Reminders belong to the signed-in account: the agent that shows them starts at login while
@@ -83,6 +87,11 @@ private:
     void closeLocalCopy();
     // Keeps the account's profile beside its copy whenever the service describes it anew.
     void rememberProfile();
+    // Shows another signed-in account: nothing of the one before stays on screen, its copy and
+    // session stay on the device.
+    void switchAccount(const local_accounts::SignedInAccount& account);
+    // The account the app shows, once its copy is open.
+    std::optional<local_accounts::SignedInAccount> shownAccount() const;
     // Every store that shows the copy, the task store first.
     QList<CopyStore*> copyStores() const;
 
@@ -100,6 +109,7 @@ private:
     std::unique_ptr<ShareStore> m_shares;
     std::unique_ptr<AppPasswordStore> m_appPasswords;
     std::unique_ptr<TrashStore> m_trash;
+    std::unique_ptr<AccountSwitcher> m_accounts;
     // After the task store, which reads them: they go first.
     std::unique_ptr<LocalStore> m_localStore;
     std::unique_ptr<SyncEngine> m_sync;
@@ -107,6 +117,9 @@ private:
     std::optional<User> m_rememberedProfile;
     bool m_forgetLocalCopy = false;
     int m_signInStatus = -1;
+    // The account a switch is under way to: when its session turns out to be gone, it leaves the
+    // list of signed-in accounts.
+    std::optional<local_accounts::SignedInAccount> m_switchingTo;
 };
 
 // Registers the QML module "Brenu" (no plugin). Call once per process, before the first engine

@@ -10,7 +10,8 @@
 namespace {
 
 QString& currentApiUrl() {
-    static QString url = QStringLiteral(BRENU_DEFAULT_API_BASE "/api");
+    // A build without a default server has none until the user names one at sign-in.
+    static QString url = AppConfig::defaultApiUrl();
     return url;
 }
 
@@ -46,7 +47,8 @@ bool AppConfig::setApiUrl(const QUrl& apiUrl) {
 }
 
 QString AppConfig::defaultApiUrl() {
-    return withoutTrailingSlashes(QStringLiteral(BRENU_DEFAULT_API_BASE)) + QStringLiteral("/api");
+    const QString base = withoutTrailingSlashes(QStringLiteral(BRENU_DEFAULT_API_BASE));
+    return base.isEmpty() ? QString() : base + QStringLiteral("/api");
 }
 
 QString AppConfig::domainSuffix() {

@@ -7,6 +7,7 @@
 // the current BrenuApp, so QML reads the same objects as C++ and never owns them.
 
 #include "brenu_app.h"
+#include "providers/account_switcher.h"
 #include "providers/auth_provider.h"
 #include "providers/command_list.h"
 #include "providers/settings_provider.h"
@@ -30,6 +31,18 @@ struct AuthProviderForeign {
 public:
     static AuthProvider* create(QQmlEngine*, QJSEngine*) {
         return exposedToQml(BrenuApp::current()->authProvider());
+    }
+};
+
+struct AccountSwitcherForeign {
+    Q_GADGET
+    QML_FOREIGN(AccountSwitcher)
+    QML_NAMED_ELEMENT(AccountSwitcher)
+    QML_SINGLETON
+
+public:
+    static AccountSwitcher* create(QQmlEngine*, QJSEngine*) {
+        return exposedToQml(BrenuApp::current()->accountSwitcher());
     }
 };
 

@@ -222,6 +222,7 @@ QList<SelfTestCase> selfTestCases() {
          {{QStringLiteral("taskTitle"), QStringLiteral("Send the invoice")}}},
         {QStringLiteral("Account dialog"), QStringLiteral("screens/account/AccountEditDialog.qml")},
         {QStringLiteral("Password dialog"), QStringLiteral("screens/account/PasswordDialog.qml")},
+        {QStringLiteral("Account switch menu"), QStringLiteral("screens/account/AccountSwitchMenu.qml")},
         {QStringLiteral("New app password dialog"),
          QStringLiteral("screens/settings/NewAppPasswordDialog.qml"),
          {{QStringLiteral("passwordName"), QStringLiteral("Phone")},

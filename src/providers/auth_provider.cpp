@@ -116,6 +116,28 @@ QCoro::Task<> AuthProvider::useServer(QString typed, bool signingUp) {
     emit changed();
 }
 
+QCoro::Task<> AuthProvider::switchTo(QUrl apiUrl, qint64 account) {
+    QPointer<AuthProvider> self(this);
+    m_recheck.stop();
+    m_failedChecks = 0;
+    m_user.reset();
+    m_status = AuthStatus::Unknown;
+    m_api->setService(apiUrl, account);
+    local_accounts::rememberSignedIn(apiUrl, account);
+    emit changed();
+    co_await bootstrap();
+    if (self && m_status == AuthStatus::Authenticated)
+        co_await m_api->resumeHereNextTime();
+}
+
+void AuthProvider::leaveForAnotherAccount() {
+    m_recheck.stop();
+    m_user.reset();
+    m_status = AuthStatus::Unauthenticated;
+    m_api->setService(m_api->apiUrl());
+    emit changed();
+}
+
 void AuthProvider::recheckAccount() {
     if (!m_recheck.isActive())
         return;

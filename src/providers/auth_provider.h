@@ -70,6 +70,14 @@ public:
     QCoro::Task<bool> requestEmailConfirmation();
     QCoro::Task<> updateProfile(ProfileChanges changes);
 
+    // Another account signed in on this device becomes the signed-in one, as at a start: its
+    // stored session is read and the service asked. The one before stays signed in, its session
+    // kept.
+    QCoro::Task<> switchTo(QUrl apiUrl, qint64 account);
+    // The sign-in screens, for one more account: nobody is signed in here until it is, while the
+    // account before keeps its session (switchTo() goes back to it).
+    void leaveForAnotherAccount();
+
     // For QML: signs out without waiting.
     Q_INVOKABLE void requestLogout();
     // Signed in while the service could not say who is: asks again now rather than at the next

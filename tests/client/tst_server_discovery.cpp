@@ -58,6 +58,7 @@ private slots:
     void theVersionsThisAppSpeaks_data();
     void theVersionsThisAppSpeaks();
     void theSignInGoesToTheServerItFound();
+    void withoutAServerTheSignInAsksForOne();
 };
 
 void TestServerDiscovery::readsWhatUsersType_data() {
@@ -290,6 +291,26 @@ void TestServerDiscovery::theSignInGoesToTheServerItFound() {
     QCOMPARE(failure(second.baseUrl(), false), QString());
     QCOMPARE(api.apiUrl(), QUrl(second.apiUrl()));
     QCOMPARE(auth.server(), second.baseUrl());
+}
+
+// A build without a default server starts with none: nothing is asked of anyone, the field is
+// empty, and the server the user names is where the sign-in goes.
+void TestServerDiscovery::withoutAServerTheSignInAsksForOne() {
+    TestServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
+    InMemorySecureStorage storage;
+    ApiClient api{QUrl(), &storage};
+    AuthProvider auth(&api);
+    test::waitFor(auth.bootstrap());
+    QCOMPARE(auth.status(), AuthProvider::AuthStatus::Unauthenticated);
+    QCOMPARE(auth.server(), QString());
+    QVERIFY_THROWS_EXCEPTION(TransportException, test::waitFor(api.get(QStringLiteral("/auth/me/"))));
+
+    test::waitFor(auth.useServer(server.baseUrl(), true));
+    test::waitFor(auth.registerAccount(QStringLiteral("nia@example.com"), QStringLiteral("nia"), QString(),
+                                       QStringLiteral("long enough")));
+    QCOMPARE(auth.status(), AuthProvider::AuthStatus::Authenticated);
+    QCOMPARE(api.apiUrl(), QUrl(server.apiUrl()));
 }
 
 QTEST_GUILESS_MAIN(TestServerDiscovery)

@@ -75,6 +75,30 @@ ToolButton {
             }
         }
 
+        MenuItem {
+            Accessible.onPressAction: if (enabled) clicked()
+            Accessible.name: text
+            objectName: "menuAccounts"
+            text: AccountSwitcher.count > 1 ? "Switch account" : "Add account"
+            contentItem: Row {
+                spacing: 12
+
+                IconGlyph {
+                    text: "\ue7fb" // people
+                    color: Theme.palette.text
+                }
+
+                Text {
+                    textFormat: Text.PlainText
+                    text: AccountSwitcher.count > 1 ? "Switch account" : "Add account"
+                    color: Theme.palette.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+            }
+            onTriggered: accounts.popup(button, 0, button.height)
+        }
+
         MenuSeparator {}
 
         MenuItem {
@@ -148,5 +172,9 @@ ToolButton {
             }
             onTriggered: CommandList.trigger("logout")
         }
+    }
+
+    AccountSwitchMenu {
+        id: accounts
     }
 }

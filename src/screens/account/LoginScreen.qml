@@ -147,6 +147,15 @@ Rectangle {
                     onClicked: screen.createAccountRequested()
                 }
             }
+
+            LinkButton {
+                objectName: "cancelAddAccount"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 12
+                visible: AccountSwitcher.adding
+                text: "Cancel and go back"
+                onClicked: AccountSwitcher.cancelAdding()
+            }
         }
     }
 }

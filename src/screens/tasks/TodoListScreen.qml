@@ -439,6 +439,21 @@ FocusScope {
         }
     }
 
+    // Ctrl+1..9: the accounts signed in on this computer, in the order they were added.
+    Repeater {
+        model: 9
+        delegate: Item {
+            id: accountKey
+            required property int index
+
+            Shortcut {
+                sequence: "Ctrl+" + (accountKey.index + 1)
+                enabled: accountKey.index < AccountSwitcher.count && !screen.finderOpen // qmllint disable unqualified
+                onActivated: AccountSwitcher.switchToPosition(accountKey.index)
+            }
+        }
+    }
+
     Connections {
         target: CommandList
         function onTriggered(action) {

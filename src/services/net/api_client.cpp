@@ -68,7 +68,8 @@ ApiClient::ApiClient(const QUrl& apiUrl, SecureStorage* storage, QObject* parent
     , m_apiUrl(apiUrl)
     , m_storage(storage)
     , m_network(new QNetworkAccessManager(this)) {
-    if (!AppConfig::isAcceptableApiBase(apiUrl))
+    // Empty: a build without a default server, before the user has named one at sign-in.
+    if (!apiUrl.isEmpty() && !AppConfig::isAcceptableApiBase(apiUrl))
         throw std::invalid_argument("The service address must be https, or http to this machine");
     // The service's own answers are never redirected; a redirect must not carry the token elsewhere.
     m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
@@ -123,6 +124,8 @@ QCoro::Task<ApiClient::Answer> ApiClient::_await(QNetworkReply* rawReply, bool w
 QCoro::Task<ApiClient::Answer> ApiClient::_dispatch(QString method, QString path, bool auth,
                                                     std::optional<QByteArray> body, QByteArray ifNoneMatch,
                                                     RawHeaders extra) {
+    if (m_apiUrl.isEmpty())
+        throw TransportException(QStringLiteral("No server has been chosen yet"));
     QNetworkRequest request = _headers(_uri(path), auth);
     if (!ifNoneMatch.isEmpty())
         request.setRawHeader("If-None-Match", ifNoneMatch);
@@ -389,6 +392,11 @@ QCoro::Task<> ApiClient::_readTokens() {
     QPointer<ApiClient> self(this);
     const QUrl service = m_apiUrl;
     std::optional<qint64> account = m_chosenAccount;
+    if (service.isEmpty()) {
+        m_tokensReading = false;
+        emit tokensRead();
+        co_return;
+    }
     if (!account) {
         const QString pointer = session_keys::currentAccount(service);
         account = accountNumber(co_await m_storage->read(pointer));
@@ -528,6 +536,14 @@ QCoro::Task<> ApiClient::_keepTokens(QString access, std::optional<QString> refr
     co_await m_storage->write(names->access, access);
     if (refresh)
         co_await m_storage->write(names->refresh, *refresh);
+}
+
+QCoro::Task<> ApiClient::resumeHereNextTime() {
+    if (!m_sessionAccount || m_legacySession || !m_access)
+        co_return;
+    const QString pointer = session_keys::currentAccount(m_apiUrl);
+    const QString account = QString::number(*m_sessionAccount);
+    co_await m_storage->write(pointer, account);
 }
 
 QCoro::Task<> ApiClient::clearTokens() {

@@ -119,6 +119,8 @@ public:
     // New tokens of the same session (a password change). A renewal answer may come without a
     // refresh token: the old one is then kept.
     QCoro::Task<> saveTokens(QString access, std::optional<QString> refresh);
+    // The next start on this service resumes the session held now (a switch of accounts).
+    QCoro::Task<> resumeHereNextTime();
     // Ends the session here: its entries go; other accounts' sessions stay.
     QCoro::Task<> clearTokens();
     // The service named the session's account: a session held without one, or kept by an earlier

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -22,6 +24,21 @@ QString accountsRoot() {
 
 QString lastServerPath() {
     return accountsRoot() + QStringLiteral("/last-server");
+}
+
+QString signedInPath() {
+    return accountsRoot() + QStringLiteral("/signed-in.json");
+}
+
+void writeSignedIn(const QList<local_accounts::SignedInAccount>& accounts) {
+    QJsonArray list;
+    for (const local_accounts::SignedInAccount& account : accounts)
+        list.append(QJsonObject{{QStringLiteral("api"), account.apiUrl.toString()},
+                                {QStringLiteral("account"), account.id}});
+    QDir().mkpath(accountsRoot());
+    QString error;
+    if (!writePrivateFile(signedInPath(), QJsonDocument(list).toJson(QJsonDocument::Compact), &error))
+        qCDebug(lcSync).noquote() << "Could not note the signed-in accounts:" << error;
 }
 
 QString markPath(const QUrl& apiUrl) {
@@ -100,6 +117,39 @@ bool forget(const QUrl& apiUrl, qint64 userId) {
         qCDebug(lcSync).noquote() << "Could not remove the local copy of a signed-out account in"
                                   << folder.path();
     return removed;
+}
+
+bool SignedInAccount::operator==(const SignedInAccount& other) const {
+    return id == other.id && serviceFolder(apiUrl) == serviceFolder(other.apiUrl) &&
+           apiUrl.path() == other.apiUrl.path();
+}
+
+QList<SignedInAccount> signedInAccounts() {
+    QFile file(signedInPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<SignedInAccount> accounts;
+    for (const QJsonValue& entry : QJsonDocument::fromJson(file.read(1024 * 1024)).array()) {
+        const QUrl apiUrl(entry[QLatin1String("api")].toString());
+        const qint64 id = entry[QLatin1String("account")].toInteger();
+        if (apiUrl.isValid() && !apiUrl.host().isEmpty() && id > 0 && !accounts.contains({apiUrl, id}))
+            accounts.append({apiUrl, id});
+    }
+    return accounts;
+}
+
+void addSignedIn(const SignedInAccount& account) {
+    QList<SignedInAccount> accounts = signedInAccounts();
+    if (accounts.contains(account))
+        return;
+    accounts.append(account);
+    writeSignedIn(accounts);
+}
+
+void removeSignedIn(const SignedInAccount& account) {
+    QList<SignedInAccount> accounts = signedInAccounts();
+    if (accounts.removeAll(account) > 0)
+        writeSignedIn(accounts);
 }
 
 std::optional<QUrl> lastServer() {

@@ -5,6 +5,7 @@
 
 #include "models/records/user.h"
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -29,6 +30,18 @@ std::optional<User> rememberedProfile(const QUrl& apiUrl);
 // Removes the account's copy and the mark: after a sign-out nothing of the account stays on the
 // device. False when something could not be removed (it is logged).
 bool forget(const QUrl& apiUrl, qint64 userId);
+
+// An account signed in on this device: the service it lives on and its number there.
+struct SignedInAccount {
+    QUrl apiUrl;
+    qint64 id = 0;
+    bool operator==(const SignedInAccount& other) const;
+};
+
+// Every account signed in here, in the order they were added; the app switches between them.
+QList<SignedInAccount> signedInAccounts();
+void addSignedIn(const SignedInAccount& account);
+void removeSignedIn(const SignedInAccount& account);
 
 // The service the last sign-in went to, where a start without a chosen address begins: a user of
 // their own server is not sent back to the build's. Empty before the first sign-in.

@@ -203,6 +203,24 @@ Rectangle {
             }
 
             ToolButton {
+                id: accountsButton
+                Accessible.onPressAction: if (enabled) clicked()
+                objectName: "panelAccounts"
+                implicitWidth: 32
+                ToolTip.visible: hovered
+                ToolTip.text: AccountSwitcher.count > 1 ? "Switch account" : "Add account"
+                Accessible.name: ToolTip.text
+                contentItem: IconGlyph {
+                    text: "\ue7fb" // people
+                }
+                onClicked: accountsMenu.popup(accountsButton, 0, -accountsMenu.implicitHeight)
+
+                AccountSwitchMenu {
+                    id: accountsMenu
+                }
+            }
+
+            ToolButton {
                 Accessible.onPressAction: if (enabled) clicked()
                 objectName: "panelSettings"
                 implicitWidth: 32
