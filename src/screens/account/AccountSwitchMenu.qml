@@ -67,7 +67,8 @@ Menu {
                     Text {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
-                        text: entry.modelData.server
+                        text: (entry.modelData.email !== "" && entry.modelData.email !== entry.label
+                               ? entry.modelData.email + " · " : "") + entry.modelData.server
                               + (entry.waitingText !== "" ? " · " + entry.waitingText : "")
                               + (entry.index < 9 ? "   Ctrl+" + (entry.index + 1) : "")
                         elide: Text.ElideRight

@@ -19,7 +19,12 @@ ColumnLayout {
         text: "Server"
     }
 
+    // Empty (a build without a default server) it is where typing starts; set once, so that
+    // editing the address never moves the keyboard elsewhere.
+    Component.onCompleted: if (field.form.server === "") Qt.callLater(input.forceActiveFocus)
+
     AppTextField {
+        id: input
         objectName: field.prefix + "ServerField"
         Layout.fillWidth: true
         text: field.form.server

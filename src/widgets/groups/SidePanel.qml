@@ -207,7 +207,7 @@ Rectangle {
                 Accessible.onPressAction: if (enabled) clicked()
                 objectName: "panelAccounts"
                 implicitWidth: 32
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered && !accountsMenu.visible
                 ToolTip.text: AccountSwitcher.count > 1 ? "Switch account" : "Add account"
                 Accessible.name: ToolTip.text
                 contentItem: IconGlyph {
