@@ -74,6 +74,10 @@ QString AuthProvider::server() const {
     return server_discovery::shownAddress(m_api->apiUrl());
 }
 
+bool AuthProvider::signedInHereBefore() const {
+    return local_accounts::lastServer().has_value();
+}
+
 QString AuthProvider::refusalOfServer(const QString& typed) {
     QString refusal;
     server_discovery::readAddress(typed, &refusal);

@@ -25,6 +25,8 @@ class AuthProvider : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // The server the sign-in screens start with: the one this app talks to now, as typed.
     Q_PROPERTY(QString server READ server NOTIFY changed)
+    // Someone has signed in on this computer before: the sign-in screen greets them back.
+    Q_PROPERTY(bool signedInHereBefore READ signedInHereBefore NOTIFY changed)
     // Said once per run, when the session could only be kept in memory.
     Q_PROPERTY(QString storageNotice READ storageNotice NOTIFY storageNoticeChanged)
 
@@ -40,6 +42,7 @@ public:
     bool busy() const { return m_busy; }
     QString storageNotice() const { return m_storageNotice; }
     QString server() const;
+    bool signedInHereBefore() const;
 
     // Why the address typed as the server is refused before anything is sent to it (not an
     // address, plain http to another computer); empty when it may be asked.

@@ -84,6 +84,9 @@ void TestAccounts::twoServersTwoAccountsSwitchedAndSignedOutOneAtATime() {
     InMemorySecureStorage keychain;
     {
         AppUnderTest app(m_first->apiUrl(), &keychain);
+        // Nobody has signed in on this computer yet.
+        QTRY_VERIFY(app.find("loginScreen"));
+        QCOMPARE(textOf(app.find("signInHeading")), QStringLiteral("Sign in to brenu"));
         signIn(app, m_first->baseUrl(), QStringLiteral("ana"));
         QTRY_COMPARE(titles(app), QStringList{QStringLiteral("Ana's task")});
         AccountSwitcher* accounts = app.root->accountSwitcher();
@@ -157,6 +160,7 @@ void TestAccounts::twoServersTwoAccountsSwitchedAndSignedOutOneAtATime() {
     QCOMPARE(accounts->count(), 0);
     QVERIFY(!test::holdsAnyToken(keychain));
     QVERIFY(!again.find("cancelAddAccount"));
+    QCOMPARE(textOf(again.find("signInHeading")), QStringLiteral("Welcome back"));
 }
 
 QTEST_MAIN(TestAccounts)

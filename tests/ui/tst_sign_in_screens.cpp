@@ -124,7 +124,22 @@ void TestSignInScreens::tabWalksTheFormInOrder() {
     QQuickItem* account = app.find("loginAccountField");
     QTRY_VERIFY(account->hasActiveFocus());
     app.press(Qt::Key_Tab);
-    QVERIFY(app.find("loginPasswordField")->hasActiveFocus());
+    // TextInput.EchoMode's values (the class is private to Qt Quick).
+    constexpr int normalEcho = 0;
+    constexpr int passwordEcho = 2;
+    QQuickItem* password = app.find("loginPasswordField");
+    QVERIFY(password->hasActiveFocus());
+    app.typeKeys(QStringLiteral("secret"));
+    QCOMPARE(password->property("echoMode").toInt(), passwordEcho);
+    // The eye after the password shows it, and Space on it hides it again.
+    app.press(Qt::Key_Tab);
+    QQuickItem* reveal = app.find("loginPasswordFieldReveal");
+    QVERIFY(reveal->hasActiveFocus());
+    app.press(Qt::Key_Space);
+    QCOMPARE(password->property("echoMode").toInt(), normalEcho);
+    QCOMPARE(textOf(password), QStringLiteral("secret"));
+    app.press(Qt::Key_Space);
+    QCOMPARE(password->property("echoMode").toInt(), passwordEcho);
     app.press(Qt::Key_Tab);
     QVERIFY(app.find("loginButton")->hasActiveFocus());
     app.press(Qt::Key_Tab);

@@ -42,7 +42,9 @@ Rectangle {
             Text {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: "Welcome back"
+                objectName: "signInHeading"
+                // "Welcome back" only to someone who has signed in on this computer before.
+                text: AuthProvider.signedInHereBefore ? "Welcome back" : "Sign in to brenu"
                 color: Theme.palette.text
                 font.family: Theme.fontFamily
                 font.pixelSize: 24
@@ -101,13 +103,11 @@ Rectangle {
                 text: "Password"
             }
 
-            AppTextField {
+            PasswordField {
                 id: passwordField
                 objectName: "loginPasswordField"
                 Layout.fillWidth: true
-                echoMode: TextInput.Password
-                placeholderText: "••••••••"
-                inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
+                placeholderText: "Your password"
                 onTextChanged: form.password = text
                 onAccepted: form.submit()
             }

@@ -163,13 +163,11 @@ Page {
                 text: "Password"
             }
 
-            AppTextField {
+            PasswordField {
                 id: passwordField
                 objectName: "signupPasswordField"
                 Layout.fillWidth: true
-                echoMode: TextInput.Password
                 placeholderText: "At least 8 characters"
-                inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
                 onTextChanged: form.password = text
                 onAccepted: form.submit()
             }
