@@ -145,6 +145,10 @@ void TestAccounts::twoServersTwoAccountsSwitchedAndSignedOutOneAtATime() {
 
     // Signing out of ben leaves ana: her session, her copy, her list.
     again.click(again.find("panelLogout"));
+    QTRY_VERIFY(again.find("confirmMessage"));
+    QVERIFY(textOf(again.find("confirmMessage"))
+                .endsWith(QStringLiteral(" Your other accounts stay signed in.")));
+    again.click(again.find("confirmAction"));
     QTRY_COMPARE(titles(again), QStringList{QStringLiteral("Ana's task")});
     QCOMPARE(again.root->authProvider()->status(), AuthProvider::AuthStatus::Authenticated);
     QCOMPARE(again.root->authProvider()->user()->username(), QStringLiteral("ana"));
@@ -156,6 +160,9 @@ void TestAccounts::twoServersTwoAccountsSwitchedAndSignedOutOneAtATime() {
 
     // And out of ana, the last one: the sign-in screen, nothing left signed in.
     again.click(again.find("panelLogout"));
+    QTRY_VERIFY(again.find("confirmAction"));
+    QVERIFY(!textOf(again.find("confirmMessage")).contains(QLatin1String("other accounts")));
+    again.click(again.find("confirmAction"));
     QTRY_VERIFY(again.find("loginScreen"));
     QCOMPARE(accounts->count(), 0);
     QVERIFY(!test::holdsAnyToken(keychain));

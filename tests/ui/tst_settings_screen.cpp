@@ -503,6 +503,8 @@ void TestSettingsScreen::signOutClearsPendingRemindersAndAutostart() {
     QVERIFY(QFile::exists(ReminderAgentLauncher::autostartPath()));
 
     app.click(app.find("panelLogout"));
+    QTRY_VERIFY(app.find("confirmAction"));
+    app.click(app.find("confirmAction"));
     QTRY_VERIFY(app.find("loginScreen"));
     QTRY_VERIFY(pending.read().isEmpty());
     QVERIFY(!QFile::exists(ReminderAgentLauncher::autostartPath()));

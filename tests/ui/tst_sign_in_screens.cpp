@@ -191,7 +191,13 @@ void TestSignInScreens::signUpLandsOnTheSignedInScreenAndSignOutReturns() {
     QVERIFY(keychain.contains(test::resumedEntries(keychain, QUrl(m_server->apiUrl())).refresh));
 
     // The window is wide, so the account row of the side panel holds the sign-out control.
+    // It asks first, naming the account and what leaves this computer.
     app.click(app.find("panelLogout"));
+    QTRY_COMPARE(textOf(app.find("confirmTitle")), QStringLiteral("Sign out of bo.example.com@example.com?"));
+    QCOMPARE(textOf(app.find("confirmMessage")),
+             QStringLiteral("Its tasks and groups leave this computer; they stay on the server."));
+    QCOMPARE(textOf(app.find("confirmAction")), QStringLiteral("Sign out"));
+    app.click(app.find("confirmAction"));
     QTRY_VERIFY(app.find("loginScreen"));
     QVERIFY(!test::holdsAnyToken(keychain));
 }
@@ -220,6 +226,8 @@ void TestSignInScreens::restartWithStoredTokensSignsInWithoutTyping() {
     second.click(second.find("accountButton"));
     QTRY_VERIFY(second.find("menuLogout"));
     second.click(second.find("menuLogout"));
+    QTRY_VERIFY(second.find("confirmAction"));
+    second.click(second.find("confirmAction"));
     QTRY_VERIFY(second.find("loginScreen"));
     QVERIFY(!test::holdsAnyToken(keychain));
 }

@@ -43,18 +43,23 @@ FocusScope {
     readonly property bool noDialogOpen: !groupSheet.visible && !newGroup.visible && !confirmDelete.visible
                                          && !recentlyDeleted.visible && !confirmSignOut.visible
 
-    // Changes that have not reached the server yet go with the account's copy: ask first.
+    // Signing out removes the account's copy from this computer, and with it any change that has
+    // not reached the server yet: always ask first, saying what goes.
     function signOut() {
         const waiting = TodoProvider.waitingChanges
+        const others = AccountSwitcher.count > 1 ? " Your other accounts stay signed in." : ""
+        const dialog = confirmSignOut.get() as ConfirmDialog
         if (waiting === 0) {
-            AuthProvider.requestLogout()
+            const email = listController.userEmail
+            dialog.ask(email !== "" ? "Sign out of " + email + "?" : "Sign out?",
+                       "Its tasks and groups leave this computer; they stay on the server." + others,
+                       "Sign out", () => AuthProvider.requestLogout())
             return
         }
         const changes = waiting === 1
                 ? "1 change made on this computer has not reached the server yet. Signing out now loses it."
                 : waiting + " changes made on this computer have not reached the server yet. Signing out now loses them."
-        const dialog = confirmSignOut.get() as ConfirmDialog
-        dialog.ask("Sign out with changes waiting?", changes, "Sign out anyway", () => AuthProvider.requestLogout())
+        dialog.ask("Sign out with changes waiting?", changes + others, "Sign out anyway", () => AuthProvider.requestLogout())
     }
 
     function openPage(title: string) {
