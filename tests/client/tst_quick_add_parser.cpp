@@ -218,6 +218,41 @@ void TestQuickAddParser::readsRepeatPhrases_data() {
     QTest::newRow("a time still ahead starts today") << "Review every wednesday 3pm"
                                                      << "Review"
                                                      << "FREQ=WEEKLY;BYDAY=WE" << wed;
+    QTest::newRow("every month on a day") << "Pay rent every month on the 1st 9am #Home !high"
+                                          << "Pay rent"
+                                          << "FREQ=MONTHLY;BYMONTHDAY=1" << QDate(2027, 5, 1);
+    QTest::newRow("on today's day") << "Invoice every month on the 14th"
+                                    << "Invoice"
+                                    << "FREQ=MONTHLY;BYMONTHDAY=14" << wed;
+    QTest::newRow("on a day a short month lacks")
+        << "Close the books every month on 31st"
+        << "Close the books"
+        << "FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1" << QDate(2027, 4, 30);
+    QTest::newRow("every few months on a day")
+        << "Filter every 3 months on the 15th"
+        << "Filter"
+        << "FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=15" << QDate(2027, 4, 15);
+    QTest::newRow("a named date keeps the named day") << "Rent every month on the 1st May 20"
+                                                      << "Rent"
+                                                      << "FREQ=MONTHLY;BYMONTHDAY=1" << QDate(2027, 5, 20);
+    QTest::newRow("the second weekday of the month") << "Book club every 2nd tuesday"
+                                                     << "Book club"
+                                                     << "FREQ=MONTHLY;BYDAY=2TU" << QDate(2027, 5, 11);
+    QTest::newRow("the last weekday of the month") << "Review every last friday"
+                                                   << "Review"
+                                                   << "FREQ=MONTHLY;BYDAY=-1FR" << QDate(2027, 4, 30);
+    QTest::newRow("in words, with a time") << "Board meeting every first monday 10am"
+                                           << "Board meeting"
+                                           << "FREQ=MONTHLY;BYDAY=1MO" << QDate(2027, 5, 3);
+    QTest::newRow("no fifth one this month") << "Extra every 5th friday"
+                                             << "Extra"
+                                             << "FREQ=MONTHLY;BYDAY=5FR" << QDate(2027, 4, 30);
+    QTest::newRow("a day that is no day stays title")
+        << "Party every month on the 32nd"
+        << "Party every month on the 32nd" << QString() << QDate();
+    QTest::newRow("an ordinal without a weekday stays title")
+        << "Read every 2nd page"
+        << "Read every 2nd page" << QString() << QDate();
     QTest::newRow("weekly stays title") << "Weekly report"
                                         << "Weekly report" << QString() << QDate();
     QTest::newRow("every alone stays title") << "Every day"

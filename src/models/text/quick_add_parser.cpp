@@ -237,6 +237,7 @@ QuickAddDraft QuickAddParser::parse(const QString& line, const QList<QuickAddRel
         if (const std::optional<WhenRun> fromTomorrow = runOver(runFirst, runLast, today.addDays(1))) {
             run->repeat = fromTomorrow->repeat;
             run->repeatStart = fromTomorrow->repeatStart;
+            run->repeatDayNamed = fromTomorrow->repeatDayNamed;
         }
     }
     if (run) {
@@ -247,7 +248,7 @@ QuickAddDraft QuickAddParser::parse(const QString& line, const QList<QuickAddRel
         if (run->repeat) {
             RepeatRule rule = *run->repeat;
             // "every month" keeps the day of the date the line names, not today's.
-            if (draft.dueDate && rule.monthlyDay() == run->repeatStart.day())
+            if (draft.dueDate && !run->repeatDayNamed && rule.monthlyDay() == run->repeatStart.day())
                 rule.setMonthlyOn(draft.dueDate->day());
             if (take(Kind::Repeat, rule.description(), rest[runFirst + run->repeatWords.first],
                      rest[runFirst + run->repeatWords.last - 1])) {

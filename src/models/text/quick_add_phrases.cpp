@@ -232,7 +232,56 @@ struct RepeatPhrase {
     int length = 0;
     RepeatRule rule;
     QDate start;
+    // The phrase named the day of the month itself ("on the 1st", "every 2nd tuesday").
+    bool dayNamed = false;
 };
+
+// "1st", "2nd", "15th", "31st": the day of the month, or 0.
+int monthDayOf(const QString& word) {
+    static const QRegularExpression day(QStringLiteral("^(\\d{1,2})(st|nd|rd|th)$"));
+    const QRegularExpressionMatch match = day.match(word);
+    const int number = match.hasMatch() ? match.captured(1).toInt() : 0;
+    return number >= 1 && number <= 31 ? number : 0;
+}
+
+// "first" or "1st" ... "fifth" or "5th", and "last" (-1): which of a month's weekdays, or 0.
+int weekdayOrdinalOf(const QString& word) {
+    static const QStringList words = {"first", "second", "third", "fourth", "fifth"};
+    if (word == QLatin1String("last"))
+        return -1;
+    if (const qsizetype at = words.indexOf(word); at >= 0)
+        return int(at) + 1;
+    const int number = monthDayOf(word);
+    return number >= 1 && number <= 5 ? number : 0;
+}
+
+// The first day from `today` on that falls on `day` of its month, or on the month's last day
+// when it is shorter (as setMonthlyOn() reads it from the 29th on).
+QDate nextMonthDay(int day, QDate today) {
+    for (QDate month(today.year(), today.month(), 1);; month = month.addMonths(1)) {
+        const QDate candidate(month.year(), month.month(), std::min(day, month.daysInMonth()));
+        if (candidate >= today && (day <= 28 || candidate.day() == std::min(day, month.daysInMonth())))
+            return candidate;
+    }
+}
+
+// The first day from `today` on that is the `ordinal`-th (-1 the last) `weekday` of its month.
+QDate nextWeekdayOfMonth(int ordinal, int weekday, QDate today) {
+    for (QDate month(today.year(), today.month(), 1);; month = month.addMonths(1)) {
+        QDate candidate;
+        if (ordinal > 0) {
+            const QDate first = month.addDays((weekday - month.dayOfWeek() + 7) % 7);
+            candidate = first.addDays(7 * (ordinal - 1));
+            if (candidate.month() != month.month())
+                continue; // no fifth one this month
+        } else {
+            const QDate last(month.year(), month.month(), month.daysInMonth());
+            candidate = last.addDays(-((last.dayOfWeek() - weekday + 7) % 7));
+        }
+        if (candidate >= today)
+            return candidate;
+    }
+}
 
 RepeatRule::Frequency unitOf(const QString& word, bool* known) {
     *known = true;
@@ -280,16 +329,46 @@ RepeatPhrase readRepeat(const QStringList& words, int at, QDate today) {
         rule.days = {RepeatRule::Weekday{0, weekday}};
         return {2, rule, comingWeekday(weekday, today)};
     }
-    if (const RepeatRule::Frequency unit = unitOf(what, &known); known)
-        return {2, everyUnit(unit, 1, today), today};
-    if (at + 2 >= words.size())
-        return {};
-    static const QRegularExpression count(QStringLiteral("^\\d{1,3}$"));
-    const int interval = what == QLatin1String("other") ? 2 : count.match(what).hasMatch() ? what.toInt() : 0;
-    const RepeatRule::Frequency unit = unitOf(words[at + 2], &known);
-    if (interval < 1 || !known)
-        return {};
-    return {3, everyUnit(unit, interval, today), today};
+    // "every 2nd tuesday", "every last friday": once a month, on that weekday of it.
+    if (const int ordinal = weekdayOrdinalOf(what); ordinal != 0 && at + 2 < words.size()) {
+        if (const int weekday = weekdayOf(words[at + 2])) {
+            RepeatRule rule;
+            rule.frequency = RepeatRule::Frequency::Monthly;
+            rule.days = {RepeatRule::Weekday{ordinal, weekday}};
+            return {3, rule, nextWeekdayOfMonth(ordinal, weekday, today), true};
+        }
+    }
+    RepeatPhrase phrase;
+    if (const RepeatRule::Frequency unit = unitOf(what, &known); known) {
+        phrase = {2, everyUnit(unit, 1, today), today};
+    } else {
+        if (at + 2 >= words.size())
+            return {};
+        static const QRegularExpression count(QStringLiteral("^\\d{1,3}$"));
+        const int interval = what == QLatin1String("other") ? 2
+                             : count.match(what).hasMatch() ? what.toInt()
+                                                            : 0;
+        const RepeatRule::Frequency counted = unitOf(words[at + 2], &known);
+        if (interval < 1 || !known)
+            return {};
+        phrase = {3, everyUnit(counted, interval, today), today};
+    }
+    // "every month on the 1st", "every 3 months on the 15th".
+    if (phrase.rule.frequency == RepeatRule::Frequency::Monthly) {
+        int next = at + phrase.length;
+        if (next < words.size() && words[next] == QLatin1String("on")) {
+            ++next;
+            if (next < words.size() && words[next] == QLatin1String("the"))
+                ++next;
+            if (const int day = next < words.size() ? monthDayOf(words[next]) : 0) {
+                phrase.rule.setMonthlyOn(day);
+                phrase.start = nextMonthDay(day, today);
+                phrase.length = next + 1 - at;
+                phrase.dayNamed = true;
+            }
+        }
+    }
+    return phrase;
 }
 
 bool isConnector(const QString& word) {
@@ -319,6 +398,7 @@ std::optional<WhenRun> readWhenRun(const QStringList& words, QDate today, const 
             if (const RepeatPhrase repeat = readRepeat(words, at, today); repeat.length > 0) {
                 run.repeat = repeat.rule;
                 run.repeatStart = repeat.start;
+                run.repeatDayNamed = repeat.dayNamed;
                 at += repeat.length;
                 run.repeatWords = {first, at};
                 continue;

@@ -26,6 +26,8 @@ struct WhenRun {
     // "every monday": the rule, and the date it first falls on (the task's date unless one is named).
     std::optional<RepeatRule> repeat;
     QDate repeatStart;
+    // The rule names its day of the month: a date named beside it does not move it.
+    bool repeatDayNamed = false;
     Part dateWords;
     Part timeWords;
     Part repeatWords;
