@@ -39,9 +39,9 @@ void TestScreenReaderPress::buttonsAnswerThePressAction_data() {
     // What the last press shows.
     QTest::addColumn<QString>("shown");
     QTest::newRow("side panel: Log out")
-        << QSize(1100, 720) << false << QStringList{"Log out"} << "loginScreen";
+        << QSize(1100, 720) << false << QStringList{"Log out", "Sign out"} << "loginScreen";
     QTest::newRow("account menu: Log out")
-        << QSize(600, 800) << false << QStringList{"Account", "Log out"} << "loginScreen";
+        << QSize(600, 800) << false << QStringList{"Account", "Log out", "Sign out"} << "loginScreen";
     QTest::newRow("header: New task")
         << QSize(1100, 720) << false << QStringList{"New task"} << "editorHeading";
     QTest::newRow("invitation: Accept") << QSize(600, 800) << true << QStringList{"Accept"} << "toast";
