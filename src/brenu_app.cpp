@@ -21,6 +21,7 @@
 #include "services/desktop/notification_service.h"
 #include "services/desktop/widget_service.h"
 #include "services/net/api_client.h"
+#include "services/sync/account_reminders.h"
 #include "services/sync/local_accounts.h"
 #include "services/sync/local_store.h"
 #include "services/sync/sync_engine.h"
@@ -47,10 +48,10 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     m_auth = std::make_unique<AuthProvider>(api);
     // Created empty; the task list starts its loading.
     m_todos = std::make_unique<TodoProvider>();
-    m_todos->setHandOver([](const QList<Todo>& todos) {
+    m_todos->setHandOver([this](const QList<Todo>& todos) {
         // Started and not awaited: reminders and the widget catch their own failures, and a later
         // hand-over may overtake this one.
-        NotificationService::instance().sync(todos);
+        NotificationService::instance().sync(todos, m_shownOwner);
         WidgetService::instance().update(todos);
     });
     m_groups = std::make_unique<GroupStore>(m_todos.get(), settings);
@@ -110,6 +111,7 @@ void BrenuApp::followSignIn() {
             local_accounts::addSignedIn(*shown);
             m_accounts->setAdding(false);
             m_accounts->refresh();
+            followReminders(*shown);
         }
     }
     if (int(status) == m_signInStatus)
@@ -131,11 +133,17 @@ void BrenuApp::followSignIn() {
             local_accounts::removeSignedIn(*ended);
         // Nothing of the account that signed out reaches the next one: not its tasks, filters or
         // remembered answers, nor an answer still on its way. Also at a start without a session,
-        // what an earlier account left in the reminders and on the widget must not show.
+        // what an earlier account left in the reminders and on the widget must not show. The
+        // reminders of the accounts still signed in stay (also while one more is being added).
+        m_shownOwner = {};
+        m_remindersFollowed.clear();
         closeLocalCopy();
         m_todos->reset();
         m_commands->forgetRecent();
-        NotificationService::instance().clearAll();
+        if (ended && !adding && !local_accounts::signedInAccounts().isEmpty())
+            NotificationService::instance().clearAccount(local_accounts::keyOf(*ended));
+        else if (!adding)
+            NotificationService::instance().clearAll();
         m_accounts->refresh();
         if (ended && !adding) {
             if (const std::optional<local_accounts::SignedInAccount> next = m_accounts->next()) {
@@ -168,6 +176,8 @@ void BrenuApp::openLocalCopy() {
         m_localStore = std::make_unique<LocalStore>(QString::fromLatin1(LocalStore::inMemory));
     }
     m_localUser = *account;
+    // Before the copy's list is handed over: its reminders are filed under their account.
+    m_shownOwner = account_reminders::ownerOf({service, *account}, true);
     m_sync = std::make_unique<SyncEngine>(m_api, m_localStore.get());
     for (CopyStore* store : copyStores())
         store->attachSync(m_sync.get());
@@ -202,8 +212,25 @@ void BrenuApp::closeLocalCopy() {
     m_localUser = 0;
 }
 
+void BrenuApp::followReminders(const local_accounts::SignedInAccount& shown) {
+    const QString key = local_accounts::keyOf(shown);
+    const bool severalBefore = m_shownOwner.account == key && !m_shownOwner.label.isEmpty();
+    m_shownOwner = account_reminders::ownerOf(shown, true);
+    const bool several = !m_shownOwner.label.isEmpty();
+    // Once per account shown (and when a second account makes each name itself): the reminders
+    // of the others come from their copies; the shown one's from its list, handed over again.
+    if (m_remindersFollowed == key && several == severalBefore)
+        return;
+    m_remindersFollowed = key;
+    account_reminders::syncOthers(shown);
+    if (several != severalBefore)
+        NotificationService::instance().sync(m_todos->allTodos(), m_shownOwner);
+}
+
 void BrenuApp::switchAccount(const local_accounts::SignedInAccount& account) {
     qCDebug(lcApp) << "Switching to another signed-in account";
+    m_shownOwner = {};
+    m_remindersFollowed.clear();
     closeLocalCopy();
     m_todos->reset();
     m_commands->forgetRecent();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "models/records/user.h"
+#include "services/desktop/notification_service.h"
 #include "services/sync/local_accounts.h"
 
 #include <QList>
@@ -90,6 +91,9 @@ private:
     // Shows another signed-in account: nothing of the one before stays on screen, its copy and
     // session stay on the device.
     void switchAccount(const local_accounts::SignedInAccount& account);
+    // Reminders come from every signed-in account: the shown one's from its list as it changes,
+    // the others' from their copies, each named when there are several.
+    void followReminders(const local_accounts::SignedInAccount& shown);
     // The account the app shows, once its copy is open.
     std::optional<local_accounts::SignedInAccount> shownAccount() const;
     // Every store that shows the copy, the task store first.
@@ -120,6 +124,9 @@ private:
     // The account a switch is under way to: when its session turns out to be gone, it leaves the
     // list of signed-in accounts.
     std::optional<local_accounts::SignedInAccount> m_switchingTo;
+    // Whose reminders the shown list schedules, and the account they were last followed for.
+    ReminderOwner m_shownOwner;
+    QString m_remindersFollowed;
 };
 
 // Registers the QML module "Brenu" (no plugin). Call once per process, before the first engine

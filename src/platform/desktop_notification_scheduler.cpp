@@ -30,17 +30,19 @@ void DesktopNotificationScheduler::schedule(const NotificationRequest& request) 
 }
 
 void DesktopNotificationScheduler::show(const NotificationRequest& request) {
-    m_shown.insert(request.id, m_notifications.notify(request, m_shown.value(request.id)));
+    const std::pair<QString, int> key{request.account, request.id};
+    m_shown.insert(key, m_notifications.notify(request, m_shown.value(key)));
 }
 
-void DesktopNotificationScheduler::cancel(int id) {
+void DesktopNotificationScheduler::cancel(int id, const QString& account) {
     if (m_changes)
-        m_changes->cancelled.append(id);
+        m_changes->cancelled.append({account, id});
     else
         m_file.update([&](QList<NotificationRequest>& requests) {
-            requests.removeIf([&](const NotificationRequest& r) { return r.id == id; });
+            requests.removeIf(
+                [&](const NotificationRequest& r) { return r.id == id && r.account == account; });
         });
-    if (const auto shown = m_shown.constFind(id); shown != m_shown.constEnd()) {
+    if (const auto shown = m_shown.constFind({account, id}); shown != m_shown.constEnd()) {
         m_notifications.close(*shown);
         m_shown.erase(shown);
     }
@@ -65,17 +67,19 @@ void DesktopNotificationScheduler::discardChanges() {
 void DesktopNotificationScheduler::apply(const Changes& changes) {
     if (changes.cancelled.isEmpty() && changes.scheduled.isEmpty())
         return;
-    QSet<int> replaced(changes.cancelled.begin(), changes.cancelled.end());
-    // A later request with the same id replaces an earlier one, as separate calls would.
-    QHash<int, qsizetype> latest;
+    using Key = std::pair<QString, int>;
+    const auto keyOf = [](const NotificationRequest& request) { return Key{request.account, request.id}; };
+    QSet<Key> replaced(changes.cancelled.begin(), changes.cancelled.end());
+    // A later request with the same account and id replaces an earlier one, as separate calls would.
+    QHash<Key, qsizetype> latest;
     for (qsizetype i = 0; i < changes.scheduled.size(); ++i) {
-        replaced.insert(changes.scheduled[i].id);
-        latest.insert(changes.scheduled[i].id, i);
+        replaced.insert(keyOf(changes.scheduled[i]));
+        latest.insert(keyOf(changes.scheduled[i]), i);
     }
     m_file.update([&](QList<NotificationRequest>& requests) {
-        requests.removeIf([&](const NotificationRequest& r) { return replaced.contains(r.id); });
+        requests.removeIf([&](const NotificationRequest& r) { return replaced.contains(keyOf(r)); });
         for (qsizetype i = 0; i < changes.scheduled.size(); ++i) {
-            if (latest.value(changes.scheduled[i].id) == i)
+            if (latest.value(keyOf(changes.scheduled[i])) == i)
                 requests.append(changes.scheduled[i]);
         }
     });

@@ -24,7 +24,7 @@ public:
     QList<NotificationRequest> pending() override;
     void schedule(const NotificationRequest& request) override;
     void show(const NotificationRequest& request) override;
-    void cancel(int id) override;
+    void cancel(int id, const QString& account = QString()) override;
     void cancelAll() override;
     // A resync reads and writes the pending file once, however many reminders change: rewriting
     // it per reminder made a sync of a few thousand of them take minutes.
@@ -36,7 +36,7 @@ private:
     // Changes recorded since beginChanges(), replayed (cancellations first) onto the file as it is
     // at commit time, so what the agent delivered meanwhile is not written back.
     struct Changes {
-        QList<int> cancelled;
+        QList<std::pair<QString, int>> cancelled;
         QList<NotificationRequest> scheduled;
     };
     void apply(const Changes& changes);
@@ -46,5 +46,6 @@ private:
     ReminderAgentLauncher m_launcher;
     DesktopNotifications m_notifications;
     // Our id of each notification this process showed, to the server's id of it.
-    QHash<int, uint> m_shown;
+    // The desktop's number of each notification shown, by account and id.
+    QHash<std::pair<QString, int>, uint> m_shown;
 };

@@ -17,8 +17,9 @@ public:
 };
 
 // One notification to show at `moment`. `id` is the caller's identifier, unique among the pending
-// ones: scheduling an id again replaces the earlier request. `taskId` names the task a click on the
-// notification opens; 0 when it opens none.
+// ones of its `account`: scheduling an id of an account again replaces the earlier request.
+// `account` names the signed-in account the reminder belongs to (empty for notices of none);
+// `taskId` names the task of that account a click on the notification opens, 0 when it opens none.
 struct NotificationRequest {
     int id = 0;
     QDateTime moment;
@@ -26,6 +27,7 @@ struct NotificationRequest {
     QString body;
     bool silent = false;
     int taskId = 0;
+    QString account;
 
     friend bool operator==(const NotificationRequest&, const NotificationRequest&) = default;
 };
@@ -40,12 +42,13 @@ public:
     virtual void initialize() = 0;
     // The requests not yet shown.
     virtual QList<NotificationRequest> pending() = 0;
-    // Adds `request`, replacing a pending one with the same id.
+    // Adds `request`, replacing a pending one with the same account and id.
     virtual void schedule(const NotificationRequest& request) = 0;
     // Shows `request` at once; its moment is ignored.
     virtual void show(const NotificationRequest& request) = 0;
-    // Forgets the pending request with `id` and takes down a shown one; an unknown id is no error.
-    virtual void cancel(int id) = 0;
+    // Forgets the pending request of `account` with `id` and takes down a shown one; an unknown one
+    // is no error.
+    virtual void cancel(int id, const QString& account = QString()) = 0;
     // Forgets every pending request and takes down every shown one.
     virtual void cancelAll() = 0;
 

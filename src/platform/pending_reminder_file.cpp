@@ -23,6 +23,7 @@ QJsonObject toJson(const NotificationRequest& request) {
         {QStringLiteral("body"), request.body},
         {QStringLiteral("silent"), request.silent},
         {QStringLiteral("task"), request.taskId},
+        {QStringLiteral("account"), request.account},
     };
 }
 
@@ -34,6 +35,8 @@ NotificationRequest fromJson(const QJsonObject& json) {
     request.body = json.value(QStringLiteral("body")).toString();
     request.silent = json.value(QStringLiteral("silent")).toBool();
     request.taskId = json.value(QStringLiteral("task")).toInt();
+    // Absent in files written before reminders came from several accounts.
+    request.account = json.value(QStringLiteral("account")).toString();
     return request;
 }
 

@@ -138,7 +138,8 @@ QList<NotificationRequest> ReminderAgent::deliver(QList<NotificationRequest> due
             titles.append(request.body);
             silent = silent && request.silent;
         }
-        show({0, now, QStringLiteral("%1 more reminders").arg(rest.size()), titleDigest(titles), silent, 0},
+        show({0, now, QStringLiteral("%1 more reminders").arg(rest.size()), titleDigest(titles), silent, 0,
+              QString()},
              rest);
     }
     return delivered;

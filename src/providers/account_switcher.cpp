@@ -16,17 +16,6 @@
 
 namespace {
 
-std::optional<User> profileOf(const local_accounts::SignedInAccount& account) {
-    QFile file(local_accounts::profilePath(account.apiUrl, account.id));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    try {
-        return User::fromJson(QJsonDocument::fromJson(file.read(64 * 1024)).object());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 // The changes an account not shown now left waiting in its copy.
 int waitingIn(const local_accounts::SignedInAccount& account) {
     const QString path = LocalStore::pathFor(account.apiUrl, account.id);
@@ -55,7 +44,7 @@ QAbstractItemModel* AccountSwitcher::accounts() const {
 }
 
 QString AccountSwitcher::keyOf(const local_accounts::SignedInAccount& account) {
-    return account.apiUrl.toString() + QLatin1Char(' ') + QString::number(account.id);
+    return local_accounts::keyOf(account);
 }
 
 void AccountSwitcher::refresh() {
@@ -64,7 +53,7 @@ void AccountSwitcher::refresh() {
     QVariantList rows;
     for (const local_accounts::SignedInAccount& account : std::as_const(m_accounts)) {
         const bool current = !m_adding && shown == account;
-        const std::optional<User> profile = profileOf(account);
+        const std::optional<User> profile = local_accounts::profileOf(account);
         rows.append(QVariantMap{
             {QStringLiteral("key"), keyOf(account)},
             {QStringLiteral("name"), profile ? profile->displayName() : QString()},

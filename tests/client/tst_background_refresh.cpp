@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "doubles/in_memory_widget_bridge.h"
+#include "platform/pending_reminder_file.h"
+#include "services/desktop/notification_service.h"
 #include "services/desktop/settings_service.h"
 #include "services/desktop/widget_service.h"
 #include "services/net/auth_service.h"
@@ -15,6 +17,7 @@
 #include "wait_for.h"
 
 #include <QCoroTimer>
+#include <QDBusConnection>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -30,6 +33,7 @@ private slots:
     void signedOutAsksNothing();
     void waitingChangesOfTheLocalCopyWin();
     void periodicTaskRepeatsAndNeverOverlaps();
+    void everySignedInAccountReminds();
 
 private:
     std::unique_ptr<TestServer> m_server;
@@ -171,6 +175,50 @@ void TestBackgroundRefresh::periodicTaskRepeatsAndNeverOverlaps() {
     QCOMPARE(mostAtOnce, 1);
     // The handler's counters live here: the last run ends before they go.
     QTRY_COMPARE(running, 0);
+}
+
+// Two accounts on two servers signed in on this computer: the agent schedules the reminders of
+// both, each naming its account, and the widget shows the account the app shows.
+void TestBackgroundRefresh::everySignedInAccountReminds() {
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("No D-Bus session: run through scripts/test (dbus-run-session + scripts/with-keyring)");
+    TestServer other;
+    QVERIFY2(other.isRunning(), qPrintable(other.errorString()));
+    SignedInClient ana(*m_server, QStringLiteral("ana"));
+    SignedInClient ben(other, QStringLiteral("ben"));
+    InMemorySecureStorage keychain;
+    std::vector<local_accounts::SignedInAccount> signedIn;
+    for (SignedInClient* client : {&ana, &ben}) {
+        NewTodo todo = named(client == &ana ? QStringLiteral("Ana's bill") : QStringLiteral("Ben's bill"));
+        todo.dueDate = QDate::currentDate().addDays(1);
+        todo.dueTime = QStringLiteral("10:00");
+        resultOf(TodoService(&client->api).createTodo(todo));
+        const User user = resultOf(AuthService(&client->api).me());
+        test::plantSession(keychain, client->api.apiUrl(), user.id(), *client->api.access(),
+                           *client->api.refresh());
+        local_accounts::rememberProfile(client->api.apiUrl(), user);
+        local_accounts::addSignedIn({client->api.apiUrl(), user.id()});
+        signedIn.push_back({client->api.apiUrl(), user.id()});
+    }
+    local_accounts::rememberSignedIn(signedIn[0].apiUrl, signedIn[0].id);
+    const auto forget = qScopeGuard([&] {
+        for (const local_accounts::SignedInAccount& account : signedIn) {
+            local_accounts::removeSignedIn(account);
+            local_accounts::forget(account.apiUrl, account.id);
+        }
+        test::waitFor(NotificationService::instance().clearAll());
+    });
+
+    Feed feed;
+    QVERIFY(test::waitFor(runBackgroundRefresh(QUrl(m_server->apiUrl()), &keychain, &feed.service)));
+    QStringList reminders;
+    for (const NotificationRequest& request : PendingReminderFile().read())
+        reminders.append(request.title + QLatin1Char('|') + request.body);
+    reminders.sort();
+    QCOMPARE(reminders,
+             (QStringList{"Task due · ana@example.com|Ana's bill", "Task due · ben@example.com|Ben's bill"}));
+    QCOMPARE(feed.read("open_count"), QStringLiteral("1"));
+    QCOMPARE(feed.read("group_0_item_0_title"), QStringLiteral("Ana's bill"));
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundRefresh)

@@ -93,7 +93,7 @@ int scheduleAndQuit(int argc, char* argv[]) {
     try {
         scheduler.initialize();
         scheduler.schedule({args[2].toInt(), QDateTime::currentDateTime().addSecs(args[3].toInt()), args[4],
-                            args[5], false, args[6].toInt()});
+                            args[5], false, args[6].toInt(), QString()});
     } catch (const NotificationSchedulerException& error) {
         qWarning() << error.what();
         return 1;
@@ -194,8 +194,10 @@ void TestDesktopNotifications::cancelledRequestNeverArrives() {
     m_server.calls.clear();
     DesktopNotificationScheduler scheduler{PendingReminderFile(), ReminderAgentLauncher(agentPath)};
     scheduler.initialize();
-    scheduler.schedule({23, QDateTime::currentDateTime().addSecs(2), "2nd reminder", "Cancelled", false, 5});
-    scheduler.schedule({25, QDateTime::currentDateTime().addSecs(3), "Final reminder", "Kept", true, 5});
+    scheduler.schedule(
+        {23, QDateTime::currentDateTime().addSecs(2), "2nd reminder", "Cancelled", false, 5, QString()});
+    scheduler.schedule(
+        {25, QDateTime::currentDateTime().addSecs(3), "Final reminder", "Kept", true, 5, QString()});
     scheduler.cancel(23);
     // The kept one comes a second after the cancelled one's moment.
     QTRY_COMPARE_WITH_TIMEOUT(m_server.summaries(), QStringList{"Final reminder|Kept"}, 30000);
@@ -207,13 +209,14 @@ void TestDesktopNotifications::missedMomentIsDeliveredOnceOnTheNextLook() {
     m_server.calls.clear();
     // As after a suspend: the moment passed while nobody looked.
     PendingReminderFile().update([](QList<NotificationRequest>& requests) {
-        requests.append(
-            {31, QDateTime::currentDateTime().addSecs(-300), "Final reminder", "Missed", false, 7});
+        requests.append({31, QDateTime::currentDateTime().addSecs(-300), "Final reminder", "Missed", false, 7,
+                         QString()});
     });
     QTRY_COMPARE_WITH_TIMEOUT(m_server.summaries(), QStringList{"Final reminder|Missed"}, 70000);
     // A later request shows that the missed one was not delivered a second time meanwhile.
     PendingReminderFile().update([](QList<NotificationRequest>& requests) {
-        requests.append({33, QDateTime::currentDateTime().addSecs(1), "Task due", "Later", false, 8});
+        requests.append(
+            {33, QDateTime::currentDateTime().addSecs(1), "Task due", "Later", false, 8, QString()});
     });
     QTRY_COMPARE_WITH_TIMEOUT(m_server.summaries(), (QStringList{"Final reminder|Missed", "Task due|Later"}),
                               70000);
@@ -225,7 +228,8 @@ void TestDesktopNotifications::clickOpensTheTaskInTheRunningApp() {
         m_bus.registerObject(QStringLiteral("/app/brenu/Brenu"), &m_app, QDBusConnection::ExportAllSlots));
     QVERIFY(m_bus.registerService(AppActivation::serviceName));
     PendingReminderFile().update([](QList<NotificationRequest>& requests) {
-        requests.append({41, QDateTime::currentDateTime(), "Final reminder", "Click me", false, 12});
+        requests.append(
+            {41, QDateTime::currentDateTime(), "Final reminder", "Click me", false, 12, QString()});
     });
     QTRY_COMPARE_WITH_TIMEOUT(m_server.calls.size(), 1, 30000);
     emit m_server.ActionInvoked(m_server.calls.first().id, DesktopNotifications::defaultAction);
@@ -239,7 +243,7 @@ void TestDesktopNotifications::burstIsCappedAndSummarised() {
     PendingReminderFile().update([](QList<NotificationRequest>& requests) {
         for (int i = 0; i < 12; ++i)
             requests.append({101 + 2 * i, QDateTime::currentDateTime().addSecs(-600 + i), "Task due",
-                             QStringLiteral("Task %1").arg(i), false, 50 + i});
+                             QStringLiteral("Task %1").arg(i), false, 50 + i, QString()});
     });
     QTRY_VERIFY_WITH_TIMEOUT(PendingReminderFile().read().isEmpty(), 70000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_server.calls.isEmpty() &&
@@ -278,7 +282,8 @@ void TestDesktopNotifications::bodiesReadLiterally() {
     m_server.calls.clear();
     m_server.rendersMarkup = markup;
     DesktopNotifications notifications;
-    notifications.notify({7, QDateTime::currentDateTime(), QStringLiteral("Task due"), title, false, 3});
+    notifications.notify(
+        {7, QDateTime::currentDateTime(), QStringLiteral("Task due"), title, false, 3, QString()});
     m_server.rendersMarkup = false;
     QCOMPARE(m_server.calls.size(), 1);
     QCOMPARE(m_server.calls.first().summary, QStringLiteral("Task due")); // never markup
@@ -316,8 +321,8 @@ void TestDesktopNotifications::damagedFileFailsInsteadOfLosingReminders() {
 void TestDesktopNotifications::updateThatChangesNothingSkipsTheLock() {
     QTemporaryDir dir;
     const PendingReminderFile file(dir.filePath("pending.json"));
-    const NotificationRequest kept{5, QDateTime::currentDateTime().addSecs(3600), "Task due", "Kept", false,
-                                   5};
+    const NotificationRequest kept{
+        5, QDateTime::currentDateTime().addSecs(3600), "Task due", "Kept", false, 5, QString()};
     file.update([&](QList<NotificationRequest>& requests) { requests.append(kept); });
     const QDateTime written = QFileInfo(file.path()).lastModified();
 
@@ -349,13 +354,13 @@ void TestDesktopNotifications::groupedChangesLandTogetherOnTheFileAsItIsThen() {
             entries.append(QStringLiteral("%1 %2").arg(request.id).arg(request.title));
         return entries;
     };
-    scheduler.schedule({1, later, QStringLiteral("Old"), QStringLiteral("Task 1"), false, 1});
-    scheduler.schedule({2, later, QStringLiteral("Due"), QStringLiteral("Task 2"), false, 2});
+    scheduler.schedule({1, later, QStringLiteral("Old"), QStringLiteral("Task 1"), false, 1, QString()});
+    scheduler.schedule({2, later, QStringLiteral("Due"), QStringLiteral("Task 2"), false, 2, QString()});
 
     scheduler.beginChanges();
     scheduler.cancel(1);
-    scheduler.schedule({3, later, QStringLiteral("First"), QStringLiteral("Task 3"), false, 3});
-    scheduler.schedule({3, later, QStringLiteral("Second"), QStringLiteral("Task 3"), false, 3});
+    scheduler.schedule({3, later, QStringLiteral("First"), QStringLiteral("Task 3"), false, 3, QString()});
+    scheduler.schedule({3, later, QStringLiteral("Second"), QStringLiteral("Task 3"), false, 3, QString()});
     QCOMPARE(stored(), (QStringList{"1 Old", "2 Due"}));
     // The agent delivers request 2 before the commit: it must not come back.
     file.update([](QList<NotificationRequest>& requests) {
@@ -366,7 +371,7 @@ void TestDesktopNotifications::groupedChangesLandTogetherOnTheFileAsItIsThen() {
 
     scheduler.beginChanges();
     scheduler.cancel(3);
-    scheduler.schedule({4, later, QStringLiteral("Dropped"), QStringLiteral("Task 4"), false, 4});
+    scheduler.schedule({4, later, QStringLiteral("Dropped"), QStringLiteral("Task 4"), false, 4, QString()});
     scheduler.discardChanges();
     QCOMPARE(stored(), QStringList{"3 Second"});
 }

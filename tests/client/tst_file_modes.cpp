@@ -48,8 +48,8 @@ private slots:
         QTest::newRow("pending reminders") << WriteFile([] {
             PendingReminderFile file;
             file.update([](QList<NotificationRequest>& requests) {
-                requests.append(
-                    {1, QDateTime::currentDateTime().addDays(1), "Task due", "Pay rent", false, 1});
+                requests.append({1, QDateTime::currentDateTime().addDays(1), "Task due", "Pay rent", false, 1,
+                                 QString()});
             });
             return QStringList{file.path()};
         });

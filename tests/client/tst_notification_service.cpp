@@ -75,6 +75,7 @@ private slots:
     void showTest();
     void failedInitSwitchesEverythingOff();
     void clearAllForgetsEverything();
+    void eachAccountKeepsItsOwnReminders();
 };
 
 void TestNotificationService::syncSchedulesRemindersAndDueNotices_data() {
@@ -182,7 +183,7 @@ void TestNotificationService::clearingSparesTheNowNoticeRange() {
     test::waitFor(f.service.sync({}));
     const int first = NotificationService::nowNoticeFirstId;
     for (int id : {7, 2 * 500 + 1, first - 1, first, first + 23, first + 24, NotificationService::testId})
-        f.scheduler.requests.append({id, now.addDays(1), "left", "over", false, 0});
+        f.scheduler.requests.append({id, now.addDays(1), "left", "over", false, 0, QString()});
     f.scheduler.cancelled.clear();
 
     test::waitFor(f.service.sync({task(8, {}, now.date().addDays(1), "09:00")}));
@@ -194,7 +195,7 @@ void TestNotificationService::clearingSparesTheNowNoticeRange() {
 
 void TestNotificationService::failedClearingSchedulesNothing() {
     Fixture f;
-    f.scheduler.requests.append({16, now.addDays(1), "Task due", "Old", false, 8});
+    f.scheduler.requests.append({16, now.addDays(1), "Task due", "Old", false, 8, QString()});
     f.scheduler.failPending = true;
     QTest::ignoreMessage(QtDebugMsg, "Could not clear reminders: pending list unreadable");
     test::waitFor(f.service.sync({task(5, {{10, now.addSecs(60)}})}));
@@ -335,6 +336,54 @@ void TestNotificationService::clearAllForgetsEverything() {
     // The next account's first sync posts its now notice afresh.
     test::waitFor(f.service.sync(tasks));
     QCOMPARE(f.scheduler.shown.size(), 1);
+}
+
+// Two accounts whose services number their tasks alike: each sync replaces only its own account's
+// reminders, those kept before reminders named an account go with the first sync, the
+// notifications name their account, only the shown account has the now notice, and clearing an
+// account leaves the other's.
+void TestNotificationService::eachAccountKeepsItsOwnReminders() {
+    Fixture f;
+    f.store.setValue("now_notification", true);
+    f.scheduler.requests.append({99, now.addDays(1), "Task due", "From before", false, 9, QString()});
+    // Task 3 is under way now (due 09:30, two hours of work): a now notice, for the shown account.
+    const Todo underWay = task(3, {}, now.date(), "09:30", false, 120);
+    const QList<Todo> first{task(1, {{5, now.addSecs(3600)}}), task(2, {}, now.date().addDays(1), "09:00")};
+    const QList<Todo> second{task(1, {{5, now.addSecs(3600)}}), underWay};
+    test::waitFor(f.service.sync(first, {QStringLiteral("a 1"), QStringLiteral("ana@example.com"), true}));
+    test::waitFor(f.service.sync(second, {QStringLiteral("b 1"), QStringLiteral("ben@example.com"), false}));
+
+    const auto pending = [&f] {
+        QStringList out;
+        for (const NotificationRequest& request : f.scheduler.requests) {
+            if (!NotificationService::isNowNoticeId(request.id))
+                out << QStringLiteral("%1 %2 %3|%4")
+                           .arg(request.account)
+                           .arg(request.id)
+                           .arg(request.title, request.body);
+        }
+        out.sort();
+        return out;
+    };
+    QCOMPARE(pending(), (QStringList{"a 1 11 Final reminder · ana@example.com|Task 1",
+                                     "a 1 4 Task due · ana@example.com|Task 2",
+                                     "b 1 11 Final reminder · ben@example.com|Task 1",
+                                     "b 1 6 Task due · ben@example.com|Task 3"}));
+    QVERIFY(f.scheduler.shown.isEmpty());
+
+    // Ana's task 1 is done and task 3 is hers now: her reminder goes, Ben's with the same number
+    // stays, and the now notice is hers.
+    test::waitFor(f.service.sync({task(2, {}, now.date().addDays(1), "09:00"), underWay},
+                                 {QStringLiteral("a 1"), QString(), true}));
+    QCOMPARE(pending(), (QStringList{"a 1 4 Task due|Task 2", "a 1 6 Task due|Task 3",
+                                     "b 1 11 Final reminder · ben@example.com|Task 1",
+                                     "b 1 6 Task due · ben@example.com|Task 3"}));
+    QCOMPARE(f.scheduler.shown.size(), 1);
+    QCOMPARE(f.scheduler.shown.first().title, QStringLiteral("Now: Task 3"));
+
+    test::waitFor(f.service.clearAccount(QStringLiteral("a 1")));
+    QCOMPARE(pending(), (QStringList{"b 1 11 Final reminder · ben@example.com|Task 1",
+                                     "b 1 6 Task due · ben@example.com|Task 3"}));
 }
 
 QTEST_GUILESS_MAIN(TestNotificationService)

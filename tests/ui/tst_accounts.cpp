@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app_under_test.h"
+#include "platform/pending_reminder_file.h"
 #include "providers/account_switcher.h"
 #include "providers/auth_provider.h"
 #include "providers/todo_provider.h"
@@ -14,6 +15,7 @@
 
 #include "wait_for.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QTest>
 
@@ -30,6 +32,14 @@ private:
     // A fresh account on `server` with one task of its own.
     static void makeAccount(const TestServer& server, const QString& name, const QString& task);
     static QStringList titles(const AppUnderTest& app);
+    // "title|body" of every reminder waiting to be shown, sorted.
+    static QStringList reminderTitles() {
+        QStringList shown;
+        for (const NotificationRequest& request : PendingReminderFile().read())
+            shown.append(request.title + QLatin1Char('|') + request.body);
+        shown.sort();
+        return shown;
+    }
     static void retype(AppUnderTest& app, QQuickItem* field, const QString& text) {
         field->forceActiveFocus();
         app.press(Qt::Key_A, Qt::ControlModifier);
@@ -46,6 +56,8 @@ const QString password = QStringLiteral("a long password");
 }
 
 void TestAccounts::initTestCase() {
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("No D-Bus session: run through scripts/test (dbus-run-session + scripts/with-keyring)");
     registerBrenuQml();
     m_first = std::make_unique<TestServer>();
     m_second = std::make_unique<TestServer>();
@@ -62,6 +74,9 @@ void TestAccounts::makeAccount(const TestServer& server, const QString& name, co
         AuthService(&api).registerAccount(name + QStringLiteral("@example.com"), name, password, name));
     NewTodo todo;
     todo.title = task;
+    // Due tomorrow at ten: a due notice to remind of it.
+    todo.dueDate = QDate::currentDate().addDays(1);
+    todo.dueTime = QStringLiteral("10:00");
     test::waitFor(TodoService(&api).createTodo(todo));
 }
 
@@ -111,6 +126,9 @@ void TestAccounts::twoServersTwoAccountsSwitchedAndSignedOutOneAtATime() {
         QTRY_COMPARE(titles(app), QStringList{QStringLiteral("Ben's task")});
         QCOMPARE(app.api.apiUrl(), QUrl(m_second->apiUrl()));
         QCOMPARE(accounts->count(), 2);
+        // Both accounts' reminders, each naming its account.
+        QTRY_COMPARE(reminderTitles(), (QStringList{"Task due · ana@example.com|Ana's task",
+                                                    "Task due · ben@example.com|Ben's task"}));
 
         // Ctrl+1 and Ctrl+2, in the order the accounts were added; each its own list and session.
         app.press(Qt::Key_1, Qt::ControlModifier);
@@ -157,6 +175,8 @@ void TestAccounts::twoServersTwoAccountsSwitchedAndSignedOutOneAtATime() {
     QVERIFY(!keychain.contains(session_keys::access(QUrl(m_second->apiUrl()), benId)));
     const qint64 anaId = again.root->authProvider()->user()->id();
     QVERIFY(keychain.contains(session_keys::access(QUrl(m_first->apiUrl()), anaId)));
+    // Ben's reminders went with him; Ana's stay, no longer naming her.
+    QTRY_COMPARE(reminderTitles(), QStringList{"Task due|Ana's task"});
 
     // And out of ana, the last one: the sign-in screen, nothing left signed in.
     again.click(again.find("panelLogout"));

@@ -74,7 +74,7 @@ QCoro::Task<> NotificationService::requestPermissions() {
     // The desktop shows notifications without asking the user first; nothing is left to request.
 }
 
-QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
+QCoro::Task<> NotificationService::sync(QList<Todo> tasks, Owner owner) {
     if (!m_available)
         co_return;
     co_await init();
@@ -85,8 +85,10 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
     m_scheduler->beginChanges();
     try {
         for (const NotificationRequest& request : m_scheduler->pending()) {
-            if (!isNowNoticeId(request.id))
-                m_scheduler->cancel(request.id);
+            // Reminders kept before they named their account are taken for this one's.
+            const bool owned = request.account == owner.account || request.account.isEmpty();
+            if (owned && !isNowNoticeId(request.id))
+                m_scheduler->cancel(request.id, request.account);
         }
     } catch (const std::exception& error) {
         // Scheduling on top of what could not be cleared would show reminders twice.
@@ -114,18 +116,22 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
         const QList<Reminder> reminders = task.reminders();
         for (qsizetype i = 0; i < reminders.size(); ++i) {
             keepIfAhead({reminderId(reminders[i].id()), reminders[i].remindAt(),
-                         Reminder::labelFor(int(i), int(reminders.size())), task.title(), false, task.id()});
+                         Reminder::labelFor(int(i), int(reminders.size())), task.title(), false, task.id(),
+                         owner.account});
         }
         if (!reminders.isEmpty())
             continue;
         const std::optional<qint64> dueMs = task.dueAtMsecs(clock);
         if (dueMs && *dueMs > nowMs)
             keepIfAhead({dueNoticeId(task.id()), task.dueAt(), QStringLiteral("Task due"), task.title(),
-                         false, task.id()});
+                         false, task.id(), owner.account});
     }
     int count = 0;
-    for (const NotificationRequest& request : batchedByMinute(ahead))
+    for (NotificationRequest request : batchedByMinute(ahead)) {
+        if (!owner.label.isEmpty())
+            request.title += QStringLiteral(" · ") + owner.label;
         put(request, count);
+    }
     try {
         m_scheduler->commitChanges();
     } catch (const std::exception& error) {
@@ -137,7 +143,8 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks) {
                                         .arg(count)
                                         .arg(exact ? QStringLiteral("true") : QStringLiteral("false"));
 
-    co_await syncNow(tasks, m_settings->nowNotice());
+    if (owner.shown)
+        co_await syncNow(tasks, m_settings->nowNotice());
 }
 
 void NotificationService::put(const NotificationRequest& request, int& count) {
@@ -187,7 +194,8 @@ QCoro::Task<> NotificationService::syncNow(QList<Todo> tasks, bool enabled) {
                                          QStringLiteral("Now: %1").arg(slice.todo().title()),
                                          nowNoticeBody(slice),
                                          true,
-                                         slice.todo().id()};
+                                         slice.todo().id(),
+                                         QString()};
         try {
             if (i == 0)
                 m_scheduler->show(notice);
@@ -227,11 +235,30 @@ QCoro::Task<bool> NotificationService::showTest() {
         co_return false;
     try {
         m_scheduler->show({testId, m_clock(), QStringLiteral("Reminders are on"),
-                           QStringLiteral("This is what a task reminder looks like."), false, 0});
+                           QStringLiteral("This is what a task reminder looks like."), false, 0, QString()});
         co_return true;
     } catch (const std::exception& error) {
         qCDebug(lcDesktop).noquote() << "Test notification failed:" << error.what();
         co_return false;
+    }
+}
+
+QCoro::Task<> NotificationService::clearAccount(QString account) {
+    if (!m_available)
+        co_return;
+    co_await init();
+    if (!m_ready)
+        co_return;
+    m_scheduler->beginChanges();
+    try {
+        for (const NotificationRequest& request : m_scheduler->pending()) {
+            if (request.account == account)
+                m_scheduler->cancel(request.id, request.account);
+        }
+        m_scheduler->commitChanges();
+    } catch (const std::exception& error) {
+        m_scheduler->discardChanges();
+        qCDebug(lcDesktop).noquote() << "Could not clear an account's reminders:" << error.what();
     }
 }
 

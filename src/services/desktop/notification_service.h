@@ -16,6 +16,15 @@ class NotificationScheduler;
 struct NotificationRequest;
 class SettingsService;
 
+// Whose reminders a sync schedules: the signed-in account's key (local_accounts::keyOf), how its
+// notifications name it (empty: they name none, as with one account signed in), and whether it is
+// the account the app shows, which alone has the now notice.
+struct ReminderOwner {
+    QString account;
+    QString label;
+    bool shown = true;
+};
+
 // Turns the reminders and due times of the user's open tasks into notifications the desktop shows
 // at their moment, also while the app is closed, plus the optional "now notice" and a test. Every
 // failure ends in one debug line and never reaches the caller. The one instance of the app is
@@ -34,6 +43,8 @@ public:
 
     using Clock = std::function<QDateTime()>;
 
+    using Owner = ReminderOwner;
+
     NotificationService(NotificationScheduler* scheduler, SettingsService* settings,
                         Clock clock = &QDateTime::currentDateTime);
 
@@ -41,15 +52,18 @@ public:
 
     QCoro::Task<> init();
     QCoro::Task<> requestPermissions();
-    // Cancels every scheduled reminder and due notice and schedules them again from `tasks`, the
-    // whole truth, those of one minute as one notification; then brings the now notice up to date.
-    QCoro::Task<> sync(QList<Todo> tasks);
+    // Cancels every scheduled reminder and due notice of `owner` and schedules them again from
+    // `tasks`, the whole truth of that account, those of one minute as one notification; then,
+    // for the account shown, brings the now notice up to date. Other accounts' reminders stay.
+    QCoro::Task<> sync(QList<Todo> tasks, Owner owner = {});
     QCoro::Task<> syncNow(QList<Todo> tasks, bool enabled);
     // True when the test notification was posted.
     QCoro::Task<bool> showTest();
     // Takes down every notification of the signed-in account, so the next account on this desktop
     // never sees its tasks. Failures are logged.
     QCoro::Task<> clearAll();
+    // Takes down the reminders of one account, which signed out while others stay signed in.
+    QCoro::Task<> clearAccount(QString account);
 
     bool available() const { return m_available; }
     bool ready() const { return m_ready; }

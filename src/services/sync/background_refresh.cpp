@@ -10,6 +10,7 @@
 #include "services/desktop/widget_service.h"
 #include "services/net/api_client.h"
 #include "services/net/todo_service.h"
+#include "services/sync/account_reminders.h"
 #include "services/sync/local_accounts.h"
 #include "services/sync/local_store.h"
 
@@ -20,49 +21,55 @@
 
 namespace {
 
-// The account's local copy, when the app left changes in it that the service has not had yet:
-// then the copy is truer than the service's list (a task ticked on the train must not remind).
-std::optional<QList<Todo>> tasksWithWaitingChanges(const QUrl& apiUrl) {
-    const std::optional<qint64> account = local_accounts::lastSignedIn(apiUrl);
-    if (!account || !QFileInfo::exists(LocalStore::pathFor(apiUrl, *account)))
-        return std::nullopt;
-    try {
-        const LocalStore copy(LocalStore::pathFor(apiUrl, *account));
-        if (copy.waitingCount() == 0)
-            return std::nullopt;
-        QList<Todo> tasks;
-        for (const QJsonObject& json : copy.records(QStringLiteral("todo"))) {
-            try {
-                tasks.append(Todo::fromJson(json));
-            } catch (const ParseException&) {
-                // Left out, as the app leaves it out.
-            }
-        }
-        return tasks;
-    } catch (const LocalStoreError& error) {
-        qCDebug(lcSync).noquote() << "Background refresh: the local copy could not be read:" << error.what();
-        return std::nullopt;
-    }
+// One account's tasks as the service has them, or as its copy has them while that holds changes
+// the service has not had yet (a task ticked on the train must not remind).
+QCoro::Task<std::optional<QList<Todo>>> tasksOf(QUrl apiUrl, std::optional<qint64> account,
+                                                SecureStorage* storage) {
+    ApiClient api(apiUrl, storage);
+    if (account)
+        api.setService(apiUrl, account);
+    api.setRenewalLockPath(renewal_lock::defaultPath());
+    co_await api.loadTokens();
+    if (!api.access() || !api.refresh())
+        co_return std::nullopt;
+    const std::optional<qint64> owner = account ? account : local_accounts::lastSignedIn(apiUrl);
+    if (owner && account_reminders::copyHasWaitingChanges({apiUrl, *owner}))
+        co_return account_reminders::tasksInCopy({apiUrl, *owner});
+    co_return co_await TodoService(&api).fetchTodos();
 }
 
 } // namespace
 
 QCoro::Task<bool> runBackgroundRefresh(QUrl apiUrl, SecureStorage* storage, WidgetService* widget) {
-    try {
-        ApiClient api(apiUrl, storage);
-        api.setRenewalLockPath(renewal_lock::defaultPath());
-        co_await api.loadTokens();
-        if (!api.access() || !api.refresh())
-            co_return true;
-        QList<Todo> tasks;
-        if (const std::optional<QList<Todo>> local = tasksWithWaitingChanges(apiUrl))
-            tasks = *local;
-        else
-            tasks = co_await TodoService(&api).fetchTodos();
-        co_await widget->update(tasks);
-        co_await NotificationService::instance().sync(tasks);
-    } catch (const std::exception&) {
-        // Quietly: the next period tries again.
+    const QList<local_accounts::SignedInAccount> accounts = local_accounts::signedInAccounts();
+    if (accounts.isEmpty()) {
+        // Signed in before accounts were listed: the service's last session.
+        try {
+            if (const std::optional<QList<Todo>> tasks = co_await tasksOf(apiUrl, std::nullopt, storage)) {
+                co_await widget->update(*tasks);
+                co_await NotificationService::instance().sync(*tasks);
+            }
+        } catch (const std::exception&) {
+            // Quietly: the next period tries again.
+        }
+        co_return true;
+    }
+    // Every signed-in account's reminders; the widget shows the account the app shows.
+    const std::optional<qint64> resumed = local_accounts::lastSignedIn(apiUrl);
+    for (const local_accounts::SignedInAccount& account : accounts) {
+        const bool shown = resumed && account == local_accounts::SignedInAccount{apiUrl, *resumed};
+        try {
+            const std::optional<QList<Todo>> tasks = co_await tasksOf(account.apiUrl, account.id, storage);
+            if (!tasks)
+                continue;
+            if (shown)
+                co_await widget->update(*tasks);
+            const ReminderOwner owner = account_reminders::ownerOf(account, shown);
+            co_await NotificationService::instance().sync(*tasks, owner);
+        } catch (const std::exception& error) {
+            // Quietly for the others: the next period tries again.
+            qCDebug(lcSync).noquote() << "Background refresh of one account failed:" << error.what();
+        }
     }
     co_return true;
 }

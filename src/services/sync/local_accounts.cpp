@@ -138,6 +138,22 @@ QList<SignedInAccount> signedInAccounts() {
     return accounts;
 }
 
+QString keyOf(const SignedInAccount& account) {
+    return account.apiUrl.toString() + QLatin1Char(' ') + QString::number(account.id);
+}
+
+std::optional<User> profileOf(const SignedInAccount& account) {
+    QFile file(profilePath(account.apiUrl, account.id));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        const User user = User::fromJson(QJsonDocument::fromJson(file.read(64 * 1024)).object());
+        return user.id() == account.id ? std::optional<User>(user) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 void addSignedIn(const SignedInAccount& account) {
     QList<SignedInAccount> accounts = signedInAccounts();
     if (accounts.contains(account))

@@ -40,6 +40,10 @@ struct SignedInAccount {
 
 // Every account signed in here, in the order they were added; the app switches between them.
 QList<SignedInAccount> signedInAccounts();
+// The account's key where one text names it (its reminders, the account menu's rows).
+QString keyOf(const SignedInAccount& account);
+// The account as the service last described it, kept beside its copy.
+std::optional<User> profileOf(const SignedInAccount& account);
 void addSignedIn(const SignedInAccount& account);
 void removeSignedIn(const SignedInAccount& account);
 

@@ -12,8 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QSet>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QUuid>
 
 namespace {

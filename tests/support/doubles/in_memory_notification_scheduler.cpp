@@ -18,7 +18,8 @@ QList<NotificationRequest> InMemoryNotificationScheduler::pending() {
 void InMemoryNotificationScheduler::schedule(const NotificationRequest& request) {
     if (failingIds.contains(request.id))
         throw NotificationSchedulerException(QStringLiteral("refused id %1").arg(request.id));
-    requests.removeIf([&](const NotificationRequest& r) { return r.id == request.id; });
+    requests.removeIf(
+        [&](const NotificationRequest& r) { return r.id == request.id && r.account == request.account; });
     requests.append(request);
 }
 
@@ -28,11 +29,11 @@ void InMemoryNotificationScheduler::show(const NotificationRequest& request) {
     shown.append(request);
 }
 
-void InMemoryNotificationScheduler::cancel(int id) {
+void InMemoryNotificationScheduler::cancel(int id, const QString& account) {
     if (failCancel)
         throw NotificationSchedulerException(QStringLiteral("cannot cancel %1").arg(id));
     cancelled.append(id);
-    requests.removeIf([&](const NotificationRequest& r) { return r.id == id; });
+    requests.removeIf([&](const NotificationRequest& r) { return r.id == id && r.account == account; });
 }
 
 void InMemoryNotificationScheduler::cancelAll() {

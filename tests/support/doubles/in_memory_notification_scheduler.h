@@ -15,7 +15,7 @@ public:
     QList<NotificationRequest> pending() override;
     void schedule(const NotificationRequest& request) override;
     void show(const NotificationRequest& request) override;
-    void cancel(int id) override;
+    void cancel(int id, const QString& account = QString()) override;
     void cancelAll() override;
 
     QList<NotificationRequest> requests;
