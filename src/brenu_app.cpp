@@ -3,6 +3,7 @@
 
 #include "brenu_app.h"
 
+#include "platform/app_activation.h"
 #include "platform/log_categories.h"
 #include "platform/reminder_agent_launcher.h"
 #include "providers/account_switcher.h"
@@ -79,6 +80,17 @@ BrenuApp::BrenuApp(ApiClient* api, SettingsService* settings, QObject* parent)
     connect(m_auth.get(), &AuthProvider::signingOut, this, [this] { m_forgetLocalCopy = true; });
     // "Try again" before the account is known asks who it is: its copy opens with the answer.
     connect(m_todos.get(), &TodoProvider::accountUnknown, m_auth.get(), &AuthProvider::recheckAccount);
+    // A clicked reminder of another signed-in account shows that account first.
+    AppActivation::instance().setAccountChooser([this](const QString& key) {
+        const std::optional<local_accounts::SignedInAccount> account = local_accounts::signedInByKey(key);
+        if (!account)
+            return false;
+        if (account != shownAccount() && account != m_switchingTo) {
+            m_accounts->setAdding(false);
+            switchAccount(*account);
+        }
+        return true;
+    });
     g_current = this;
 }
 
@@ -249,6 +261,7 @@ QList<CopyStore*> BrenuApp::copyStores() const {
 }
 
 BrenuApp::~BrenuApp() {
+    AppActivation::instance().setAccountChooser({});
     if (g_current == this)
         g_current = nullptr;
 }

@@ -70,8 +70,13 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption openTaskOption(
         QStringLiteral("open-task"), QStringLiteral("Open the task with this id (a clicked reminder)."),
         QStringLiteral("ID"));
+    const QCommandLineOption accountOption(
+        QStringLiteral("account"),
+        QStringLiteral("With --open-task: the signed-in account the task belongs to (a clicked reminder)."),
+        QStringLiteral("KEY"));
     parser.addOption(apiBaseOption);
     parser.addOption(openTaskOption);
+    parser.addOption(accountOption);
     parser.addOption(selfTestOption);
     parser.addPositionalArgument(QStringLiteral("link"),
                                  QStringLiteral("A brenu:// link: opens the task it names."),
@@ -105,8 +110,16 @@ int main(int argc, char* argv[]) {
             return 1;
         openTask = *linked;
     }
-    if (openTask > 0 && AppActivation::forwardToRunningApp(openTask))
+    const QString account = parser.value(accountOption);
+    if (openTask > 0 && (account.isEmpty() ? AppActivation::forwardToRunningApp(openTask)
+                                           : AppActivation::forwardToRunningApp(account, openTask)))
         return 0;
+    // A reminder of one of several accounts: the start shows that account, whose task it is; one
+    // no longer signed in here opens nothing.
+    const std::optional<local_accounts::SignedInAccount> named =
+        account.isEmpty() ? std::nullopt : local_accounts::signedInByKey(account);
+    if (!account.isEmpty() && !named)
+        openTask = 0;
     AppActivation::instance().OpenTask(openTask);
 
     // Device services first, each one unable to stop the start.
@@ -116,6 +129,10 @@ int main(int argc, char* argv[]) {
 
     KeychainSecureStorage keychain;
     ApiClient api(QUrl(AppConfig::apiUrl()), &keychain);
+    if (named) {
+        api.setService(named->apiUrl, named->id);
+        local_accounts::rememberSignedIn(named->apiUrl, named->id);
+    }
     api.setRenewalLockPath(renewal_lock::defaultPath());
     // The keychain answers while the modules load; the start below takes its answer.
     api.beginLoadingTokens();

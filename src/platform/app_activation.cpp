@@ -3,6 +3,8 @@
 
 #include "platform/app_activation.h"
 
+#include "platform/log_categories.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -47,6 +49,29 @@ bool AppActivation::forwardToRunningApp(int taskId, QDBusConnection bus) {
     call.setAutoStartService(false);
     call << taskId;
     return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
+
+bool AppActivation::forwardToRunningApp(const QString& account, int taskId, QDBusConnection bus) {
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, serviceName,
+                                                       QStringLiteral("OpenAccountTask"));
+    call.setAutoStartService(false);
+    call << account << taskId;
+    return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
+
+void AppActivation::OpenAccountTask(const QString& account, int taskId) {
+    if (taskId <= 0)
+        return;
+    // The account is shown (its list emptied until its copy is read) before the task is asked
+    // for, so the number is only ever looked up in that account's list; an account no longer
+    // signed in opens nothing.
+    if (!account.isEmpty() && (!m_chooseAccount || !m_chooseAccount(account))) {
+        qCDebug(lcDesktop) << "A clicked reminder names an account that is not signed in here";
+        return;
+    }
+    OpenTask(taskId);
 }
 
 void AppActivation::OpenTask(int taskId) {

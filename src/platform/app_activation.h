@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // How the desktop reaches a running app: a click on a reminder, shown by the reminder agent, asks the
@@ -32,6 +33,10 @@ public:
     bool registerOnBus(QDBusConnection bus = QDBusConnection::sessionBus());
     // Asks the app that holds the name to open `taskId`. False when none answers.
     static bool forwardToRunningApp(int taskId, QDBusConnection bus = QDBusConnection::sessionBus());
+    // The same for a task of the signed-in account `account` (its local_accounts key), which the
+    // app shows first.
+    static bool forwardToRunningApp(const QString& account, int taskId,
+                                    QDBusConnection bus = QDBusConnection::sessionBus());
 
     // The task a click asked for that no screen has opened yet; 0 when none.
     int pendingTask() const { return m_pendingTask; }
@@ -41,11 +46,22 @@ public:
 public slots:
     // Called over D-Bus by the reminder agent, and at start for --open-task.
     Q_SCRIPTABLE void OpenTask(int taskId);
+    // A clicked reminder of one of several signed-in accounts: that account is shown, then its
+    // task opens. A task number alone could name another account's task.
+    Q_SCRIPTABLE void OpenAccountTask(const QString& account, int taskId);
+
+public:
+    // Shows the signed-in account `account` names; false when no such account is signed in here,
+    // and then its task is not opened. Set by the root while it lives.
+    void setAccountChooser(std::function<bool(const QString& account)> choose) {
+        m_chooseAccount = std::move(choose);
+    }
 
 signals:
     void openTaskRequested(int taskId);
 
 private:
     int m_pendingTask = 0;
+    std::function<bool(const QString&)> m_chooseAccount;
     std::optional<QDBusConnection> m_bus;
 };

@@ -120,7 +120,7 @@ QList<NotificationRequest> ReminderAgent::deliver(QList<NotificationRequest> due
         try {
             const uint serverId = m_notifications.notify(request);
             if (request.taskId > 0)
-                m_taskOfNotification.insert(serverId, request.taskId);
+                m_taskOfNotification.insert(serverId, {request.taskId, request.account});
             m_recentShows.append(now);
             delivered.append(standsFor);
         } catch (const NotificationSchedulerException& error) {
@@ -149,7 +149,7 @@ void ReminderAgent::actionInvoked(uint serverId, const QString& action) {
     const auto task = m_taskOfNotification.constFind(serverId);
     if (task == m_taskOfNotification.constEnd() || action != DesktopNotifications::defaultAction)
         return;
-    openTask(*task);
+    openTask(task->first, task->second);
 }
 
 void ReminderAgent::notificationClosed(uint serverId, uint reason) {
@@ -157,17 +157,22 @@ void ReminderAgent::notificationClosed(uint serverId, uint reason) {
     m_taskOfNotification.remove(serverId);
 }
 
-void ReminderAgent::openTask(int taskId) {
+void ReminderAgent::openTask(int taskId, const QString& account) {
     const QDBusConnectionInterface* busInterface = m_bus.interface();
     // A running app opens the clicked task itself.
     if (busInterface && busInterface->isServiceRegistered(AppActivation::serviceName).value()) {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(AppActivation::serviceName, AppActivation::objectPath,
-                                           AppActivation::serviceName, QStringLiteral("OpenTask"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            AppActivation::serviceName, AppActivation::objectPath, AppActivation::serviceName,
+            account.isEmpty() ? QStringLiteral("OpenTask") : QStringLiteral("OpenAccountTask"));
+        if (!account.isEmpty())
+            call << account;
         call << taskId;
         m_bus.call(call, QDBus::NoBlock);
         return;
     }
-    if (!QProcess::startDetached(m_appProgram, {QStringLiteral("--open-task"), QString::number(taskId)}))
+    QStringList arguments{QStringLiteral("--open-task"), QString::number(taskId)};
+    if (!account.isEmpty())
+        arguments << QStringLiteral("--account") << account;
+    if (!QProcess::startDetached(m_appProgram, arguments))
         qCDebug(lcDesktop).noquote() << "Could not open the app:" << m_appProgram << "did not start";
 }

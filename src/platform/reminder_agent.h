@@ -44,7 +44,7 @@ private:
     // "N more reminders". Returns the requests that reached the server.
     QList<NotificationRequest> deliver(QList<NotificationRequest> due, const QDateTime& now);
     void watchFile();
-    void openTask(int taskId);
+    void openTask(int taskId, const QString& account);
 
     PendingReminderFile m_file;
     QString m_appProgram;
@@ -55,7 +55,8 @@ private:
     // Coalesces the bursts of changes the app makes while it reschedules.
     QTimer m_fileChanged;
     // The server's id of each shown reminder to the task its click opens.
-    QHash<uint, int> m_taskOfNotification;
+    // The task (and its account) each shown notification opens when clicked.
+    QHash<uint, std::pair<int, QString>> m_taskOfNotification;
     // When each notification of the last minute was shown.
     QList<QDateTime> m_recentShows;
 };

@@ -78,8 +78,12 @@ class FakeApp : public QObject {
     Q_CLASSINFO("D-Bus Interface", "app.brenu.Brenu")
 public:
     QList<int> opened;
+    QStringList openedOfAccounts;
 public slots:
     void OpenTask(int id) { opened.append(id); }
+    void OpenAccountTask(const QString& account, int id) {
+        openedOfAccounts.append(account + QLatin1Char(' ') + QString::number(id));
+    }
 };
 
 const QString agentPath = QStringLiteral(BRENU_AGENT_PATH);
@@ -234,6 +238,19 @@ void TestDesktopNotifications::clickOpensTheTaskInTheRunningApp() {
     QTRY_COMPARE_WITH_TIMEOUT(m_server.calls.size(), 1, 30000);
     emit m_server.ActionInvoked(m_server.calls.first().id, DesktopNotifications::defaultAction);
     QTRY_COMPARE_WITH_TIMEOUT(m_app.opened, QList<int>{12}, 10000);
+
+    // A reminder of one of several accounts names its account: the app shows that one's task 12,
+    // never the shown account's task of the same number.
+    m_server.calls.clear();
+    PendingReminderFile().update([](QList<NotificationRequest>& requests) {
+        requests.append({43, QDateTime::currentDateTime(), "Task due · ben@example.com", "Ben's", false, 12,
+                         QStringLiteral("https://todo.example.org/api 7")});
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.calls.size(), 1, 30000);
+    emit m_server.ActionInvoked(m_server.calls.first().id, DesktopNotifications::defaultAction);
+    QTRY_COMPARE_WITH_TIMEOUT(m_app.openedOfAccounts, QStringList{"https://todo.example.org/api 7 12"},
+                              10000);
+    QCOMPARE(m_app.opened, QList<int>{12});
     m_bus.unregisterService(AppActivation::serviceName);
 }
 

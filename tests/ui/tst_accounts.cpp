@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app_under_test.h"
+#include "platform/app_activation.h"
 #include "platform/pending_reminder_file.h"
 #include "providers/account_switcher.h"
 #include "providers/auth_provider.h"
@@ -147,6 +148,23 @@ void TestAccounts::twoServersTwoAccountsSwitchedAndSignedOutOneAtATime() {
         QVERIFY(app.findByAccessibleName(QStringLiteral("ana, %1").arg(m_first->baseUrl())));
         app.screenshot(QStringLiteral("accounts-menu"));
         app.click(app.find("switchAccount0"));
+        QTRY_COMPARE(titles(app), QStringList{QStringLiteral("Ana's task")});
+
+        // A clicked reminder of Ben's shows his account and his task, though Ana's has the same
+        // number; one of an account no longer signed in opens nothing.
+        const QList<local_accounts::SignedInAccount> both = local_accounts::signedInAccounts();
+        QCOMPARE(both.size(), 2);
+        const Todo anasTask = app.root->todoProvider()->todos().first();
+        AppActivation::instance().OpenAccountTask(QStringLiteral("https://gone.example.org/api 1"),
+                                                  anasTask.id());
+        QCOMPARE(AppActivation::instance().pendingTask(), 0);
+        QCOMPARE(app.root->authProvider()->user()->username(), QStringLiteral("ana"));
+        AppActivation::instance().OpenAccountTask(local_accounts::keyOf(both.at(1)), anasTask.id());
+        QTRY_VERIFY(app.find("detailPanel"));
+        QCOMPARE(textOf(AppUnderTest::findIn(app.find("detailPanel"), QStringLiteral("detailTitle"))),
+                 QStringLiteral("Ben's task"));
+        QCOMPARE(app.root->authProvider()->user()->username(), QStringLiteral("ben"));
+        app.press(Qt::Key_1, Qt::ControlModifier);
         QTRY_COMPARE(titles(app), QStringList{QStringLiteral("Ana's task")});
     }
 

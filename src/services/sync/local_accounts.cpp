@@ -142,6 +142,14 @@ QString keyOf(const SignedInAccount& account) {
     return account.apiUrl.toString() + QLatin1Char(' ') + QString::number(account.id);
 }
 
+std::optional<SignedInAccount> signedInByKey(const QString& key) {
+    for (const SignedInAccount& account : signedInAccounts()) {
+        if (keyOf(account) == key)
+            return account;
+    }
+    return std::nullopt;
+}
+
 std::optional<User> profileOf(const SignedInAccount& account) {
     QFile file(profilePath(account.apiUrl, account.id));
     if (!file.open(QIODevice::ReadOnly))

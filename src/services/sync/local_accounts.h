@@ -42,6 +42,8 @@ struct SignedInAccount {
 QList<SignedInAccount> signedInAccounts();
 // The account's key where one text names it (its reminders, the account menu's rows).
 QString keyOf(const SignedInAccount& account);
+// The signed-in account with that key, if it still is.
+std::optional<SignedInAccount> signedInByKey(const QString& key);
 // The account as the service last described it, kept beside its copy.
 std::optional<User> profileOf(const SignedInAccount& account);
 void addSignedIn(const SignedInAccount& account);
