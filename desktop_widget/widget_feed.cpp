@@ -69,6 +69,9 @@ void WidgetFeed::toggle(int taskId, const QString& occurrence) {
     QStringList arguments{QStringLiteral("--complete-task"), QString::number(taskId)};
     if (!occurrence.isEmpty())
         arguments << QStringLiteral("--occurrence") << occurrence;
+    // The task is one of the shown page's account: its number alone could name another's.
+    if (m_pageIndex < m_pages.size() && !m_pages[m_pageIndex].account.isEmpty())
+        arguments << QStringLiteral("--account") << m_pages[m_pageIndex].account;
     // A program of this user, not a link: links can come from anywhere and only ever open a task.
     if (!QProcess::startDetached(m_appProgram, arguments))
         qCDebug(lcDesktop).noquote()
@@ -94,7 +97,9 @@ void WidgetFeed::reload() {
         QList<Page> pages;
         const int pageCount = qBound(0, readInt(QStringLiteral("group_count"), 0), maxPages);
         for (int i = 0; i < pageCount; ++i) {
-            Page page{readText(QStringLiteral("group_%1_name").arg(i)), {}};
+            Page page{readText(QStringLiteral("group_%1_name").arg(i)),
+                      {},
+                      readText(QStringLiteral("group_%1_account").arg(i))};
             const int count = qBound(0, readInt(QStringLiteral("group_%1_count").arg(i), 0), maxItems);
             for (int j = 0; j < count; ++j) {
                 const QString prefix = QStringLiteral("group_%1_item_%2_").arg(i).arg(j);

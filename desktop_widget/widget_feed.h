@@ -45,7 +45,8 @@ public:
     Q_INVOKABLE void nextPage();
     Q_INVOKABLE void previousPage();
     // Starts `brenu --complete-task N`, which completes the task in the running app or on its own;
-    // for a repeating task with `--occurrence YYYY-MM-DD`, the one the row showed.
+    // for a repeating task with `--occurrence YYYY-MM-DD`, the one the row showed; with
+    // `--account KEY`, the shown page's account.
     Q_INVOKABLE void toggle(int taskId, const QString& occurrence = QString());
     // The brenu program the tick starts; by default the one installed beside this widget.
     void setAppProgram(const QString& program) { m_appProgram = program; }
@@ -62,6 +63,8 @@ private:
     struct Page {
         QString name;
         QVariantList items;
+        // The signed-in account whose tasks these are; empty in a feed from before accounts.
+        QString account;
     };
 
     int readInt(const QString& key, int fallback);

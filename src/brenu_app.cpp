@@ -156,6 +156,9 @@ void BrenuApp::followSignIn() {
             NotificationService::instance().clearAccount(local_accounts::keyOf(*ended));
         else if (!adding)
             NotificationService::instance().clearAll();
+        // The widget's pages of other accounts come back with the next account shown.
+        if (!adding)
+            WidgetService::instance().setAccounts({}, {}, {});
         m_accounts->refresh();
         if (ended && !adding) {
             if (const std::optional<local_accounts::SignedInAccount> next = m_accounts->next()) {
@@ -234,7 +237,7 @@ void BrenuApp::followReminders(const local_accounts::SignedInAccount& shown) {
     if (m_remindersFollowed == key && several == severalBefore)
         return;
     m_remindersFollowed = key;
-    account_reminders::syncOthers(shown);
+    account_reminders::followOthers(shown);
     if (several != severalBefore)
         NotificationService::instance().sync(m_todos->allTodos(), m_shownOwner);
 }

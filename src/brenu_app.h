@@ -76,6 +76,8 @@ public:
     SyncEngine* syncEngine() const { return m_sync.get(); }
     // The accounts signed in on this device, and switching between them.
     AccountSwitcher* accountSwitcher() const { return m_accounts.get(); }
+    // The local_accounts key of the account shown; empty while none is.
+    QString shownAccountKey() const { return m_shownOwner.account; }
 
 private:
     // Reminders belong to the signed-in account: the agent that shows them starts at login while

@@ -6,8 +6,10 @@
 #include "config.h"
 #include "platform/completion_handoff.h"
 #include "platform/keychain_secure_storage.h"
+#include "platform/log_categories.h"
 #include "providers/todo_provider.h"
 #include "services/desktop/widget_interaction.h"
+#include "services/net/api_client.h"
 #include "services/sync/local_accounts.h"
 
 #include <QCommandLineParser>
@@ -66,9 +68,14 @@ int runCompletionCommand(int argc, char* argv[]) {
         QStringLiteral("occurrence"),
         QStringLiteral("With --complete-task: the due date of the repeating task's occurrence."),
         QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption accountOption(
+        QStringLiteral("account"),
+        QStringLiteral("With --complete-task: the signed-in account the task belongs to."),
+        QStringLiteral("KEY"));
     parser.addOption(apiBaseOption);
     parser.addOption(completeOption);
     parser.addOption(occurrenceOption);
+    parser.addOption(accountOption);
     parser.process(app);
 
     QString apiBase = qEnvironmentVariable("BRENU_API_BASE");
@@ -92,17 +99,47 @@ int runCompletionCommand(int argc, char* argv[]) {
         if (!occurrence)
             return 1;
     }
+    // A tick names its account when several are signed in; one no longer signed in ticks nothing.
+    const QString account = parser.value(accountOption);
+    const std::optional<local_accounts::SignedInAccount> named =
+        account.isEmpty() ? std::nullopt : local_accounts::signedInByKey(account);
+    if (!account.isEmpty() && !named) {
+        qCDebug(lcDesktop) << "Widget tick ignored: its account is not signed in here";
+        return 1;
+    }
     const QString occurrenceText = occurrence ? occurrence->toString(Qt::ISODate) : QString();
-    if (CompletionHandoff::sendToRunningApp(*taskId, occurrenceText))
+    if (CompletionHandoff::sendToRunningApp(*taskId, occurrenceText, account))
         return 0;
     KeychainSecureStorage keychain;
-    const QUrl apiUrl(AppConfig::apiUrl());
-    QCoro::waitFor(completeWithoutTheApp(*taskId, occurrence, apiUrl, &keychain));
+    const QUrl apiUrl = named ? named->apiUrl : QUrl(AppConfig::apiUrl());
+    const std::optional<qint64> owner = named ? std::optional<qint64>(named->id) : std::nullopt;
+    QCoro::waitFor(completeWithoutTheApp(*taskId, occurrence, apiUrl, &keychain, owner));
     return 0;
 }
 
-std::unique_ptr<CompletionReceiver> listenForCompletions(ApiClient* api, TodoProvider* todos) {
+std::unique_ptr<CompletionReceiver> listenForCompletions(ApiClient* api, TodoProvider* todos,
+                                                         std::function<QString()> shownAccount) {
     auto receiver = std::make_unique<CompletionReceiver>();
+    // A tick of another signed-in account's task goes to that account's server on its own session;
+    // the shown account's goes through the app.
+    QObject::connect(receiver.get(), &CompletionReceiver::accountCompletionRequested, receiver.get(),
+                     [api, todos, shownAccount](const QString& account, int taskId, const QString& text) {
+                         std::optional<QDate> occurrence;
+                         if (!text.isEmpty() && !(occurrence = completionOccurrence(text)))
+                             return;
+                         if (account == shownAccount()) {
+                             completeAndReload(taskId, occurrence, api, todos);
+                             return;
+                         }
+                         const std::optional<local_accounts::SignedInAccount> named =
+                             local_accounts::signedInByKey(account);
+                         if (!named) {
+                             qCDebug(lcDesktop) << "Widget tick ignored: its account is not signed in here";
+                             return;
+                         }
+                         completeWithoutTheApp(taskId, occurrence, named->apiUrl, api->secureStorage(),
+                                               named->id);
+                     });
     QObject::connect(receiver.get(), &CompletionReceiver::completionRequested, receiver.get(),
                      [api, todos](int taskId, const QString& text) {
                          // Sent by our own program; an occurrence that is no date drops the tick.

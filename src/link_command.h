@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,4 +28,6 @@ int runCompletionCommand(int argc, char* argv[]);
 
 // The running app's end: ticks sent by a later start are made with the app's own client and
 // stores. Listens for as long as the result lives; null without a session bus.
-std::unique_ptr<CompletionReceiver> listenForCompletions(ApiClient* api, TodoProvider* todos);
+// `shownAccount` gives the key of the account the app shows.
+std::unique_ptr<CompletionReceiver> listenForCompletions(ApiClient* api, TodoProvider* todos,
+                                                         std::function<QString()> shownAccount);

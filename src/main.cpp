@@ -142,7 +142,8 @@ int main(int argc, char* argv[]) {
     // Clicked reminders, links and ticks from the desktop widget reach this run while it lives,
     // all under the app's one bus name.
     AppActivation::instance().registerOnBus();
-    const std::unique_ptr<CompletionReceiver> ticks = listenForCompletions(&api, root.todoProvider());
+    const std::unique_ptr<CompletionReceiver> ticks =
+        listenForCompletions(&api, root.todoProvider(), [&root] { return root.shownAccountKey(); });
     root.start();
 
     engine.load(mainWindowUrl());

@@ -13,12 +13,15 @@
 
 namespace CompletionHandoff {
 
-bool sendToRunningApp(int taskId, const QString& occurrence) {
+bool sendToRunningApp(int taskId, const QString& occurrence, const QString& account) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(AppActivation::serviceName))
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(AppActivation::serviceName, objectPath(),
-                                                       interfaceName(), QStringLiteral("Complete"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        AppActivation::serviceName, objectPath(), interfaceName(),
+        account.isEmpty() ? QStringLiteral("Complete") : QStringLiteral("CompleteOfAccount"));
+    if (!account.isEmpty())
+        call << account;
     call << taskId << occurrence;
     const QDBusMessage answer = bus.call(call, QDBus::Block, 5000);
     if (answer.type() == QDBusMessage::ErrorMessage) {
@@ -53,6 +56,13 @@ bool CompletionReceiver::listen() {
     }
     m_listening = true;
     return true;
+}
+
+void CompletionReceiver::CompleteOfAccount(const QString& account, int taskId, const QString& occurrence) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, account, taskId, occurrence] { emit accountCompletionRequested(account, taskId, occurrence); },
+        Qt::QueuedConnection);
 }
 
 void CompletionReceiver::Complete(int taskId, const QString& occurrence) {

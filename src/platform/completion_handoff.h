@@ -20,7 +20,8 @@ inline QString interfaceName() {
 
 // True when a running app took the task. `occurrence` (YYYY-MM-DD, or empty) names the occurrence
 // of a repeating task the tick completes.
-bool sendToRunningApp(int taskId, const QString& occurrence = QString());
+// `account` (a signed-in account's key, or empty) names whose task it is.
+bool sendToRunningApp(int taskId, const QString& occurrence = QString(), const QString& account = QString());
 
 } // namespace CompletionHandoff
 
@@ -39,9 +40,12 @@ public:
 public slots:
     // Called over the bus. Answers at once; the task is completed afterwards.
     Q_SCRIPTABLE void Complete(int taskId, const QString& occurrence);
+    // The tick of a task of the signed-in account `account`, which may not be the one shown.
+    Q_SCRIPTABLE void CompleteOfAccount(const QString& account, int taskId, const QString& occurrence);
 
 signals:
     void completionRequested(int taskId, const QString& occurrence);
+    void accountCompletionRequested(const QString& account, int taskId, const QString& occurrence);
 
 private:
     bool m_listening = false;

@@ -217,8 +217,13 @@ void TestBackgroundRefresh::everySignedInAccountReminds() {
     reminders.sort();
     QCOMPARE(reminders,
              (QStringList{"Task due · ana@example.com|Ana's bill", "Task due · ben@example.com|Ben's bill"}));
-    QCOMPARE(feed.read("open_count"), QStringLiteral("1"));
+    // Ana's page first, the account the app shows, then Ben's.
+    QCOMPARE(feed.read("open_count"), QStringLiteral("2"));
+    QCOMPARE(feed.read("group_0_name"), QStringLiteral("ana@example.com"));
     QCOMPARE(feed.read("group_0_item_0_title"), QStringLiteral("Ana's bill"));
+    QCOMPARE(feed.read("group_1_name"), QStringLiteral("ben@example.com"));
+    QCOMPARE(feed.read("group_1_item_0_title"), QStringLiteral("Ben's bill"));
+    QCOMPARE(feed.read("group_1_account"), local_accounts::keyOf(signedIn[1]));
 }
 
 QTEST_GUILESS_MAIN(TestBackgroundRefresh)

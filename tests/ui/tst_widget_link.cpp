@@ -8,6 +8,8 @@
 #include "platform/keychain_secure_storage.h"
 #include "platform/widget_channel.h"
 #include "providers/todo_provider.h"
+#include "services/net/auth_service.h"
+#include "services/sync/local_accounts.h"
 #include "session_entries.h"
 #include "tst_todo_list_fixture.h"
 #include "wait_for.h"
@@ -15,6 +17,7 @@
 #include <QDBusConnectionInterface>
 #include <QEventLoop>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +34,7 @@ private slots:
     void badTicksChangeNothing_data();
     void badTicksChangeNothing();
     void aRepeatingTaskMovesOnOnce();
+    void aTickNamesItsAccount();
     void signedOutTheTickDoesNothing();
     void theRunningAppTakesTheTick();
     void theAppsBusNameHasOneOwner();
@@ -160,6 +164,34 @@ void TestWidgetLink::badTicksChangeNothing() {
 
 // The widget's row names the occurrence of a repeating task it shows; a second tap on it, before the
 // feed is rewritten, does not move the task on again.
+// With several accounts signed in, the widget's tick names its account: the task is completed on
+// that account's server with its own session, whichever account the service's start resumes; an
+// account no longer signed in here ticks nothing.
+void TestWidgetLink::aTickNamesItsAccount() {
+    TodoService owner(&m_owner->api);
+    TodoService stranger(&m_stranger->api);
+    const Todo theirs = resultOf(stranger.createTodo(newTask(QStringLiteral("Stranger's chore"))));
+    storeTokensInKeychain(m_owner->api);
+    storeTokensInKeychain(m_stranger->api);
+    // The service's start resumes the owner: the stranger's session is only one of two kept.
+    storeTokensInKeychain(m_owner->api);
+    const User strangerUser = resultOf(AuthService(&m_stranger->api).me());
+    const local_accounts::SignedInAccount strangerAccount{QUrl(m_server->apiUrl()), strangerUser.id()};
+    local_accounts::addSignedIn(strangerAccount);
+    const auto forget = qScopeGuard([&] { local_accounts::removeSignedIn(strangerAccount); });
+
+    const Run gone = start({QStringLiteral("--complete-task"), QString::number(theirs.id()),
+                            QStringLiteral("--account"), QStringLiteral("http://127.0.0.1:1/api 5")});
+    QCOMPARE(gone.exitCode, 1);
+    QVERIFY2(gone.log.contains(QStringLiteral("its account is not signed in here")), qPrintable(gone.log));
+    QVERIFY(!serverCopy(stranger, theirs.id()).completed());
+
+    const Run run = start({QStringLiteral("--complete-task"), QString::number(theirs.id()),
+                           QStringLiteral("--account"), local_accounts::keyOf(strangerAccount)});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.log));
+    QTRY_VERIFY(serverCopy(stranger, theirs.id()).completed());
+}
+
 void TestWidgetLink::aRepeatingTaskMovesOnOnce() {
     TodoService owner(&m_owner->api);
     NewTodo values = newTask(QStringLiteral("Water the plants"), QDate(2031, 1, 6));
@@ -218,8 +250,8 @@ void TestWidgetLink::theRunningAppTakesTheTick() {
     AppUnderTest app(m_server->apiUrl(), &account.storage);
     AppActivation running;
     QVERIFY(running.registerOnBus());
-    const std::unique_ptr<CompletionReceiver> ticks =
-        listenForCompletions(&app.api, app.root->todoProvider());
+    const std::unique_ptr<CompletionReceiver> ticks = listenForCompletions(
+        &app.api, app.root->todoProvider(), [&app] { return app.root->shownAccountKey(); });
     QVERIFY(ticks);
     QTRY_VERIFY(app.find(tileName(task.id())));
 

@@ -122,6 +122,7 @@ private slots:
     void initTestCase();
     void drawsThePagesOfTheFeed();
     void tapOnCircleStartsTheTick();
+    void eachAccountHasItsPageAndItsTicks();
     void aRepeatingTaskNamesItsOccurrence();
     void aLateTaskIsMarkedByItsDate();
     void followsTheAppsRedrawRequests();
@@ -208,6 +209,40 @@ void TestBrenuWidget::tapOnCircleStartsTheTick() {
     QCOMPARE(recorded.readAll(), QByteArray("--complete-task 42 "));
     // A second tap on the same circle sends nothing more while the app works on it.
     QVERIFY(!widget.find("taskCircle", widget.find("taskRow1"))->isEnabled());
+}
+
+// With several accounts signed in, each has its page, named by the account, and a tick on another
+// account's page names that account: its task number alone could be the shown account's task.
+void TestBrenuWidget::eachAccountHasItsPageAndItsTicks() {
+    InMemoryWidgetBridge bridge;
+    SettingsService settings(&bridge.values);
+    WidgetService service(&bridge, &settings);
+    service.setAccounts(QStringLiteral("https://a.example/api 1"), QStringLiteral("ana@example.com"),
+                        {{QStringLiteral("https://b.example/api 1"),
+                          QStringLiteral("ben@example.com"),
+                          {task(42, "Ben's", std::nullopt), task(44, "Ben's other", std::nullopt)}}});
+    test::waitFor(service.update({task(42, "Ana's", 1, 2)}));
+    WidgetFeed feed(&bridge.values);
+    QCOMPARE(feed.openCount(), 3);
+    QStringList pages;
+    for (int i = 0; i < feed.pageCount(); ++i) {
+        pages << feed.pageName();
+        feed.nextPage();
+    }
+    QCOMPARE(pages.mid(0, 2), (QStringList{"ana@example.com", "ben@example.com"}));
+
+    WidgetUnderTest widget(&feed);
+    QVERIFY(QTest::qWaitForWindowExposed(widget.window));
+    QTemporaryDir dir;
+    const QString program = argumentRecorder(dir);
+    feed.setAppProgram(program);
+    feed.nextPage();
+    QTRY_COMPARE(feed.pageName(), QStringLiteral("ben@example.com"));
+    widget.click(widget.find("taskCircle", widget.find("taskRow0")));
+    QFile recorded(program + QStringLiteral(".args"));
+    QTRY_VERIFY(recorded.exists() && recorded.size() > 0);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(recorded.readAll(), QByteArray("--complete-task 42 --account https://b.example/api 1 "));
 }
 
 // A repeating task's tick names the occurrence the row shows, so a second tap before the feed is

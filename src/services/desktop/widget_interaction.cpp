@@ -3,12 +3,15 @@
 
 #include "services/desktop/widget_interaction.h"
 
+#include "config.h"
 #include "platform/log_categories.h"
 #include "platform/renewal_lock.h"
 #include "services/desktop/notification_service.h"
 #include "services/desktop/widget_service.h"
 #include "services/net/api_client.h"
 #include "services/net/todo_service.h"
+#include "services/sync/background_refresh.h"
+#include "services/sync/local_accounts.h"
 
 #include <QPointer>
 #include <QUrlQuery>
@@ -75,9 +78,11 @@ std::optional<int> linkTaskId(const QUrl& link) {
 }
 
 QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence, QUrl apiUrl,
-                                    SecureStorage* storage) {
+                                    SecureStorage* storage, std::optional<qint64> account) {
     try {
         ApiClient api(apiUrl, storage);
+        if (account)
+            api.setService(apiUrl, account);
         api.setRenewalLockPath(renewal_lock::defaultPath());
         co_await api.loadTokens();
         if (!api.access() || !api.refresh()) {
@@ -86,9 +91,10 @@ QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence,
         }
         TodoService todos(&api);
         co_await complete(todos, taskId, occurrence);
-        const QList<Todo> tasks = co_await todos.fetchTodos();
-        co_await WidgetService::instance().update(tasks);
-        co_await NotificationService::instance().sync(tasks);
+        // The feed and the reminders of every signed-in account, each under its own name.
+        const QUrl resumed(AppConfig::apiUrl());
+        co_await runBackgroundRefresh(local_accounts::signedInAccounts().isEmpty() ? apiUrl : resumed,
+                                      storage, &WidgetService::instance());
     } catch (const std::exception& error) {
         logFailure(error);
     }

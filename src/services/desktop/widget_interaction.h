@@ -31,11 +31,12 @@ std::optional<QDate> completionOccurrence(const QString& text);
 // The widget's tick without the app: a client of its own on the stored tokens completes the task,
 // then the widget feed and the reminders are rewritten from the service's tasks. Nothing happens
 // while nobody is signed in; a failure (a task that is not the user's, no connection) changes
-// nothing and is logged. Never fails.
+// nothing and is logged. Never fails. `account`: the signed-in account of that service whose task
+// it is; unset, the one the service's start resumes.
 // `occurrence`, when given, is the occurrence of a repeating task the tick completes: a second tap
 // on the same one moves the task on once.
 QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence, QUrl apiUrl,
-                                    SecureStorage* storage);
+                                    SecureStorage* storage, std::optional<qint64> account = std::nullopt);
 
 // The widget's tick in the running app: completes the task through the app's own client. True when
 // it was completed; false, with a log line, while nobody is signed in or when the service refused.

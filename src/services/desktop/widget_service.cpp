@@ -89,13 +89,33 @@ QCoro::Task<> WidgetService::update(QList<Todo> tasks) {
         }
         _sort(open, sort);
 
-        _write(QStringLiteral("open_count"), int(open.size()));
-        const QList<_Page> pages = _pages(open);
+        QList<_Page> pages = _pages(open);
+        int openCount = int(open.size());
+        for (_Page& page : pages)
+            page.account = m_shownKey;
+        if (!m_others.isEmpty()) {
+            // The shown account's "All", then every other account's, then the shown one's groups.
+            pages.first().name = m_shownLabel.isEmpty() ? pages.first().name : m_shownLabel;
+            qsizetype at = 1;
+            for (const AccountTasks& other : std::as_const(m_others)) {
+                QList<Todo> theirs;
+                for (const Todo& task : other.tasks) {
+                    if (!task.completed())
+                        theirs.append(task);
+                }
+                _sort(theirs, sort);
+                openCount += int(theirs.size());
+                pages.insert(at++, {other.label, theirs.mid(0, itemSlots), other.key});
+            }
+            pages = pages.mid(0, pageSlots);
+        }
+        _write(QStringLiteral("open_count"), openCount);
         _write(QStringLiteral("group_count"), int(pages.size()));
         // Every slot, so a shorter feed leaves nothing of a longer one behind.
         for (int i = 0; i < pageSlots; ++i) {
             const _Page page = i < pages.size() ? pages[i] : _Page{};
             _write(QStringLiteral("group_%1_name").arg(i), page.name);
+            _write(QStringLiteral("group_%1_account").arg(i), page.account);
             _write(QStringLiteral("group_%1_count").arg(i), int(page.tasks.size()));
             for (int j = 0; j < itemSlots; ++j) {
                 if (j < page.tasks.size()) {
@@ -129,6 +149,12 @@ QCoro::Task<> WidgetService::update(QList<Todo> tasks) {
     co_return;
 }
 
+void WidgetService::setAccounts(QString shownKey, QString shownLabel, QList<AccountTasks> others) {
+    m_shownKey = std::move(shownKey);
+    m_shownLabel = std::move(shownLabel);
+    m_others = std::move(others);
+}
+
 QCoro::Task<> WidgetService::refresh() {
     co_await update(_last);
 }
@@ -156,7 +182,7 @@ void WidgetService::_sort(QList<Todo>& list, WidgetSort sort) {
 
 QList<WidgetService::_Page> WidgetService::_pages(const QList<Todo>& open) {
     QList<_Page> pages;
-    pages.append({QStringLiteral("All"), open.mid(0, itemSlots)});
+    pages.append({QStringLiteral("All"), open.mid(0, itemSlots), QString()});
 
     QHash<int, qsizetype> pageOfGroup;
     for (const Todo& task : open) {
@@ -173,11 +199,11 @@ QList<WidgetService::_Page> WidgetService::_pages(const QList<Todo>& open) {
         if (pages.size() >= pageSlots)
             continue;
         pageOfGroup.insert(*group, pages.size());
-        pages.append({task.categoryName().value_or(QStringLiteral("Group")), {task}});
+        pages.append({task.categoryName().value_or(QStringLiteral("Group")), {task}, QString()});
     }
 
     if (pages.size() < pageSlots) {
-        _Page ungrouped{QStringLiteral("Ungrouped"), {}};
+        _Page ungrouped{QStringLiteral("Ungrouped"), {}, QString()};
         for (const Todo& task : open) {
             if (!task.category() && ungrouped.tasks.size() < itemSlots)
                 ungrouped.tasks.append(task);

@@ -31,6 +31,17 @@ public:
     // The feed again from the last tasks given to update, after one of the widget's settings changed.
     QCoro::Task<> refresh();
 
+    // With several accounts signed in, the pages name theirs: the tasks given to update() are the
+    // shown account's (`key`, named `label`, empty with one account); the other accounts' open
+    // tasks follow its "All" page, one page each, named by their label. A tick on a page names
+    // its account. Used by the next update().
+    struct AccountTasks {
+        QString key;
+        QString label;
+        QList<Todo> tasks;
+    };
+    void setAccounts(QString shownKey, QString shownLabel, QList<AccountTasks> others);
+
     // The most pages and tasks per page the widget has room for.
     static constexpr int pageSlots = 8;
     static constexpr int itemSlots = 4;
@@ -39,6 +50,7 @@ public:
     struct _Page {
         QString name;
         QList<Todo> tasks;
+        QString account;
     };
 
     // Stable: tasks that compare equal keep the order they came in.
@@ -58,4 +70,7 @@ private:
     SettingsService* m_settings;
     // The tasks given to the last update, for refresh.
     QList<Todo> _last;
+    QString m_shownKey;
+    QString m_shownLabel;
+    QList<AccountTasks> m_others;
 };

@@ -5,6 +5,7 @@
 
 #include "models/records/parse_exception.h"
 #include "platform/log_categories.h"
+#include "services/desktop/widget_service.h"
 #include "services/sync/local_store.h"
 
 #include <QFileInfo>
@@ -53,14 +54,19 @@ bool copyHasWaitingChanges(const local_accounts::SignedInAccount& account) {
     }
 }
 
-QCoro::Task<> syncOthers(std::optional<local_accounts::SignedInAccount> shown) {
+QCoro::Task<> followOthers(local_accounts::SignedInAccount shown) {
+    QList<WidgetService::AccountTasks> pages;
     for (const local_accounts::SignedInAccount& account : local_accounts::signedInAccounts()) {
         if (account == shown)
             continue;
         const QList<Todo> tasks = tasksInCopy(account);
         const ReminderOwner owner = ownerOf(account, false);
+        pages.append({owner.account, owner.label, tasks});
         co_await NotificationService::instance().sync(tasks, owner);
     }
+    const ReminderOwner own = ownerOf(shown, true);
+    WidgetService::instance().setAccounts(own.account, own.label, pages);
+    co_await WidgetService::instance().refresh();
 }
 
 } // namespace account_reminders

@@ -25,7 +25,8 @@ QList<Todo> tasksInCopy(const local_accounts::SignedInAccount& account);
 // service's list: a task ticked on the train must not remind).
 bool copyHasWaitingChanges(const local_accounts::SignedInAccount& account);
 
-// Schedules the reminders of every signed-in account other than `shown` from their copies.
-QCoro::Task<> syncOthers(std::optional<local_accounts::SignedInAccount> shown);
+// Schedules the reminders of every signed-in account other than `shown` from their copies, and
+// gives the widget their pages beside the shown account's.
+QCoro::Task<> followOthers(local_accounts::SignedInAccount shown);
 
 } // namespace account_reminders

@@ -54,22 +54,34 @@ QCoro::Task<bool> runBackgroundRefresh(QUrl apiUrl, SecureStorage* storage, Widg
         }
         co_return true;
     }
-    // Every signed-in account's reminders; the widget shows the account the app shows.
+    // Every signed-in account's reminders and widget page; the widget opens on the account the
+    // app shows.
     const std::optional<qint64> resumed = local_accounts::lastSignedIn(apiUrl);
+    std::optional<QList<Todo>> shownTasks;
+    ReminderOwner shownOwner;
+    QList<WidgetService::AccountTasks> others;
     for (const local_accounts::SignedInAccount& account : accounts) {
         const bool shown = resumed && account == local_accounts::SignedInAccount{apiUrl, *resumed};
         try {
             const std::optional<QList<Todo>> tasks = co_await tasksOf(account.apiUrl, account.id, storage);
             if (!tasks)
                 continue;
-            if (shown)
-                co_await widget->update(*tasks);
             const ReminderOwner owner = account_reminders::ownerOf(account, shown);
+            if (shown) {
+                shownTasks = tasks;
+                shownOwner = owner;
+            } else {
+                others.append({owner.account, owner.label, *tasks});
+            }
             co_await NotificationService::instance().sync(*tasks, owner);
         } catch (const std::exception& error) {
             // Quietly for the others: the next period tries again.
             qCDebug(lcSync).noquote() << "Background refresh of one account failed:" << error.what();
         }
+    }
+    if (shownTasks) {
+        widget->setAccounts(shownOwner.account, shownOwner.label, others);
+        co_await widget->update(*shownTasks);
     }
     co_return true;
 }
