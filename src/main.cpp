@@ -104,13 +104,13 @@ int main(int argc, char* argv[]) {
     // A clicked reminder, or a brenu:// link from anywhere, opens its task, never changes it; it
     // goes to the app that already runs, if there is one.
     int openTask = parser.value(openTaskOption).toInt();
+    QString account = parser.value(accountOption);
     if (const std::optional<QUrl> link = linkArgument(argc, argv)) {
         const std::optional<int> linked = linkTaskId(*link);
-        if (!linked)
+        if (!linked || !linkAccount(*link, &account))
             return 1;
         openTask = *linked;
     }
-    const QString account = parser.value(accountOption);
     if (openTask > 0 && (account.isEmpty() ? AppActivation::forwardToRunningApp(openTask)
                                            : AppActivation::forwardToRunningApp(account, openTask)))
         return 0;

@@ -35,6 +35,7 @@ private slots:
     void badTicksChangeNothing();
     void aRepeatingTaskMovesOnOnce();
     void aTickNamesItsAccount();
+    void aLinkNamingItsServerOpensInThatAccount();
     void signedOutTheTickDoesNothing();
     void theRunningAppTakesTheTick();
     void theAppsBusNameHasOneOwner();
@@ -325,6 +326,40 @@ void TestWidgetLink::linksOnlyOpenTheTask() {
     bus.unregisterService(AppActivation::serviceName);
     QVERIFY2(run.exitCode == 0, qPrintable(run.log));
     QTRY_COMPARE(running.pendingTask(), task.id());
+    QVERIFY(!serverCopy(owner, task.id()).completed());
+}
+
+// A link may name its server: the task opens in the account signed in here on that server, and a
+// link to a server no account here is signed in to opens nothing.
+void TestWidgetLink::aLinkNamingItsServerOpensInThatAccount() {
+    TodoService owner(&m_owner->api);
+    const Todo task = resultOf(owner.createTodo(newTask(QStringLiteral("Open me there"))));
+    storeTokensInKeychain(m_owner->api);
+    const User user = resultOf(AuthService(&m_owner->api).me());
+    const local_accounts::SignedInAccount account{QUrl(m_server->apiUrl()), user.id()};
+    local_accounts::addSignedIn(account);
+    const auto forget = qScopeGuard([&] { local_accounts::removeSignedIn(account); });
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    AppActivation running;
+    QStringList chosen;
+    running.setAccountChooser([&chosen](const QString& key) {
+        chosen.append(key);
+        return true;
+    });
+    QVERIFY(running.registerOnBus(bus));
+
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(m_server->port());
+    const Run elsewhere =
+        start({QStringLiteral("brenu://open?id=%1&server=todo.example.org").arg(task.id())});
+    QCOMPARE(elsewhere.exitCode, 1);
+    QVERIFY2(elsewhere.log.contains(QStringLiteral("no account is signed in here to todo.example.org")),
+             qPrintable(elsewhere.log));
+    const Run run = start({QStringLiteral("brenu://open?id=%1&server=%2").arg(task.id()).arg(server)});
+    bus.unregisterObject(AppActivation::objectPath);
+    bus.unregisterService(AppActivation::serviceName);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.log));
+    QTRY_COMPARE(running.pendingTask(), task.id());
+    QCOMPARE(chosen, QStringList{local_accounts::keyOf(account)});
     QVERIFY(!serverCopy(owner, task.id()).completed());
 }
 

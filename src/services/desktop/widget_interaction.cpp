@@ -9,6 +9,7 @@
 #include "services/desktop/notification_service.h"
 #include "services/desktop/widget_service.h"
 #include "services/net/api_client.h"
+#include "services/net/server_discovery.h"
 #include "services/net/todo_service.h"
 #include "services/sync/background_refresh.h"
 #include "services/sync/local_accounts.h"
@@ -75,6 +76,28 @@ std::optional<int> linkTaskId(const QUrl& link) {
         return std::nullopt;
     }
     return id;
+}
+
+bool linkAccount(const QUrl& link, QString* key) {
+    key->clear();
+    const QString server = QUrlQuery(link).queryItemValue(QStringLiteral("server"), QUrl::FullyDecoded);
+    if (server.isEmpty())
+        return true;
+    QString refusal;
+    const std::optional<server_discovery::ServerAddress> address =
+        server_discovery::readAddress(server, &refusal);
+    if (!address) {
+        ignore(QStringLiteral("the server it names is refused"));
+        return false;
+    }
+    for (const local_accounts::SignedInAccount& account : local_accounts::signedInAccounts()) {
+        if (local_accounts::serviceFolder(account.apiUrl) == local_accounts::serviceFolder(address->base)) {
+            *key = local_accounts::keyOf(account);
+            return true;
+        }
+    }
+    ignore(QStringLiteral("no account is signed in here to %1").arg(address->shown));
+    return false;
 }
 
 QCoro::Task<> completeWithoutTheApp(int taskId, std::optional<QDate> occurrence, QUrl apiUrl,

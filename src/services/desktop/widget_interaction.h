@@ -20,6 +20,11 @@ class SecureStorage;
 // opens too); none, with a log line saying why, for any other link and for an id that is missing,
 // not a whole number or not positive.
 std::optional<int> linkTaskId(const QUrl& link);
+// The signed-in account a link's task belongs to, when the link names its server
+// ("brenu://open?id=N&server=todo.example.org", the server as a user types it): the first account
+// signed in here on that server. Empty `key` for a link that names none (the account shown); false
+// for one naming a server no account here is signed in to, which opens nothing.
+bool linkAccount(const QUrl& link, QString* key);
 
 // The task id given to --complete-task; none, with a log line, unless it is a positive number.
 std::optional<int> completionTaskId(const QString& text);
