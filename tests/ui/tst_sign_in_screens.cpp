@@ -43,6 +43,13 @@ private:
         app.type(field, text);
     }
     void registerAccount(const QString& username, const QString& password);
+    // From the sign-in screen to the sign-up form, once it has slid into place (where clicks land).
+    static void openSignUp(AppUnderTest& app) {
+        QTRY_VERIFY(app.find("loginScreen"));
+        app.click(app.find("createAccountLink"));
+        QTRY_VERIFY(app.find("signupScreen"));
+        QTRY_VERIFY(!app.find("rootStack")->property("busy").toBool());
+    }
     QString wrongPasswordSentence(const QString& account);
 
     std::unique_ptr<TestServer> m_server;
@@ -158,11 +165,7 @@ void TestSignInScreens::tabWalksTheFormInOrder() {
 void TestSignInScreens::signUpLandsOnTheSignedInScreenAndSignOutReturns() {
     InMemorySecureStorage keychain;
     AppUnderTest app(m_server->apiUrl(), &keychain);
-    QTRY_VERIFY(app.find("loginScreen"));
-    app.click(app.find("createAccountLink"));
-    QTRY_VERIFY(app.find("signupScreen"));
-    // Clicks land where the button is once the screen has slid into place.
-    QTRY_VERIFY(!app.find("rootStack")->property("busy").toBool());
+    openSignUp(app);
 
     // The local checks first: a short user name, no "@", a short password.
     app.type(app.find("signupUsernameField"), QStringLiteral("bo"));
@@ -335,10 +338,7 @@ void TestSignInScreens::aServerClosedToSignUpSaysSoBeforeThePasswordGoes() {
     QVERIFY2(closed.isRunning(), qPrintable(closed.errorString()));
     InMemorySecureStorage keychain;
     AppUnderTest app(m_server->apiUrl(), &keychain);
-    QTRY_VERIFY(app.find("loginScreen"));
-    app.click(app.find("createAccountLink"));
-    QTRY_VERIFY(app.find("signupScreen"));
-    QTRY_VERIFY(!app.find("rootStack")->property("busy").toBool());
+    openSignUp(app);
 
     retype(app, app.find("signupServerField"), closed.baseUrl());
     app.type(app.find("signupUsernameField"), QStringLiteral("newbie"));

@@ -84,12 +84,11 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks, Owner owner) {
     // The clearing and the new reminders are stored together, once.
     m_scheduler->beginChanges();
     try {
-        for (const NotificationRequest& request : m_scheduler->pending()) {
-            // Reminders kept before they named their account are taken for this one's.
-            const bool owned = request.account == owner.account || request.account.isEmpty();
-            if (owned && !isNowNoticeId(request.id))
-                m_scheduler->cancel(request.id, request.account);
-        }
+        // Reminders kept before they named their account are taken for this one's.
+        cancelPending([&owner](const NotificationRequest& request) {
+            return (request.account == owner.account || request.account.isEmpty()) &&
+                   !isNowNoticeId(request.id);
+        });
     } catch (const std::exception& error) {
         // Scheduling on top of what could not be cleared would show reminders twice.
         m_scheduler->discardChanges();
@@ -145,6 +144,13 @@ QCoro::Task<> NotificationService::sync(QList<Todo> tasks, Owner owner) {
 
     if (owner.shown)
         co_await syncNow(tasks, m_settings->nowNotice());
+}
+
+void NotificationService::cancelPending(const std::function<bool(const NotificationRequest&)>& picked) {
+    for (const NotificationRequest& request : m_scheduler->pending()) {
+        if (picked(request))
+            m_scheduler->cancel(request.id, request.account);
+    }
 }
 
 void NotificationService::put(const NotificationRequest& request, int& count) {
@@ -251,10 +257,7 @@ QCoro::Task<> NotificationService::clearAccount(QString account) {
         co_return;
     m_scheduler->beginChanges();
     try {
-        for (const NotificationRequest& request : m_scheduler->pending()) {
-            if (request.account == account)
-                m_scheduler->cancel(request.id, request.account);
-        }
+        cancelPending([&account](const NotificationRequest& request) { return request.account == account; });
         m_scheduler->commitChanges();
     } catch (const std::exception& error) {
         m_scheduler->discardChanges();

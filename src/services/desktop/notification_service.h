@@ -71,6 +71,8 @@ public:
 
 private:
     QCoro::Task<> _clearNow();
+    // Cancels every pending request `picked` picks; may throw, for the caller's change to drop.
+    void cancelPending(const std::function<bool(const NotificationRequest&)>& picked);
     // Schedules one reminder, due notice or batch of them; counts it.
     void put(const NotificationRequest& request, int& count);
 
