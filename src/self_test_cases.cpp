@@ -176,8 +176,8 @@ QList<SelfTestCase> selfTestCases() {
          {{QStringLiteral("groups"), sampleGroups()}, {QStringLiteral("withAllGroupsRow"), true}}},
         {QStringLiteral("Invitation card"),
          QStringLiteral("widgets/sharing/InvitationCard.qml"),
-         {{QStringLiteral("sentence"), QStringLiteral("<b>Mia</b> shared the list <b>Family</b> with you.")},
-          {QStringLiteral("plainSentence"), QStringLiteral("Mia shared the list Family with you.")},
+         {{QStringLiteral("sentence"), QStringLiteral("<b>Mia</b> shared the group <b>Family</b> with you.")},
+          {QStringLiteral("plainSentence"), QStringLiteral("Mia shared the group Family with you.")},
           {QStringLiteral("fromEmail"), QStringLiteral("mia@example.com")}}},
 
         // Sheets, dialogs and drawers

@@ -3,6 +3,8 @@
 
 #include "providers/change_history.h"
 
+#include <array>
+
 #include "services/net/failure_sentence.h"
 
 #include <QPointer>
@@ -36,9 +38,37 @@ QString ChangeHistory::redoText() const {
     return m_done < m_steps.size() ? QStringLiteral("Redo: %1").arg(m_steps.at(m_done).text) : QString();
 }
 
+QString ChangeHistory::doneSentence(const QString& step) {
+    // A step is named as a command ("Tick 'Pay rent'", for "Undo: Tick 'Pay rent'"); once made, the
+    // note says what happened.
+    static const std::array<std::pair<QLatin1String, QLatin1String>, 14> verbs{{
+        {QLatin1String("Add"), QLatin1String("Added")},
+        {QLatin1String("Edit"), QLatin1String("Edited")},
+        {QLatin1String("Delete"), QLatin1String("Deleted")},
+        {QLatin1String("Tick"), QLatin1String("Ticked")},
+        {QLatin1String("Untick"), QLatin1String("Unticked")},
+        {QLatin1String("Move"), QLatin1String("Moved")},
+        {QLatin1String("Resize"), QLatin1String("Resized")},
+        {QLatin1String("Restore"), QLatin1String("Restored")},
+        {QLatin1String("Rename"), QLatin1String("Renamed")},
+        {QLatin1String("Change"), QLatin1String("Changed")},
+        {QLatin1String("Publish"), QLatin1String("Published")},
+        {QLatin1String("Share"), QLatin1String("Shared")},
+        {QLatin1String("Stop"), QLatin1String("Stopped")},
+        {QLatin1String("Switch"), QLatin1String("Switched")},
+    }};
+    const qsizetype space = step.indexOf(QLatin1Char(' '));
+    const QStringView first = QStringView(step).left(space < 0 ? step.size() : space);
+    for (const auto& [command, done] : verbs) {
+        if (first == command)
+            return done + step.mid(first.size());
+    }
+    return step;
+}
+
 void ChangeHistory::record(ChangeStep step) {
     m_steps.resize(m_done);
-    const QString text = step.text;
+    const QString text = doneSentence(step.text);
     m_steps.append(std::move(step));
     if (m_steps.size() > kKept)
         m_steps.removeFirst();

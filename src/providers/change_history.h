@@ -45,6 +45,8 @@ class ChangeHistory : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
 public:
+    // A step's command ("Tick 'Pay rent'") as what it did ("Ticked 'Pay rent'").
+    static QString doneSentence(const QString& step);
     // The oldest steps are forgotten beyond this many.
     static constexpr int kKept = 100;
 
@@ -70,6 +72,7 @@ public:
 signals:
     void changed();
     // A step was recorded: the toast offers to undo it.
+    // `text` says what the change did: "Ticked 'Pay rent'".
     void recorded(const QString& text);
     // An undo or redo ended: what became of it, for a toast.
     void reported(const QString& sentence);

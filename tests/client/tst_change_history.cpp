@@ -62,6 +62,34 @@ class ChangeHistoryTest : public QObject {
 private slots:
     void initTestCase() { m_server = std::make_unique<TestServer>(); }
 
+    // The note after a change says what happened; the undo menu keeps the command.
+    void aChangeSaysWhatItDid_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("tick") << "Tick 'Pay rent'"
+                              << "Ticked 'Pay rent'";
+        QTest::newRow("untick") << "Untick 'Pay rent'"
+                                << "Unticked 'Pay rent'";
+        QTest::newRow("a group") << "Rename group 'House'"
+                                 << "Renamed group 'House'";
+        QTest::newRow("sharing") << "Stop sharing 'Home' with ann@example.com"
+                                 << "Stopped sharing 'Home' with ann@example.com";
+        QTest::newRow("a title that starts like a verb") << "Add 'Tick boxes'"
+                                                         << "Added 'Tick boxes'";
+        QTest::newRow("a word that only begins like one") << "Addendum 'x'"
+                                                          << "Addendum 'x'";
+    }
+    void aChangeSaysWhatItDid() {
+        QFETCH(QString, step);
+        QFETCH(QString, done);
+        ChangeHistory history;
+        QSignalSpy recorded(&history, &ChangeHistory::recorded);
+        history.record({step, [] { return QCoro::Task<>(); }, [] { return QCoro::Task<>(); }});
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded.first().first().toString(), done);
+        QCOMPARE(history.undoText(), QStringLiteral("Undo: ") + step);
+    }
+
     void undoAndRedoEachChange_data() {
         QTest::addColumn<Change>("change");
         QTest::addColumn<QString>("undoText");

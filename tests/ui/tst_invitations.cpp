@@ -43,7 +43,7 @@ void TestInvitations::acceptingShowsTheGroupAndTheToast() {
     QVERIFY(app.find("bodyInvitations")); // in place of "All clear"
     QVERIFY(!app.find("bodyAllClear"));
     const QString sentence = textOf(app.find("invitationSentence"));
-    QCOMPARE(sentence, QStringLiteral("<b>\u2068ruth\u2069</b> shared the list <b>\u2068Groceries\u2069</b> "
+    QCOMPARE(sentence, QStringLiteral("<b>\u2068ruth\u2069</b> shared the group <b>\u2068Groceries\u2069</b> "
                                       "with you. You can add and tick off tasks."));
 
     app.click(app.find("invitationAccept"));
@@ -156,7 +156,7 @@ void TestInvitations::wideLayoutShowsAndAcceptsAnInvitation() {
     app.screenshot(QStringLiteral("wide-invitation-dark"));
     app.root->settingsProvider()->setAppTheme(AppThemeChoice::Light);
     QCOMPARE(textOf(app.find("invitationSentence")),
-             QStringLiteral("<b>\u2068zoe\u2069</b> shared the list <b>\u2068House\u2069</b> with you. You "
+             QStringLiteral("<b>\u2068zoe\u2069</b> shared the group <b>\u2068House\u2069</b> with you. You "
                             "can add and tick off tasks."));
 
     app.click(app.find("invitationAccept"));

@@ -61,7 +61,7 @@ void TestTodoList::bodyShowsAllClearThenTheList() {
     QTRY_VERIFY(app.find("bodyAllClear"));
     QCOMPARE(textOf(app.find("emptyTitle")), QStringLiteral("All clear"));
     QCOMPARE(textOf(app.find("emptyMessage")), QStringLiteral("Nothing here. Tap + to add a task."));
-    QCOMPARE(textOf(app.find("compactTitle")), QStringLiteral("My Todos"));
+    QCOMPARE(textOf(app.find("compactTitle")), QStringLiteral("My todos"));
 
     QAbstractItemModelTester tester(signedIn.controller()->visibleTodos(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -316,14 +316,14 @@ void TestTodoListRules::invitationSentenceRuns() {
                                                              {"from_email", "dana@example.com"}});
     const InvitationSentence sentence = invitationSentence(full);
     QCOMPARE(sentence.sender + sentence.middle + sentence.target + sentence.ending,
-             QStringLiteral("%1 shared the list %2 with you. You can add and tick off tasks.")
+             QStringLiteral("%1 shared the group %2 with you. You can add and tick off tasks.")
                  .arg(isolated("Dana"), isolated("Groceries")));
     QCOMPARE(acceptedToast(full), QStringLiteral("\u2068Groceries\u2069 is now in your groups."));
 
     const Invitation bare = Invitation::fromJson(QJsonObject{{"id", 2}, {"target_name", "Report"}});
     const InvitationSentence plain = invitationSentence(bare);
     QCOMPARE(plain.sender, QString());
-    QCOMPARE(plain.middle, QStringLiteral(" shared the list "));
+    QCOMPARE(plain.middle, QStringLiteral(" shared the group "));
     QCOMPARE(plain.ending, QStringLiteral(" with you. You can view."));
 }
 

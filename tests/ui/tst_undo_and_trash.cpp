@@ -83,7 +83,7 @@ void TestUndoAndTrash::tickIsUndoneFromTheToastAndTheKeyboard() {
     AppUnderTest app(m_server->apiUrl(), &account.storage);
     app.window->resize(1100, 720);
     QVERIFY(pressByName(app, QStringLiteral("Mark done: Pay rent")));
-    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Tick 'Pay rent'"));
+    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Ticked 'Pay rent'"));
     app.screenshot(QStringLiteral("undo-toast"));
     QTRY_VERIFY(serverCopy(service, rent.id()).completed());
 
@@ -122,7 +122,7 @@ void TestUndoAndTrash::deletedGroupComesBackWholeFromRecentlyDeleted() {
                        "you can restore them for 30 days."));
     QVERIFY(pressByName(app, QStringLiteral("Delete")));
     QTRY_VERIFY(!app.find("groupRow_Family"));
-    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Delete group 'Family'"));
+    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Deleted group 'Family'"));
     // The delete is made in the local copy at once and reaches the server behind it.
     QTRY_COMPARE(resultOf(service.fetchTodos()).size(), 0);
 
@@ -154,7 +154,7 @@ void TestUndoAndTrash::editedGroupIsUndoneWithCtrlZ() {
     app.type(app.find("newGroupName"), QStringLiteral("Shopping"));
     QVERIFY(pressByName(app, QStringLiteral("Save")));
     QTRY_VERIFY(app.find("groupRow_Shopping"));
-    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Rename group 'Shopping'"));
+    QTRY_COMPARE(textOf(app.find("toastText")), QStringLiteral("Renamed group 'Shopping'"));
 
     app.press(Qt::Key_Z, Qt::ControlModifier);
     QTRY_VERIFY(app.find("groupRow_Errands"));

@@ -144,7 +144,7 @@ QString TodoListController::allClearText() const {
 
 QString TodoListController::compactTitle() const {
     const std::optional<Category> group = m_store ? m_store->activeCategory() : std::nullopt;
-    return group ? group->name() : QStringLiteral("My Todos");
+    return group ? group->name() : QStringLiteral("My todos");
 }
 
 QString TodoListController::compactSubtitle() const {

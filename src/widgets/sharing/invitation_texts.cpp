@@ -6,9 +6,10 @@
 #include "models/text/visible_text.h"
 
 InvitationSentence invitationSentence(const Invitation& invitation) {
-    // The record already reads a null or absent kind as "list"; any text, even an empty one, is
-    // shown as the service sent it.
-    const QString kind = invitation.targetKind();
+    // The record already reads a null or absent kind as "list", the service's word for what the
+    // app calls a group; any other text, even an empty one, is shown as the service sent it.
+    const QString kind =
+        invitation.targetKind() == u"list" ? QStringLiteral("group") : invitation.targetKind();
     return {isolated(invitation.fromName()), QStringLiteral(" shared the %1 ").arg(kind),
             isolated(invitation.targetName()),
             QStringLiteral(" with you. You can %1.").arg(invitation.accessLabel())};
