@@ -44,6 +44,8 @@ class TestTaskScreensRules : public QObject {
 private slots:
     void dueTimeTextIsReadPartByPart_data();
     void dueTimeTextIsReadPartByPart();
+    void nextQuarterHour_data();
+    void nextQuarterHour();
     void suggestedReminder_data();
     void suggestedReminder();
     void remindersNeverCoincide();
@@ -74,6 +76,23 @@ void TestTaskScreensRules::dueTimeTextIsReadPartByPart() {
     QFETCH(QTime, expected);
     QCOMPARE(readDueTime(text), expected);
     QCOMPARE(dueTimeText(QTime(9, 5)), QStringLiteral("09:05"));
+}
+
+void TestTaskScreensRules::nextQuarterHour_data() {
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<QTime>("start");
+    QTest::newRow("an odd minute") << QTime(7, 13) << QTime(7, 15);
+    QTest::newRow("on the quarter") << QTime(7, 15) << QTime(7, 15);
+    QTest::newRow("seconds past it") << QTime(7, 15, 20) << QTime(7, 30);
+    QTest::newRow("to the hour") << QTime(7, 46) << QTime(8, 0);
+    QTest::newRow("past the last of the day") << QTime(23, 50) << QTime(0, 0);
+    QTest::newRow("midnight") << QTime(0, 0) << QTime(0, 0);
+}
+
+void TestTaskScreensRules::nextQuarterHour() {
+    QFETCH(QTime, now);
+    QFETCH(QTime, start);
+    QCOMPARE(::nextQuarterHour(now), start);
 }
 
 void TestTaskScreensRules::suggestedReminder_data() {

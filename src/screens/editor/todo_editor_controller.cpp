@@ -330,8 +330,7 @@ QVariantMap TodoEditorController::dueDateDialogStart() const {
 }
 
 QVariantMap TodoEditorController::dueTimeDialogStart() const {
-    const QTime now = QTime::currentTime();
-    return timeParts(m_dueTime.value_or(QTime(now.hour(), now.minute())));
+    return timeParts(m_dueTime.value_or(nextQuarterHour(QTime::currentTime())));
 }
 
 QDateTime TodoEditorController::suggestedReminder() const {

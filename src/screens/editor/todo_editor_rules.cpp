@@ -40,6 +40,12 @@ QDate clampedToRange(QDate date, const PickerRange& range) {
     return std::clamp(date, range.first, range.last);
 }
 
+QTime nextQuarterHour(QTime now) {
+    const int minutes = now.hour() * 60 + now.minute() + (now.second() > 0 || now.msec() > 0 ? 1 : 0);
+    const int quarter = (minutes + 14) / 15 * 15 % (24 * 60);
+    return QTime(quarter / 60, quarter % 60);
+}
+
 QDateTime suggestedReminder(const std::optional<Todo>& given, std::optional<QDate> dueDate,
                             std::optional<QTime> dueTime, const QDateTime& now) {
     if (given && given->dueAt().isValid())

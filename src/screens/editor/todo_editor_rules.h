@@ -35,6 +35,10 @@ PickerRange pickerRange(QDate today);
 // can show.
 QDate clampedToRange(QDate date, const PickerRange& range);
 
+// Where the time picker starts without a due time: the next quarter hour (7:13 gives 7:15, 7:15
+// stays, 23:50 gives 0:00), not the odd minute of now.
+QTime nextQuarterHour(QTime now);
+
 // The moment offered for a new reminder: an hour before the due moment of the task as it was when
 // the editor opened; else an hour before the form's date and time when both are set; else tomorrow
 // at 09:00.
