@@ -58,6 +58,7 @@ private slots:
     void suggestedRemindersAndNoTwoAtOneMoment();
     void viewOnlyTaskIsOnlyShown();
     void tabGoesThroughTheFieldsInOrder();
+    void theDatePickerOffersTodayTomorrowNextWeekAndNoDate();
 
 private:
     std::unique_ptr<TestServer> m_server;
@@ -443,6 +444,40 @@ void TestTodoEditor::anEditSendsOnlyWhatTheUserChanged() {
     QCOMPARE(after.title(), QStringLiteral("Plan the trip to Porto"));
     QCOMPARE(after.notes(), QStringLiteral("Trains: booked"));
     QCOMPARE(after.priority(), 3);
+}
+
+// The date picker picks Today, Tomorrow and Next week at once; "No date" clears the due date and
+// is offered for the due date only, not for a reminder's.
+void TestTodoEditor::theDatePickerOffersTodayTomorrowNextWeekAndNoDate() {
+    SignedInApp signedIn(*m_server, QStringLiteral("quickpicker"), tallWindow);
+    AppUnderTest& app = signedIn.app;
+    QTRY_VERIFY(app.find("wideAllClear"));
+    app.window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(app.window));
+    app.press(Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(signedIn.editor());
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const auto dayLabel = [&english](int days) {
+        return english.toString(QDate::currentDate().addDays(days), QStringLiteral("ddd, MMM d"));
+    };
+
+    for (const auto& [pick, days] : {std::pair{"datePickTomorrow", 1}, std::pair{"datePickNextweek", 7},
+                                     std::pair{"datePickToday", 0}}) {
+        signedIn.click("editorDate");
+        QTRY_VERIFY(app.find(pick));
+        signedIn.click(pick);
+        QTRY_COMPARE(app.find("editorDate")->property("label").toString(), dayLabel(days));
+        QTRY_VERIFY(!app.find("datePickerDialog"));
+    }
+    signedIn.click("editorDate");
+    QTRY_VERIFY(app.find("datePickNoDate"));
+    app.screenshot(QStringLiteral("date-picker"));
+    signedIn.click("datePickNoDate");
+    QTRY_COMPARE(app.find("editorDate")->property("label").toString(), QStringLiteral("Date"));
+
+    signedIn.click("editorAddReminder");
+    QTRY_VERIFY(app.find("datePickToday"));
+    QVERIFY(!app.find("datePickNoDate"));
 }
 
 QTEST_MAIN(TestTodoEditor)

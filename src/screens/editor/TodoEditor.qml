@@ -43,6 +43,7 @@ FocusScope {
 
     function pickDueDate() {
         dateDialog.purpose = "due"
+        dateDialog.offersNoDate = true
         dateDialog.openAt(form.dueDateDialogStart())
     }
 
@@ -57,6 +58,7 @@ FocusScope {
         reminderDraft.index = index
         reminderDraft.start = start
         dateDialog.purpose = "reminder"
+        dateDialog.offersNoDate = false
         dateDialog.openAt(start)
     }
 
@@ -409,6 +411,7 @@ FocusScope {
                         repeat: form.repeat
                         onUntilRequested: {
                             dateDialog.purpose = "until"
+                            dateDialog.offersNoDate = false
                             dateDialog.openAt(form.repeat.untilDialogStart())
                         }
                     }
@@ -587,6 +590,7 @@ FocusScope {
     DatePickerDialog {
         id: dateDialog
         property string purpose: "due"
+        onCleared: form.clearDue()
         first: form.earliestDate
         last: form.latestDate
         onPicked: (year, month, day) => {

@@ -19,6 +19,9 @@ Dialog {
     property var last: ({ year: 2100, month: 1, day: 1 })
     property date cursor: new Date()
     signal picked(int year, int month, int day)
+    // "No date" is offered (a due date, which a task may go without) and was chosen.
+    property bool offersNoDate: false
+    signal cleared()
 
     objectName: "datePickerDialog"
     modal: true
@@ -62,6 +65,13 @@ Dialog {
     function pick() {
         picked(cursor.getFullYear(), cursor.getMonth() + 1, cursor.getDate())
         close()
+    }
+
+    // Today, Tomorrow, Next week (the same weekday a week on): picked at once, within the range.
+    function pickFromToday(days: int) {
+        const today = new Date()
+        cursor = clamp(new Date(today.getFullYear(), today.getMonth(), today.getDate() + days))
+        pick()
     }
 
     onOpened: grid.forceActiveFocus()
@@ -126,6 +136,43 @@ Dialog {
     ColumnLayout {
         anchors.fill: parent
         spacing: 4
+
+        Flow {
+            objectName: "dateQuickPicks"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            spacing: 6
+
+            Repeater {
+                model: [
+                    { label: "Today", days: 0 },
+                    { label: "Tomorrow", days: 1 },
+                    { label: "Next week", days: 7 }
+                ]
+                delegate: Button {
+                    required property var modelData
+                    objectName: "datePick" + modelData.label.replace(" ", "")
+                    flat: true
+                    text: modelData.label
+                    Accessible.name: text
+                    Accessible.onPressAction: if (enabled) clicked()
+                    onClicked: dialog.pickFromToday(modelData.days) // qmllint disable unqualified
+                }
+            }
+
+            Button {
+                objectName: "datePickNoDate"
+                visible: dialog.offersNoDate
+                flat: true
+                text: "No date"
+                Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
+                onClicked: {
+                    dialog.cleared()
+                    dialog.close()
+                }
+            }
+        }
 
         DayOfWeekRow {
             Layout.fillWidth: true
