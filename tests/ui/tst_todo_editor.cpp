@@ -24,6 +24,13 @@ void clearField(const AppUnderTest& app, QQuickItem* field) {
 }
 
 // Sets the open time dialog to `time` and presses OK.
+// With a due date and time "Add a reminder" offers the usual moments first; "Custom…" goes on to
+// the pickers.
+void addCustomReminder(SignedInApp& signedIn) {
+    QTRY_VERIFY(signedIn.app.find("reminderCustom"));
+    signedIn.click("reminderCustom");
+}
+
 void pickTime(const AppUnderTest& app, QTime time) {
     QTRY_VERIFY(app.find("timeHours"));
     app.find("timeHours")->setProperty("value", time.hour() % 12 == 0 ? 12 : time.hour() % 12);
@@ -59,6 +66,7 @@ private slots:
     void viewOnlyTaskIsOnlyShown();
     void tabGoesThroughTheFieldsInOrder();
     void theDatePickerOffersTodayTomorrowNextWeekAndNoDate();
+    void remindersAtTheUsualMomentsBeforeTheDueTime();
 
 private:
     std::unique_ptr<TestServer> m_server;
@@ -114,6 +122,7 @@ void TestTodoEditor::newTaskWithEveryFieldReachesTheServer() {
 
     // Two reminders: the suggestion (an hour before), then a day before that.
     signedIn.click("editorAddReminder");
+    addCustomReminder(signedIn);
     pickDateByKeys(app, 0);
     QTRY_COMPARE(dialogHour(app), 8);
     QCOMPARE(app.find("timeMinutes")->property("value").toInt(), 5);
@@ -121,6 +130,7 @@ void TestTodoEditor::newTaskWithEveryFieldReachesTheServer() {
     QTRY_VERIFY(app.find("reminderRow_0"));
     QVERIFY(!app.find("editorDueNote")); // only while there are no reminders
     signedIn.click("editorAddReminder");
+    addCustomReminder(signedIn);
     pickDateByKeys(app, -1);
     signedIn.click("timeOk");
     QTRY_VERIFY(app.find("reminderRow_1"));
@@ -321,6 +331,7 @@ void TestTodoEditor::suggestedRemindersAndNoTwoAtOneMoment() {
     QCOMPARE(form->dueTime(), std::optional<QTime>(QTime(18, 0)));
 
     signedIn.click("editorAddReminder");
+    addCustomReminder(signedIn);
     pickDateByKeys(app, 0);
     QTRY_COMPARE(dialogHour(app), 13);
     signedIn.click("timeOk");
@@ -328,6 +339,7 @@ void TestTodoEditor::suggestedRemindersAndNoTwoAtOneMoment() {
 
     // A second one at 10:00, then the 13:00 one moved onto 10:00: one entry is left.
     signedIn.click("editorAddReminder");
+    addCustomReminder(signedIn);
     pickDateByKeys(app, 0);
     pickTime(app, QTime(10, 0));
     QTRY_COMPARE(form->reminderMoments().size(), 2);
@@ -478,6 +490,37 @@ void TestTodoEditor::theDatePickerOffersTodayTomorrowNextWeekAndNoDate() {
     signedIn.click("editorAddReminder");
     QTRY_VERIFY(app.find("datePickToday"));
     QVERIFY(!app.find("datePickNoDate"));
+}
+
+// "At due time", "10 minutes before", "1 hour before", "1 day before": each a reminder at that
+// moment before the form's due date and time, kept as the moment itself.
+void TestTodoEditor::remindersAtTheUsualMomentsBeforeTheDueTime() {
+    SignedInApp signedIn(*m_server, QStringLiteral("presets"), tallWindow);
+    AppUnderTest& app = signedIn.app;
+    const QDate due = QDate::currentDate().addDays(5);
+    NewTodo values = newTask(QStringLiteral("Flight"), due);
+    values.dueTime = QStringLiteral("08:30");
+    const Todo todo = resultOf(signedIn.service.createTodo(values));
+    signedIn.reloadUntil(1);
+    signedIn.screens()->showTodoEditor(QVariant::fromValue(todo));
+    QTRY_VERIFY(signedIn.editor());
+    TodoEditorController* form = signedIn.editor();
+
+    for (const char* preset : {"reminder1Day", "reminder1Hour", "reminder10Minutes", "reminderAtDue"}) {
+        signedIn.click("editorAddReminder");
+        QTRY_VERIFY(app.find(preset));
+        QVERIFY(app.findByAccessibleName(QStringLiteral("Custom moment")));
+        signedIn.click(QString::fromLatin1(preset));
+        QTRY_VERIFY(!app.find("reminderPresets"));
+    }
+    const QDateTime dueAt(due, QTime(8, 30));
+    QCOMPARE(form->reminderMoments(),
+             (QList<QDateTime>{dueAt.addDays(-1), dueAt.addSecs(-3600), dueAt.addSecs(-600), dueAt}));
+
+    signedIn.click("editorSave");
+    QTRY_VERIFY(!signedIn.editor());
+    app.waitUntilSent();
+    QCOMPARE(serverCopy(signedIn.service, todo.id()).reminders().size(), 4);
 }
 
 QTEST_MAIN(TestTodoEditor)

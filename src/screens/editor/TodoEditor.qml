@@ -540,7 +540,54 @@ FocusScope {
                                 font.bold: true
                             }
                         }
-                        onClicked: editor.pickReminder(-1)
+                        // With a due date and time, the usual moments before it come first.
+                        onClicked: {
+                            if (form.hasDueDate && form.hasDueTime)
+                                reminderPresets.popup(this, 0, height)
+                            else
+                                editor.pickReminder(-1)
+                        }
+
+                        Menu {
+                            id: reminderPresets
+                            objectName: "reminderPresets"
+
+                            MenuItem {
+                                objectName: "reminderAtDue"
+                                text: "At due time"
+                                Accessible.name: text
+                                Accessible.onPressAction: if (enabled) clicked()
+                                onTriggered: form.addReminderBefore(0)
+                            }
+                            MenuItem {
+                                objectName: "reminder10Minutes"
+                                text: "10 minutes before"
+                                Accessible.name: text
+                                Accessible.onPressAction: if (enabled) clicked()
+                                onTriggered: form.addReminderBefore(10)
+                            }
+                            MenuItem {
+                                objectName: "reminder1Hour"
+                                text: "1 hour before"
+                                Accessible.name: text
+                                Accessible.onPressAction: if (enabled) clicked()
+                                onTriggered: form.addReminderBefore(60)
+                            }
+                            MenuItem {
+                                objectName: "reminder1Day"
+                                text: "1 day before"
+                                Accessible.name: text
+                                Accessible.onPressAction: if (enabled) clicked()
+                                onTriggered: form.addReminderBefore(24 * 60)
+                            }
+                            MenuItem {
+                                objectName: "reminderCustom"
+                                text: "Custom…"
+                                Accessible.name: "Custom moment"
+                                Accessible.onPressAction: if (enabled) clicked()
+                                onTriggered: editor.pickReminder(-1)
+                            }
+                        }
                     }
                     Text {
                         textFormat: Text.PlainText

@@ -355,6 +355,12 @@ void TodoEditorController::pickReminder(int index, int year, int month, int day,
         editReminder(index, moment);
 }
 
+void TodoEditorController::addReminderBefore(int minutes) {
+    if (!m_dueDate || !m_dueTime || minutes < 0)
+        return;
+    addReminder(QDateTime(*m_dueDate, *m_dueTime).addSecs(-60 * qint64(minutes)));
+}
+
 void TodoEditorController::addReminder(const QDateTime& moment) {
     if (readOnly())
         return;

@@ -136,6 +136,9 @@ public:
     Q_INVOKABLE QVariantMap reminderDialogStart(int index) const;
     // A picked moment for a new reminder (index -1) or for the entry at `index`.
     Q_INVOKABLE void pickReminder(int index, int year, int month, int day, int hour, int minute);
+    // "At due time", "10 minutes before", ...: a reminder `minutes` before the form's due date and
+    // time, kept as the moment it falls on. Nothing without both.
+    Q_INVOKABLE void addReminderBefore(int minutes);
     void addReminder(const QDateTime& moment);
     void editReminder(int index, const QDateTime& moment);
     Q_INVOKABLE void removeReminder(int index);
