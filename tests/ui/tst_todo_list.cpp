@@ -5,6 +5,7 @@
 
 #include "models/records/todo_filter.h"
 #include "platform/app_activation.h"
+#include "theme.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -227,7 +228,8 @@ void TestTodoList::keyboardMovesTicksAndOpens() {
     SignedInApp signedIn(*m_server, QStringLiteral("lou"));
     AppUnderTest& app = signedIn.app;
     TodoService mine(&signedIn.account.api);
-    resultOf(mine.createTodo(newTask(QStringLiteral("First"))));
+    const Todo first =
+        resultOf(mine.createTodo(newTask(QStringLiteral("First"), QDate::currentDate().addDays(-1))));
     const Todo second = resultOf(mine.createTodo(newTask(QStringLiteral("Second"))));
     signedIn.controller()->refresh();
     QTRY_COMPARE(signedIn.controller()->visibleTodos()->rowCount(), 2);
@@ -238,10 +240,25 @@ void TestTodoList::keyboardMovesTicksAndOpens() {
     QQuickItem* list = app.find("wideList");
     QVERIFY(list);
     QTRY_VERIFY(list->hasActiveFocus());
+    const int firstRow = signedIn.controller()->visibleTodos()->rowOf(first.id());
     const int secondRow = signedIn.controller()->visibleTodos()->rowOf(second.id());
-    for (int i = 0; i <= secondRow; ++i)
+    for (int i = 0; i <= firstRow; ++i)
         app.press(Qt::Key_Down);
+    QCOMPARE(list->property("currentIndex").toInt(), firstRow);
+    // The keyboard's row shows a ring in the accent colour, also on a late (red) row; the others none.
+    const auto ringOf = [&app](const Todo& todo) {
+        return AppUnderTest::findIn(app.find(tileName(todo.id())), QStringLiteral("tileFocusRing"));
+    };
+    QTRY_VERIFY(ringOf(first));
+    QCOMPARE(ringOf(first)->property("border").value<QObject*>()->property("width").toInt(), 2);
+    QCOMPARE(ringOf(first)->property("border").value<QObject*>()->property("color").value<QColor>(),
+             app.root->theme()->palette().accent);
+    QVERIFY(!ringOf(second));
+    for (int i = 0; i < std::abs(secondRow - firstRow); ++i)
+        app.press(secondRow > firstRow ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(list->property("currentIndex").toInt(), secondRow);
+    QTRY_VERIFY(ringOf(second));
+    QVERIFY(!ringOf(first));
 
     app.press(Qt::Key_Space);
     QTRY_VERIFY(serverCopy(mine, second.id()).completed());

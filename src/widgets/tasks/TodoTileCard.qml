@@ -30,6 +30,19 @@ Rectangle {
     border.width: card.current ? 2 : 1
     border.color: card.facts.late ? card.red : (card.current ? Theme.palette.accent : Theme.palette.border)
 
+    // Where the keyboard is: a 2 px ring in the accent colour just outside the card, seen on every
+    // row, a late one's red outline included.
+    Rectangle {
+        objectName: "tileFocusRing"
+        anchors.fill: parent
+        anchors.margins: -4
+        radius: card.radius + 4
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.palette.accent
+        visible: card.current
+    }
+
     RowLayout {
         id: layout
         anchors.fill: parent
