@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 // The palette roles and the animated switch between light and dark.
 class TestTheme : public QObject {
@@ -18,7 +19,27 @@ private slots:
     void withoutOtherPaletteLerpKeepsThisOne();
     void withoutSettingsTheThemeIsLight();
     void switchAnimatesFromLightToDarkAndBack();
+    void selectedAndHighlightedTextIsReadable_data();
+    void selectedAndHighlightedTextIsReadable();
 };
+
+namespace {
+
+// WCAG 2's contrast ratio of two opaque colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+               0.0722 * channel(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 void TestTheme::halfwayIsTheMidpointOfEveryRole() {
     const AppPalette light = AppPalette::light();
@@ -73,6 +94,32 @@ void TestTheme::switchAnimatesFromLightToDarkAndBack() {
 
     settings.setAppTheme(AppThemeChoice::Light);
     QTRY_COMPARE_WITH_TIMEOUT(theme.palette(), AppPalette::light(), 2000);
+}
+
+// Every text shown selected or highlighted, in both themes: a field's selected text, the menu's
+// highlighted entry, a selected row's title and facts, the count badge of the selected filter.
+void TestTheme::selectedAndHighlightedTextIsReadable_data() {
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("ground");
+    for (const auto& [theme, palette] :
+         {std::pair{"light", AppPalette::light()}, std::pair{"dark", AppPalette::dark()}}) {
+        const QString name = QString::fromLatin1(theme);
+        QTest::newRow(qPrintable(name + ": selected text")) << palette.onSelection << palette.selection;
+        QTest::newRow(qPrintable(name + ": selected row's title")) << palette.text << palette.selection;
+        QTest::newRow(qPrintable(name + ": selected row's facts")) << palette.muted << palette.selection;
+        QTest::newRow(qPrintable(name + ": selected filter's count"))
+            << palette.onSelection << palette.surface;
+        QTest::newRow(qPrintable(name + ": a filter's count")) << palette.muted << palette.background;
+    }
+}
+
+void TestTheme::selectedAndHighlightedTextIsReadable() {
+    QFETCH(QColor, text);
+    QFETCH(QColor, ground);
+    const double ratio = contrast(text, ground);
+    QVERIFY2(
+        ratio >= 4.5,
+        qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), ground.name()).arg(ratio, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestTheme)

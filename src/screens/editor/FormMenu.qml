@@ -27,6 +27,20 @@ ComboBox {
         Accessible.name: modelData
         font.family: Theme.fontFamily
         font.pixelSize: 14
+        // The highlighted entry in the selection colours, readable in both themes (the style's own
+        // white on a pale grey was not).
+        contentItem: Text {
+            textFormat: Text.PlainText
+            objectName: "formMenuEntryText"
+            text: entry.text
+            font: entry.font
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            color: entry.highlighted ? Theme.palette.onSelection : Theme.palette.text
+        }
+        background: Rectangle {
+            color: entry.highlighted ? Theme.palette.selection : Theme.palette.surface
+        }
     }
 
     contentItem: Text {

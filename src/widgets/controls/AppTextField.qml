@@ -12,8 +12,9 @@ TextField {
     padding: 14
     color: Theme.palette.text
     placeholderTextColor: Theme.palette.faint
-    selectionColor: Theme.palette.accent
-    selectedTextColor: Theme.palette.onAccent
+    // Selected text in the selection colours, at 4.5:1 or more in both themes.
+    selectionColor: Theme.palette.selection
+    selectedTextColor: Theme.palette.onSelection
     font.family: Theme.fontFamily
     font.pixelSize: 15
     selectByMouse: true

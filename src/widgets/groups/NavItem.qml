@@ -55,7 +55,8 @@ Rectangle {
             implicitWidth: Math.max(22, badgeText.implicitWidth + 12)
             implicitHeight: 20
             radius: 10
-            color: item.selected ? "#ccfbf1" : Theme.palette.background
+            // On the selected row, the card's own colour: its count stays readable in both themes.
+            color: item.selected ? Theme.palette.surface : Theme.palette.background
 
             Text {
                 id: badgeText
