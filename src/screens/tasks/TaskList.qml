@@ -33,24 +33,6 @@ ListView {
     topMargin: 12
     bottomMargin: list.compact ? 96 : 16
 
-    // A row that leaves (ticked under Active or Today, deleted, moved away) fades out, and those
-    // below close up after it, rather than jumping.
-    remove: Transition {
-        NumberAnimation {
-            property: "opacity"
-            to: 0
-            duration: 180
-            easing.type: Easing.OutQuad
-        }
-    }
-    displaced: Transition {
-        NumberAnimation {
-            property: "y"
-            duration: 180
-            easing.type: Easing.OutQuad
-        }
-    }
-
     onVerticalOvershootChanged: {
         if (verticalOvershoot < -72 && !controller.refreshing)
             controller.refresh()
