@@ -65,6 +65,8 @@ private slots:
     void tileFacts();
     void groupColourText_data();
     void groupColourText();
+    void filesShowAsAPaperclip_data();
+    void filesShowAsAPaperclip();
     void invitationSentenceRuns();
 };
 
@@ -305,6 +307,27 @@ void TestTodoListRules::groupColourText() {
     QCOMPARE(facts.groupName, QStringLiteral("Home"));
     QCOMPARE(facts.groupColor, colour);
     QVERIFY(facts.hasNotes);
+}
+
+// A task with files shows a paperclip with their number, and a screen reader hears it.
+void TestTodoListRules::filesShowAsAPaperclip_data() {
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("none") << 0 << "Lease, open";
+    QTest::newRow("one") << 1 << "Lease, open, 1 file";
+    QTest::newRow("three") << 3 << "Lease, open, 3 files";
+}
+
+void TestTodoListRules::filesShowAsAPaperclip() {
+    QFETCH(int, files);
+    QFETCH(QString, spoken);
+    QJsonArray attachments;
+    for (int i = 1; i <= files; ++i)
+        attachments.append(QJsonObject{{"id", i}, {"name", QStringLiteral("scan %1.pdf").arg(i)}});
+    const TileFacts facts = TileFacts::of(
+        Todo::fromJson(QJsonObject{{"id", 1}, {"title", "Lease"}, {"attachments", attachments}}), now);
+    QCOMPARE(facts.fileCount, files);
+    QCOMPARE(facts.spokenSummary, spoken);
 }
 
 void TestTodoListRules::invitationSentenceRuns() {

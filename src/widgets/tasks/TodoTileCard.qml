@@ -142,6 +142,13 @@ Rectangle {
                 }
 
                 MetaFact {
+                    objectName: "tileFiles"
+                    visible: card.facts.fileCount > 0
+                    glyph: "\ue226" // attach_file
+                    text: card.facts.fileCount
+                }
+
+                MetaFact {
                     objectName: "tileOwner"
                     visible: card.facts.ownerText !== ""
                     glyph: card.facts.ownedByOther ? "\ue7fd" : "\ue157" // person : link

@@ -48,6 +48,7 @@ TileFacts TileFacts::of(const Todo& todo, const QDateTime& now) {
         facts.groupColor = groupColorFromText(todo.categoryColor());
     }
     facts.hasNotes = !todo.notes().isEmpty();
+    facts.fileCount = int(todo.attachments().size());
     facts.repeatText = todo.repeatLabel();
     if (const std::optional<QString> owner = todo.ownerName()) {
         facts.ownerText = *owner;
@@ -69,6 +70,9 @@ TileFacts TileFacts::of(const Todo& todo, const QDateTime& now) {
     if (todo.repeats())
         spoken.append(QStringLiteral("repeats ") + facts.repeatText.left(1).toLower() +
                       facts.repeatText.mid(1));
+    if (facts.fileCount > 0)
+        spoken.append(facts.fileCount == 1 ? QStringLiteral("1 file")
+                                           : QStringLiteral("%1 files").arg(facts.fileCount));
     if (facts.readOnly)
         spoken.append(QStringLiteral("view only"));
     facts.spokenSummary = spoken.join(QStringLiteral(", "));

@@ -25,6 +25,7 @@ class TileFacts {
     Q_PROPERTY(QString groupName MEMBER groupName CONSTANT)
     Q_PROPERTY(QColor groupColor MEMBER groupColor CONSTANT)
     Q_PROPERTY(bool hasNotes MEMBER hasNotes CONSTANT)
+    Q_PROPERTY(int fileCount MEMBER fileCount CONSTANT)
     Q_PROPERTY(QString repeatText MEMBER repeatText CONSTANT)
     Q_PROPERTY(QString ownerText MEMBER ownerText CONSTANT)
     Q_PROPERTY(bool ownedByOther MEMBER ownedByOther CONSTANT)
@@ -43,6 +44,7 @@ public:
     QString groupName;
     QColor groupColor;
     bool hasNotes = false;
+    int fileCount = 0;         // a paperclip with the number of files
     QString repeatText;        // "Every 2 weeks on Mon, Thu"
     QString ownerText;         // the owner's name, or "Shared" for a task the user shares
     bool ownedByOther = false; // person icon rather than link icon
