@@ -92,18 +92,7 @@ void rememberProfile(const QUrl& apiUrl, const User& user) {
 
 std::optional<User> rememberedProfile(const QUrl& apiUrl) {
     const std::optional<qint64> account = lastSignedIn(apiUrl);
-    if (!account)
-        return std::nullopt;
-    QFile profile(profilePath(apiUrl, *account));
-    if (!profile.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(profile.read(64 * 1024));
-    try {
-        const User user = User::fromJson(document.object());
-        return user.id() == *account ? std::optional<User>(user) : std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return account ? profileOf({apiUrl, *account}) : std::nullopt;
 }
 
 bool forget(const QUrl& apiUrl, qint64 userId) {
